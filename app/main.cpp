@@ -1,0 +1,5 @@
+#include <cstdio>
+
+#include "platform/core/engine.h"
+
+int main() { return 0; }

@@ -1,0 +1,79 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/lifecycle.h"
+#include "platform/core/scene.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+
+namespace portolan {
+namespace {
+
+struct EngineState {
+    std::vector<EngineSystem*> systems;
+    double accumulator = 0;
+    int targetFrameRate = 60;
+    bool quit = false;
+};
+
+EngineState& S() {
+    static EngineState state;
+    return state;
+}
+
+} // namespace
+
+void Engine::RunFrame(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+    for (EngineSystem* s : S().systems) s->BeginFrame();
+    Lifecycle::RunPendingStarts();
+
+    const double step = Time::fixedDeltaTime_;
+    S().accumulator += Time::deltaTime_;
+    while (S().accumulator + 1e-9 >= step) {
+        S().accumulator -= step;
+        Time::inFixedStep_ = true;
+        Time::fixedTime_ += step;
+        Lifecycle::RunList(Lifecycle::FixedUpdateList);
+        for (EngineSystem* s : S().systems) s->FixedStep(float(step));
+        Time::inFixedStep_ = false;
+        Lifecycle::RunPendingStarts();
+    }
+
+    Lifecycle::RunList(Lifecycle::UpdateList);
+    Scheduler::Get().TickInvokes();
+    Scheduler::Get().TickRoutines();
+    for (EngineSystem* s : S().systems) s->AfterUpdate();
+    Lifecycle::RunList(Lifecycle::LateUpdateList);
+    for (EngineSystem* s : S().systems) s->EndFrame();
+
+    Lifecycle::FlushDestroyed();
+    SceneManager::ApplyPendingLoads();
+    Lifecycle::CompactLists();
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(S().systems.begin(), S().systems.end(), system) == S().systems.end()) S().systems.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(S().systems, system); }
+
+void Engine::Reset() {
+    SceneManager::Reset();
+    Lifecycle::FlushDestroyed();
+    Scheduler::Get().Clear();
+    Lifecycle::Reset();
+    for (EngineSystem* s : S().systems) s->OnReset();
+    Time::Reset();
+    S().accumulator = 0;
+    S().quit = false;
+}
+
+int Engine::TargetFrameRate() { return S().targetFrameRate; }
+void Engine::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+bool Engine::QuitRequested() { return S().quit; }
+void Engine::RequestQuit() { S().quit = true; }
+size_t Engine::UpdatingComponentCount() { return Lifecycle::ListSize(Lifecycle::UpdateList); }
+
+} // namespace portolan

@@ -1,0 +1,370 @@
+#include "state/game_status_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/services/save_package.h"
+#include "ship/boat_characteristic.h"
+
+namespace portolan {
+namespace {
+
+int SaturateToInt(std::int64_t value) {
+    return int(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+std::string GameStatusTracker::GameFilePath() const { return dataFolder_ + "/" + std::string(gameFileName); }
+std::string GameStatusTracker::PlayerFilePath() const { return dataFolder_ + "/" + std::string(playerFileName); }
+
+void GameStatusTracker::PlaySound(SoundNames sound) const {
+    if (soundPlayer_) soundPlayer_(sound);
+}
+
+// Spending is booked when the amount goes down, income otherwise (also for no change).
+void GameStatusTracker::BookMoney(int& held, IncomeOverview& balance, int value) {
+    const std::int64_t difference = std::int64_t(value) - std::int64_t(held);
+    if (difference < 0) {
+        PlaySound(SoundNames::PayButton);
+        balance.spending = SaturateToInt(std::int64_t(balance.spending) - difference);
+    } else {
+        PlaySound(SoundNames::ReceiveMoney);
+        balance.income = SaturateToInt(std::int64_t(balance.income) + difference);
+    }
+    held = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetTotalCoins(int value) {
+    BookMoney(savedPlayerProperties.totalCoins, savedPlayerProperties.coinsCurrentBalance, value);
+}
+
+void GameStatusTracker::SetTotalCredits(int value) {
+    BookMoney(savedPlayerProperties.totalCredits, savedPlayerProperties.creditsCurrentBalance, value);
+}
+
+void GameStatusTracker::SetTotalXP(int value) { savedPlayerProperties.totalXp = value; MarkDirty(); }
+void GameStatusTracker::SetAllTimeCredits(int value) { savedPlayerProperties.allTimeCredits = value; MarkDirty(); }
+void GameStatusTracker::SetAllTimeCoins(int value) { savedPlayerProperties.allTimeCoins = value; MarkDirty(); }
+void GameStatusTracker::SetJobsDone(int value) { savedPlayerProperties.jobsDone = value; MarkDirty(); }
+void GameStatusTracker::SetMissionXP(int value) { savedPlayerProperties.missionXP = value; MarkDirty(); }
+void GameStatusTracker::SetBonusXP(int value) { savedPlayerProperties.bonusXP = value; MarkDirty(); }
+void GameStatusTracker::SetDistanceTraveled(float value) { savedPlayerProperties.distanceTraveled = value; MarkDirty(); }
+
+void GameStatusTracker::SetBoatSerializableTransform(const SerializableTransform& value) {
+    savedPlayerProperties.boatTransform = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetMapSerializableTransform(const SerializableTransform& value) {
+    savedPlayerProperties.mapTransform = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetBoatVelocity(const Vector3& value) { savedPlayerProperties.boatVelocity = value; MarkDirty(); }
+void GameStatusTracker::SetMainAcceleration(float value) { savedPlayerProperties.accMainPercent = value; MarkDirty(); }
+void GameStatusTracker::SetFrontAcceleration(float value) { savedPlayerProperties.accFrontPercent = value; MarkDirty(); }
+void GameStatusTracker::SetBackAcceleration(float value) { savedPlayerProperties.accBackPercent = value; MarkDirty(); }
+void GameStatusTracker::SetDockingMode(::portolan::DockingMode value) { savedPlayerProperties.dockingMode = value; MarkDirty(); }
+void GameStatusTracker::SetBoatRPM(float value) { savedPlayerProperties.RPM = value; MarkDirty(); }
+void GameStatusTracker::SetBoatLights(bool value) { savedPlayerProperties.lightsOn = value; MarkDirty(); }
+void GameStatusTracker::SetBoatSpeedBoost(bool value) { savedPlayerProperties.haveSpeedBoost = value; MarkDirty(); }
+
+void GameStatusTracker::SetSpeedBoostCategory(::portolan::SpeedBoostCategory value) {
+    savedPlayerProperties.speedBoostType = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetCoinsCurrentBalance(const IncomeOverview& value) {
+    savedPlayerProperties.coinsCurrentBalance = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetCreditsCurrentBalance(const IncomeOverview& value) {
+    savedPlayerProperties.creditsCurrentBalance = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetCoinsPreviousBalance(const IncomeOverview& value) {
+    savedPlayerProperties.coinsPreviousBalance = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::SetCreditsPreviousBalance(const IncomeOverview& value) {
+    savedPlayerProperties.creditsPreviousBalance = value;
+    MarkDirty();
+}
+
+void GameStatusTracker::RollOverIncomePeriod() {
+    SetCoinsPreviousBalance(savedPlayerProperties.coinsCurrentBalance);
+    SetCreditsPreviousBalance(savedPlayerProperties.creditsCurrentBalance);
+    SetCoinsCurrentBalance(IncomeOverview{});
+    SetCreditsCurrentBalance(IncomeOverview{});
+}
+
+void GameStatusTracker::SetNumberOfGameEntries(int value) { savedGameProperties.numberOfGameEnteries = value; MarkDirty(); }
+void GameStatusTracker::SetRateSeen(bool value) { savedGameProperties.rateSeen = value; MarkDirty(); }
+void GameStatusTracker::SetShareOnFacebook(bool value) { savedGameProperties.shareOnFacebook = value; MarkDirty(); }
+
+void GameStatusTracker::SetGameTime(Ticks value) { savedPlayerProperties.gameTime = value.count(); MarkDirty(); }
+void GameStatusTracker::SetRealGameTime(Seconds value) { savedPlayerProperties.realGameTime = value.count(); MarkDirty(); }
+
+int GameStatusTracker::GetUserXPLevel() const {
+    if (xpToLevelUp <= 0) return 0;
+    return savedPlayerProperties.totalXp / xpToLevelUp;
+}
+
+BoatName GameStatusTracker::SelectedBoat() {
+    const std::string& stored = savedPlayerProperties.selectedBoat;
+    if (!stored.empty()) {
+        if (auto boat = ParseBoatName(stored, true)) return *boat;
+        // Only a damaged or hand-edited file gets here; sail the default ship rather than crash.
+        Log::Error("Selected ship '" + stored + "' is not a ship name; selecting " +
+                   std::string(ToString(defaultBoat)));
+    }
+    if (!OwnedBoat(defaultBoat)) {
+        if (boatPurchaser_) {
+            boatPurchaser_(defaultBoat);
+        } else {
+            UpgradeVisual visual;
+            visual.currentFlag = FlagsEnum::Tolvek;
+            visual.ownedFlags = {FlagsEnum::Tolvek};
+            BuyBoat(MyBoat(defaultBoat, visual, maxFuel, maxLife));
+        }
+    }
+    SetSelectedBoat(defaultBoat);
+    return defaultBoat;
+}
+
+void GameStatusTracker::SetSelectedBoat(BoatName boat) {
+    savedPlayerProperties.selectedBoat = std::string(ToString(boat));
+    MarkDirty();
+}
+
+float GameStatusTracker::GetBoatFuel(BoatName boatName) const {
+    for (const auto& boat : savedPlayerProperties.owenedBoats)
+        if (boat.name == boatName) return boat.fuel;
+    return 0;
+}
+
+float GameStatusTracker::GetBoatLife(BoatName boatName) const {
+    for (const auto& boat : savedPlayerProperties.owenedBoats)
+        if (boat.name == boatName) return boat.damage;
+    return 0;
+}
+
+MyBoat* GameStatusTracker::SelectedBoatEntry(const char* operation) {
+    const BoatName selected = SelectedBoat();
+    for (auto& boat : savedPlayerProperties.owenedBoats)
+        if (boat.name == selected) return &boat;
+    Log::Error(std::string(operation) + ": the selected ship " + std::string(ToString(selected)) +
+               " is not owned; nothing changed");
+    return nullptr;
+}
+
+void GameStatusTracker::SetBoatFuel(float fuel) {
+    if (MyBoat* boat = SelectedBoatEntry("SetBoatFuel")) {
+        boat->fuel = fuel;
+        MarkDirty();
+    }
+}
+
+void GameStatusTracker::SetBoatLife(float life) {
+    if (MyBoat* boat = SelectedBoatEntry("SetBoatLife")) {
+        boat->damage = life;
+        MarkDirty();
+    }
+}
+
+std::optional<UpgradeVisual> GameStatusTracker::GetMyBoatVisualUpgrade(BoatName boatName) const {
+    for (const auto& boat : savedPlayerProperties.owenedBoats)
+        if (boat.name == boatName) return boat.upgradeVisual;
+    return std::nullopt;
+}
+
+void GameStatusTracker::SetMyBoatVisualUpgrade(const UpgradeVisual& upgr) {
+    if (MyBoat* boat = SelectedBoatEntry("SetMyBoatVisualUpgrade")) {
+        boat->upgradeVisual = upgr;
+        MarkDirty();
+    }
+}
+
+void GameStatusTracker::BuyBoat(const MyBoat& boat) {
+    savedPlayerProperties.owenedBoats.push_back(boat);
+    MarkDirty();
+}
+
+bool GameStatusTracker::OwnedBoat(BoatName boatName) const {
+    for (const auto& boat : savedPlayerProperties.owenedBoats)
+        if (boat.name == boatName) return true;
+    return false;
+}
+
+BoatCategory GameStatusTracker::GetBoatCategory() {
+    const BoatName selected = SelectedBoat();
+    if (const BoatCharacteristic* row = BoatCharacteristicList::GetCharacteristic(selected)) return row->boatCategory;
+    return BoatCategory::Tanker;
+}
+
+void GameStatusTracker::SetCurrentPort(std::string_view portName) {
+    const auto port = ParseAllPorts(portName);
+    if (!port) {
+        Log::Error("SetCurrentPort: '" + std::string(portName) + "' is not a port name; current port unchanged");
+        return;
+    }
+    savedPlayerProperties.currentPort = std::string(ToString(*port));
+    MarkDirty();
+    SaveGameStatus(false);
+}
+
+std::string GameStatusTracker::GetCurrentPort() const {
+    if (savedPlayerProperties.currentPort.empty()) return std::string(ToString(defaultPort));
+    return savedPlayerProperties.currentPort;
+}
+
+void GameStatusTracker::SaveMission(bool hasDestination, AllPorts portName, int prize, float missionDistance) {
+    savedPlayerProperties.destinationPort = hasDestination ? std::string(ToString(portName)) : std::string();
+    savedPlayerProperties.prize = prize;
+    // Truncated like a cast; NaN or a distance beyond int range must not become undefined behaviour.
+    int distance = 0;
+    if (std::isfinite(missionDistance))
+        distance = SaturateToInt(std::int64_t(std::clamp(double(missionDistance), -9.0e18, 9.0e18)));
+    savedPlayerProperties.missionDistance = distance;
+    savedPlayerProperties.missionCategory = GetBoatCategory();
+    MarkDirty();
+}
+
+void GameStatusTracker::AddFreeCoinsCategory(FreeCoinsCategory category) {
+    if (FreeCoinsWasGived(category)) return;
+    savedGameProperties.freeCoinsGived.push_back(category);
+    MarkDirty();
+}
+
+bool GameStatusTracker::FreeCoinsWasGived(FreeCoinsCategory category) const {
+    const auto& given = savedGameProperties.freeCoinsGived;
+    return std::find(given.begin(), given.end(), category) != given.end();
+}
+
+void GameStatusTracker::AddTimeToTimeHolder(const std::string& timeName, const std::string& time,
+                                            const std::string& expireTime) {
+    savedPlayerProperties.timeHolder.emplace_back(timeName, time, expireTime);
+    MarkDirty();
+}
+
+void GameStatusTracker::DeleteTimeFromTimeHolder(const std::string& timeName) {
+    auto& holders = savedPlayerProperties.timeHolder;
+    auto it = std::find_if(holders.begin(), holders.end(), [&](const TimeHolder& h) { return h.timeName == timeName; });
+    if (it == holders.end()) return;
+    holders.erase(it);
+    MarkDirty();
+}
+
+bool GameStatusTracker::CheckIfExistInTimeHolder(const std::string& timeName) const {
+    const auto& holders = savedPlayerProperties.timeHolder;
+    return std::any_of(holders.begin(), holders.end(), [&](const TimeHolder& h) { return h.timeName == timeName; });
+}
+
+std::string GameStatusTracker::GetValueFromKeyTimeHodler(const std::string& timeName) const {
+    for (const auto& holder : savedPlayerProperties.timeHolder)
+        if (holder.timeName == timeName) return holder.time;
+    Log::Error("No saved countdown named '" + timeName + "'");
+    return {};
+}
+
+bool GameStatusTracker::CanShow(ShowOneTime item) const {
+    const auto& seen = savedPlayerProperties.showOneTime;
+    return std::find(seen.begin(), seen.end(), item) == seen.end();
+}
+
+void GameStatusTracker::MarkAsSeen(ShowOneTime item) {
+    if (CanShow(item)) savedPlayerProperties.showOneTime.push_back(item);
+}
+
+void GameStatusTracker::ResetTutorial() { savedPlayerProperties.showOneTime.clear(); }
+
+void GameStatusTracker::SetUserSavedProperties(const SavedPlayerProperties& record) {
+    savedPlayerProperties = record;
+    MarkDirty();
+    SaveGameStatus(false);
+}
+
+template <class T>
+void GameStatusTracker::LoadRecord(const std::string& path, T& target) {
+    bool loaded = false;
+    std::string failure;
+    SavePackage::Instance().Load<T>(
+        path,
+        [&](std::optional<T> record, SaveResultCode result, const std::string& message) {
+            if (result == SaveResultCode::Success && record) {
+                target = std::move(*record);
+                loaded = true;
+            } else {
+                target = T{};
+                failure = message;
+            }
+        },
+        encrypted, false);
+    if (loaded) return;
+
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        Log::Info("No save file at " + path + "; starting from defaults");
+        return;
+    }
+    // The file is there but unusable. Keep it (the newest damaged copy wins) so that the next
+    // save cannot destroy what may still be recoverable.
+    const std::string aside = path + ".corrupt";
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        Log::Error("Save file " + path + " could not be read (" + failure + "); kept as " + aside +
+                   ", starting from defaults");
+    } else {
+        Log::Error("Save file " + path + " could not be read (" + failure + ") nor moved to " + aside +
+                   "; starting from defaults");
+    }
+}
+
+void GameStatusTracker::LoadGameStatus() {
+    if (dataFolder_.empty()) {
+        Log::Error("LoadGameStatus: no data folder set; starting from defaults");
+        savedGameProperties = {};
+        savedPlayerProperties = {};
+        return;
+    }
+    LoadRecord(GameFilePath(), savedGameProperties);
+    LoadRecord(PlayerFilePath(), savedPlayerProperties);
+}
+
+void GameStatusTracker::SaveGameStatus(bool forceSave) {
+    if (!saveGameRequested && !forceSave) return;
+    if (dataFolder_.empty()) {
+        Log::Error("SaveGameStatus: no data folder set; nothing written");
+        saveGameRequested = true;
+        return;
+    }
+    // The flag clears only when both files are written: clearing it after the first file alone
+    // would let a failed player file be skipped by the next save request.
+    bool allWritten = true;
+    auto complete = [&](SaveResultCode result, const std::string& message) {
+        if (result != SaveResultCode::Success) {
+            Log::Error(message);
+            allWritten = false;
+        }
+    };
+    SavePackage::Instance().Save(savedGameProperties, GameFilePath(), complete, encrypted);
+    SavePackage::Instance().Save(savedPlayerProperties, PlayerFilePath(), complete, encrypted);
+    saveGameRequested = !allWritten;
+}
+
+bool GameStatusTracker::HasSave() const { return !CanShow(ShowOneTime::TutorialAnchor); }
+
+void GameStatusTracker::ClearProgress() {
+    savedPlayerProperties = SavedPlayerProperties{};
+    SaveGameStatus(true);
+}
+
+} // namespace portolan

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "state/settings_properties.h"
+#include "state/state_enums.h"
+
+namespace portolan {
+
+/// Settings and one-time flags of the installation; the "Game" save file.
+struct SavedGameProperties {
+    bool rateSeen = false;
+    /// Empty until the settings manager creates the defaults at the first start (saved as null).
+    std::optional<SettingsProperties> settings;
+    int numberOfGameEnteries = 0;
+    bool playerRate = false;
+    bool shareOnFacebook = false;
+    std::vector<FreeCoinsCategory> freeCoinsGived;
+
+    bool operator==(const SavedGameProperties&) const = default;
+
+    template <class V>
+    void Visit(V& v) {
+        v("rateSeen", rateSeen);
+        v("settings", settings);
+        v("numberOfGameEnteries", numberOfGameEnteries);
+        v("playerRate", playerRate);
+        v("shareOnFacebook", shareOnFacebook);
+        v("freeCoinsGived", freeCoinsGived);
+    }
+};
+
+} // namespace portolan

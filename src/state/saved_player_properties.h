@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/vector.h"
+#include "ship/boat_characteristic_types.h"
+#include "state/income_overview.h"
+#include "state/my_boat.h"
+#include "state/serializable_transform.h"
+#include "state/state_enums.h"
+#include "state/time_holder.h"
+
+namespace portolan {
+
+/// The player's progress; the "Player" save file. Texts hold enumeration member names; an empty
+/// text means "none".
+struct SavedPlayerProperties {
+    int totalCredits = 50;
+    int totalCoins = 0;
+    int totalXp = 0;
+    int allTimeCredits = 0;
+    int allTimeCoins = 0;
+    int jobsDone = 0;
+    float distanceTraveled = 0;     ///< world units / 10, summed over completed jobs
+    std::int64_t gameTime = 0;      ///< in-game clock, 100 ns ticks
+    double realGameTime = 0;        ///< seconds of real time spent sailing
+    std::vector<MyBoat> owenedBoats;
+    std::string selectedBoat;
+    std::string currentPort;
+    IncomeOverview coinsCurrentBalance;
+    IncomeOverview creditsCurrentBalance;
+    IncomeOverview coinsPreviousBalance;
+    IncomeOverview creditsPreviousBalance;
+    SerializableTransform boatTransform;
+    SerializableTransform mapTransform{Vector3(0, -128, 0)};
+    Vector3 boatVelocity;
+    float accMainPercent = 0;
+    float accFrontPercent = 0;
+    float accBackPercent = 0;
+    float fuel = -1;
+    float life = -1;
+    bool lightsOn = false;
+    float RPM = 0;
+    int missionXP = 0;
+    int bonusXP = 0;
+    DockingMode dockingMode = DockingMode::None;
+    bool haveSpeedBoost = false;
+    SpeedBoostCategory speedBoostType = SpeedBoostCategory::Coins;
+    std::string destinationPort;
+    BoatCategory missionCategory = BoatCategory::Tanker;
+    int prize = 0;
+    int missionDistance = 0;
+    std::string selectMissionPort;
+    std::vector<TimeHolder> timeHolder;
+    std::vector<ShowOneTime> showOneTime;
+
+    bool operator==(const SavedPlayerProperties&) const = default;
+
+    template <class V>
+    void Visit(V& v) {
+        v("totalCredits", totalCredits);
+        v("totalCoins", totalCoins);
+        v("totalXp", totalXp);
+        v("allTimeCredits", allTimeCredits);
+        v("allTimeCoins", allTimeCoins);
+        v("jobsDone", jobsDone);
+        v("distanceTraveled", distanceTraveled);
+        v("gameTime", gameTime);
+        v("realGameTime", realGameTime);
+        v("owenedBoats", owenedBoats);
+        v("selectedBoat", selectedBoat);
+        v("currentPort", currentPort);
+        v("coinsCurrentBalance", coinsCurrentBalance);
+        v("creditsCurrentBalance", creditsCurrentBalance);
+        v("coinsPreviousBalance", coinsPreviousBalance);
+        v("creditsPreviousBalance", creditsPreviousBalance);
+        v("boatTransform", boatTransform);
+        v("mapTransform", mapTransform);
+        v("boatVelocity", boatVelocity);
+        v("accMainPercent", accMainPercent);
+        v("accFrontPercent", accFrontPercent);
+        v("accBackPercent", accBackPercent);
+        v("fuel", fuel);
+        v("life", life);
+        v("lightsOn", lightsOn);
+        v("RPM", RPM);
+        v("missionXP", missionXP);
+        v("bonusXP", bonusXP);
+        v("dockingMode", dockingMode);
+        v("haveSpeedBoost", haveSpeedBoost);
+        v("speedBoostType", speedBoostType);
+        v("destinationPort", destinationPort);
+        v("missionCategory", missionCategory);
+        v("prize", prize);
+        v("missionDistance", missionDistance);
+        v("selectMissionPort", selectMissionPort);
+        v("timeHolder", timeHolder);
+        v("showOneTime", showOneTime);
+    }
+};
+
+} // namespace portolan

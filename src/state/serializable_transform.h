@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/math/vector.h"
+
+namespace portolan {
+
+class Transform;
+
+/// A saved pose: local position, Euler angles in degrees and scale.
+struct SerializableTransform {
+    Vector3 position;
+    Vector3 rotation;
+    Vector3 scale{1, 1, 1};
+
+    SerializableTransform() = default;
+    explicit SerializableTransform(const Vector3& position_) : position(position_) {}
+    SerializableTransform(float px, float py, float pz, float rx, float ry, float rz, float sx, float sy, float sz)
+        : position(px, py, pz), rotation(rx, ry, rz), scale(sx, sy, sz) {}
+    /// The node's local position, local Euler angles and local scale.
+    explicit SerializableTransform(const Transform& node);
+    bool operator==(const SerializableTransform&) const = default;
+
+    template <class V>
+    void Visit(V& v) {
+        v("position", position);
+        v("rotation", rotation);
+        v("scale", scale);
+    }
+};
+
+} // namespace portolan

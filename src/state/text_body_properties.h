@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "state/custom_color.h"
+#include "state/state_enums.h"
+
+namespace portolan {
+
+/// One lettering entry of a hull.
+struct TextBodyProperties {
+    TextPosition textPosition = TextPosition::Body;
+    std::string word;
+    CustomColor colorWord;
+
+    bool operator==(const TextBodyProperties&) const = default;
+
+    template <class V>
+    void Visit(V& v) {
+        v("textPosition", textPosition);
+        v("word", word);
+        v("colorWord", colorWord);
+    }
+};
+
+} // namespace portolan

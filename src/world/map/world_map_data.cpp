@@ -1,0 +1,173 @@
+#include "world/map/world_map_data.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/log.h"
+
+namespace portolan {
+namespace {
+
+constexpr char kMagic[4] = {'P', 'H', 'M', '1'};
+// Grids beyond this are not ours; refuse them before allocating.
+constexpr std::uint32_t kMaxSide = 16384;
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+float ReadF32(const std::uint8_t* p) { return std::bit_cast<float>(ReadU32(p)); }
+
+void WriteU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+
+void WriteF32(std::vector<std::uint8_t>& out, float v) { WriteU32(out, std::bit_cast<std::uint32_t>(v)); }
+
+} // namespace
+
+bool WorldMapData::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Log::Warning("World map: cannot open height grid " + path);
+        Clear();
+        return false;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return LoadFromBytes(bytes, path);
+}
+
+bool WorldMapData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName) {
+    Clear();
+    auto fail = [&](const std::string& why) {
+        Log::Warning("World map: " + sourceName + ": " + why + "; the map is left empty");
+        return false;
+    };
+    if (bytes.size() < kHeaderSize) return fail("file is shorter than its header");
+    const std::uint8_t* p = bytes.data();
+    if (std::memcmp(p, kMagic, 4) != 0) return fail("not a height grid (bad magic)");
+    if (ReadU32(p + 4) != kVersion) return fail("unsupported version " + std::to_string(ReadU32(p + 4)));
+    std::uint32_t width = ReadU32(p + 8);
+    std::uint32_t height = ReadU32(p + 12);
+    float originX = ReadF32(p + 16);
+    float originZ = ReadF32(p + 20);
+    float cellSize = ReadF32(p + 24);
+    float heightStep = ReadF32(p + 28);
+    float seaLevel = ReadF32(p + 32);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+        return fail("bad grid size " + std::to_string(width) + " x " + std::to_string(height));
+    if (!(cellSize > 0.0f) || !std::isfinite(cellSize) || !std::isfinite(originX) || !std::isfinite(originZ))
+        return fail("bad grid placement");
+    if (heightStep != kHeightStep || seaLevel != kSeaLevel) return fail("unexpected height step or sea level");
+    std::size_t expected = kHeaderSize + std::size_t(width) * height * 2;
+    if (bytes.size() != expected)
+        return fail("size " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expected));
+
+    samples_.resize(std::size_t(width) * height);
+    const std::uint8_t* s = p + kHeaderSize;
+    for (std::size_t k = 0; k < samples_.size(); ++k)
+        samples_[k] = static_cast<std::int16_t>(std::uint16_t(s[2 * k]) | (std::uint16_t(s[2 * k + 1]) << 8));
+    width_ = int(width);
+    height_ = int(height);
+    originX_ = originX;
+    originZ_ = originZ;
+    cellSize_ = cellSize;
+    return true;
+}
+
+std::vector<std::uint8_t> WorldMapData::ToBytes() const {
+    std::vector<std::uint8_t> out;
+    out.reserve(kHeaderSize + samples_.size() * 2);
+    out.insert(out.end(), kMagic, kMagic + 4);
+    WriteU32(out, kVersion);
+    WriteU32(out, std::uint32_t(width_));
+    WriteU32(out, std::uint32_t(height_));
+    WriteF32(out, originX_);
+    WriteF32(out, originZ_);
+    WriteF32(out, cellSize_);
+    WriteF32(out, kHeightStep);
+    WriteF32(out, kSeaLevel);
+    WriteU32(out, 0);
+    for (std::int16_t v : samples_) {
+        auto u = static_cast<std::uint16_t>(v);
+        out.push_back(static_cast<std::uint8_t>(u & 0xff));
+        out.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+    return out;
+}
+
+bool WorldMapData::Save(const std::string& path) const {
+    std::vector<std::uint8_t> bytes = ToBytes();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        Log::Error("World map: cannot write height grid " + path);
+        return false;
+    }
+    return true;
+}
+
+void WorldMapData::Assign(int width, int height, float originX, float originZ, float cellSize,
+                          const std::vector<float>& localHeights) {
+    Clear();
+    if (width <= 0 || height <= 0 || localHeights.size() != std::size_t(width) * std::size_t(height) ||
+        !(cellSize > 0.0f)) {
+        Log::Warning("World map: rejected a height grid with inconsistent size");
+        return;
+    }
+    samples_.resize(localHeights.size());
+    for (std::size_t k = 0; k < localHeights.size(); ++k) {
+        float steps = std::round(localHeights[k] / kHeightStep);
+        samples_[k] = static_cast<std::int16_t>(std::clamp(steps, -32768.0f, 32767.0f));
+    }
+    width_ = width;
+    height_ = height;
+    originX_ = originX;
+    originZ_ = originZ;
+    cellSize_ = cellSize;
+}
+
+void WorldMapData::Clear() {
+    width_ = height_ = 0;
+    samples_.clear();
+}
+
+float WorldMapData::SampleHeight(int i, int j) const {
+    if (!IsLoaded()) return 0.0f;
+    i = std::clamp(i, 0, width_ - 1);
+    j = std::clamp(j, 0, height_ - 1);
+    return samples_[std::size_t(j) * width_ + i] * kHeightStep;
+}
+
+Vector2 WorldMapData::SamplePosition(int i, int j) const {
+    return {originX_ + (i + 0.5f) * cellSize_, originZ_ + (j + 0.5f) * cellSize_};
+}
+
+float WorldMapData::HeightAt(float x, float z) const {
+    if (!IsLoaded()) return 0.0f;
+    float u = (x - originX_) / cellSize_ - 0.5f;
+    float v = (z - originZ_) / cellSize_ - 0.5f;
+    u = std::clamp(u, 0.0f, float(width_ - 1));
+    v = std::clamp(v, 0.0f, float(height_ - 1));
+    int i = std::min(int(u), width_ - 2 < 0 ? 0 : width_ - 2);
+    int j = std::min(int(v), height_ - 2 < 0 ? 0 : height_ - 2);
+    float fu = u - float(i);
+    float fv = v - float(j);
+    float h00 = SampleHeight(i, j), h10 = SampleHeight(i + 1, j);
+    float h01 = SampleHeight(i, j + 1), h11 = SampleHeight(i + 1, j + 1);
+    float south = h00 + (h10 - h00) * fu;
+    float north = h01 + (h11 - h01) * fu;
+    return south + (north - south) * fv;
+}
+
+bool WorldMapData::IsWater(float x, float z, float minDepth) const {
+    float depth = DepthAt(x, z);
+    return depth > 0.0f && depth >= minDepth;
+}
+
+} // namespace portolan
