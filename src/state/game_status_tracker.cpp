@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/services/save_package.h"
 #include "ship/boat_characteristic.h"
@@ -19,8 +20,12 @@ int SaturateToInt(std::int64_t value) {
 
 } // namespace
 
-std::string GameStatusTracker::GameFilePath() const { return dataFolder_ + "/" + std::string(gameFileName); }
-std::string GameStatusTracker::PlayerFilePath() const { return dataFolder_ + "/" + std::string(playerFileName); }
+const std::string& GameStatusTracker::DataFolder() const {
+    return dataFolder_.empty() ? Application::PersistentDataPath() : dataFolder_;
+}
+
+std::string GameStatusTracker::GameFilePath() const { return DataFolder() + "/" + std::string(gameFileName); }
+std::string GameStatusTracker::PlayerFilePath() const { return DataFolder() + "/" + std::string(playerFileName); }
 
 void GameStatusTracker::PlaySound(SoundNames sound) const {
     if (soundPlayer_) soundPlayer_(sound);
@@ -329,23 +334,12 @@ void GameStatusTracker::LoadRecord(const std::string& path, T& target) {
 }
 
 void GameStatusTracker::LoadGameStatus() {
-    if (dataFolder_.empty()) {
-        Log::Error("LoadGameStatus: no data folder set; starting from defaults");
-        savedGameProperties = {};
-        savedPlayerProperties = {};
-        return;
-    }
     LoadRecord(GameFilePath(), savedGameProperties);
     LoadRecord(PlayerFilePath(), savedPlayerProperties);
 }
 
 void GameStatusTracker::SaveGameStatus(bool forceSave) {
     if (!saveGameRequested && !forceSave) return;
-    if (dataFolder_.empty()) {
-        Log::Error("SaveGameStatus: no data folder set; nothing written");
-        saveGameRequested = true;
-        return;
-    }
     // The flag clears only when both files are written: clearing it after the first file alone
     // would let a failed player file be skipped by the next save request.
     bool allWritten = true;

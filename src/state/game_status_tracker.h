@@ -50,9 +50,9 @@ public:
     GameStatusTracker() = default;
     explicit GameStatusTracker(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
-    /// Folder that holds the two save files.
+    /// Folder that holds the two save files; the application's persistent data folder unless set.
     void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
-    const std::string& DataFolder() const { return dataFolder_; }
+    const std::string& DataFolder() const;
     std::string GameFilePath() const;
     std::string PlayerFilePath() const;
     void SetSoundPlayer(SoundPlayer player) { soundPlayer_ = std::move(player); }

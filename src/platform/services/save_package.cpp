@@ -7,9 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "platform/core/files.h"
 #include "platform/services/scramble.h"
 #include "platform/services/utf16.h"
 
@@ -94,48 +92,11 @@ SavePackage::ReadStatus SavePackage::ReadFileBytes(const std::string& path, std:
 
 bool SavePackage::WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                       std::string& error) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = ErrnoText(("cannot create " + temporary).c_str());
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = ErrnoText(("cannot write " + temporary).c_str());
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += std::size_t(n);
-    }
-    // The data must be on disk before the rename makes it the save file, or a power cut
-    // could leave an empty file under the real name.
-    if (::fsync(fd) != 0) {
-        error = ErrnoText(("cannot flush " + temporary).c_str());
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = ErrnoText(("cannot close " + temporary).c_str());
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = ErrnoText(("cannot rename " + temporary + " to " + path).c_str());
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return Files::WriteAtomic(path, view, &error);
 }
 
 SaveResultCode SavePackage::ReadText(const std::string& path, bool encrypted, bool fromResources, std::string& json,
