@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/color.h"
+
+namespace portolan {
+
+/// An RGBA8 image kept on the CPU; the renderer uploads it to the GPU when it first draws it and
+/// again after every change. Headless runs never upload.
+class Texture {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Repeat, Clamp };
+
+    Texture(int width, int height);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba);
+    static std::shared_ptr<Texture> SolidColor(const Color& color, int width = 4, int height = 4);
+    /// Loads a PNG/JPEG file; on failure logs and returns a magenta-and-black checkerboard, so a
+    /// missing picture is plainly visible.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    static std::shared_ptr<Texture> Missing();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    void SetPixels(const uint8_t* rgba);
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    /// Marks the pixels changed after a batch of SetPixel calls.
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    Filter filter = Filter::Linear;
+    Wrap wrap = Wrap::Repeat;
+    bool mipmaps = true;
+
+    /// GPU-side state owned by the renderer backend.
+    uint32_t gpuHandle = 0;
+    uint64_t gpuVersion = 0;
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    std::string name_;
+};
+
+} // namespace portolan
