@@ -54,8 +54,8 @@ std::vector<float> DistanceField::Compute(const std::vector<std::uint8_t>& flags
     std::vector<double> grid(result.size());
     for (std::size_t k = 0; k < grid.size(); ++k) grid[k] = flags[k] ? 0.0f : kFar;
 
-    int longest = width > height ? width : height;
-    std::vector<double> in(std::size_t(longest)), out(std::size_t(longest)), z;
+    const auto span = static_cast<std::size_t>(width > height ? width : height);
+    std::vector<double> in(span), out(span), z;
     std::vector<int> v;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) in[y] = grid[std::size_t(y) * width + x];

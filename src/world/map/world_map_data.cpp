@@ -23,11 +23,11 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
 
 float ReadF32(const std::uint8_t* p) { return std::bit_cast<float>(ReadU32(p)); }
 
-void WriteU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+void WriteU32(std::uint8_t* p, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
-void WriteF32(std::vector<std::uint8_t>& out, float v) { WriteU32(out, std::bit_cast<std::uint32_t>(v)); }
+void WriteF32(std::uint8_t* p, float v) { WriteU32(p, std::bit_cast<std::uint32_t>(v)); }
 
 } // namespace
 
@@ -81,22 +81,23 @@ bool WorldMapData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std:
 }
 
 std::vector<std::uint8_t> WorldMapData::ToBytes() const {
-    std::vector<std::uint8_t> out;
-    out.reserve(kHeaderSize + samples_.size() * 2);
-    out.insert(out.end(), kMagic, kMagic + 4);
-    WriteU32(out, kVersion);
-    WriteU32(out, std::uint32_t(width_));
-    WriteU32(out, std::uint32_t(height_));
-    WriteF32(out, originX_);
-    WriteF32(out, originZ_);
-    WriteF32(out, cellSize_);
-    WriteF32(out, kHeightStep);
-    WriteF32(out, kSeaLevel);
-    WriteU32(out, 0);
-    for (std::int16_t v : samples_) {
-        auto u = static_cast<std::uint16_t>(v);
-        out.push_back(static_cast<std::uint8_t>(u & 0xff));
-        out.push_back(static_cast<std::uint8_t>(u >> 8));
+    std::vector<std::uint8_t> out(kHeaderSize + samples_.size() * 2);
+    std::uint8_t* p = out.data();
+    std::memcpy(p, kMagic, 4);
+    WriteU32(p + 4, kVersion);
+    WriteU32(p + 8, std::uint32_t(width_));
+    WriteU32(p + 12, std::uint32_t(height_));
+    WriteF32(p + 16, originX_);
+    WriteF32(p + 20, originZ_);
+    WriteF32(p + 24, cellSize_);
+    WriteF32(p + 28, kHeightStep);
+    WriteF32(p + 32, kSeaLevel);
+    WriteU32(p + 36, 0);
+    std::uint8_t* s = p + kHeaderSize;
+    for (std::size_t k = 0; k < samples_.size(); ++k) {
+        auto u = static_cast<std::uint16_t>(samples_[k]);
+        s[2 * k] = static_cast<std::uint8_t>(u & 0xff);
+        s[2 * k + 1] = static_cast<std::uint8_t>(u >> 8);
     }
     return out;
 }

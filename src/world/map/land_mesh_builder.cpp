@@ -1,0 +1,93 @@
+#include "world/map/land_mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "world/map/world_map_data.h"
+
+namespace portolan {
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+float Ramp(float from, float to, float v) { return std::clamp((v - from) / (to - from), 0.0f, 1.0f); }
+
+} // namespace
+
+std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, float slope) {
+    const Rgb wetSand{150, 138, 105}, sand{222, 204, 160}, green{92, 138, 66}, darkGreen{70, 110, 52},
+        brown{128, 104, 74}, rock{128, 126, 122}, snow{242, 244, 248};
+    float h = heightAboveSea;
+    Rgb c;
+    if (h < 0.0f) c = Mix(wetSand, sand, Ramp(-6.0f, 0.0f, h));
+    else if (h < 10.0f) c = Mix(sand, green, Ramp(5.0f, 10.0f, h));
+    else if (h < 120.0f) c = Mix(green, darkGreen, Ramp(10.0f, 120.0f, h));
+    else if (h < 260.0f) c = Mix(darkGreen, brown, Ramp(120.0f, 260.0f, h));
+    else if (h < 420.0f) c = Mix(brown, rock, Ramp(260.0f, 420.0f, h));
+    else c = Mix(rock, snow, Ramp(420.0f, 480.0f, h));
+    // Steep ground shows bare rock whatever its height.
+    if (h > 10.0f) c = Mix(c, rock, Ramp(0.35f, 0.7f, slope));
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    return {byte(c.r), byte(c.g), byte(c.b), 255};
+}
+
+LandMeshTile LandMeshBuilder::BuildTile(int tileX, int tileZ, int step) const {
+    LandMeshTile tile;
+    tile.tileX = tileX;
+    tile.tileZ = tileZ;
+    if (!map_.IsLoaded() || tileX < 0 || tileZ < 0 || tileX >= kTilesX || tileZ >= kTilesZ) return tile;
+    step = std::max(1, step);
+
+    const int w = map_.Width(), h = map_.Height();
+    // Tiles share their border samples so neighbouring tiles meet without gaps.
+    const int i0 = tileX * (w - 1) / kTilesX, i1 = (tileX + 1) * (w - 1) / kTilesX;
+    const int j0 = tileZ * (h - 1) / kTilesZ, j1 = (tileZ + 1) * (h - 1) / kTilesZ;
+    std::vector<int> columns, rows;
+    for (int i = i0; i < i1; i += step) columns.push_back(i);
+    columns.push_back(i1);
+    for (int j = j0; j < j1; j += step) rows.push_back(j);
+    rows.push_back(j1);
+
+    const int nc = int(columns.size()), nr = int(rows.size());
+    std::vector<std::int32_t> vertexOf(std::size_t(nc) * nr, -1);
+    const float sea = WorldMapData::kSeaLevel;
+    const float cell = map_.CellSize();
+
+    auto vertex = [&](int a, int b) -> std::uint32_t {
+        std::int32_t& slot = vertexOf[std::size_t(b) * nc + a];
+        if (slot >= 0) return std::uint32_t(slot);
+        int i = columns[std::size_t(a)], j = rows[std::size_t(b)];
+        Vector2 p = map_.SamplePosition(i, j);
+        float y = map_.SampleHeight(i, j);
+        float dx = (map_.SampleHeight(i + 1, j) - map_.SampleHeight(i - 1, j)) / (2.0f * cell);
+        float dz = (map_.SampleHeight(i, j + 1) - map_.SampleHeight(i, j - 1)) / (2.0f * cell);
+        Vector3 normal = Vector3(-dx, 1.0f, -dz).Normalized();
+        slot = std::int32_t(tile.positions.size());
+        tile.positions.push_back({p.x, y, p.y});
+        tile.normals.push_back(normal);
+        tile.colours.push_back(ColourFor(y - sea, 1.0f - normal.y));
+        return std::uint32_t(slot);
+    };
+
+    for (int b = 0; b + 1 < nr; ++b)
+        for (int a = 0; a + 1 < nc; ++a) {
+            int ia = columns[std::size_t(a)], ib = columns[std::size_t(a) + 1];
+            int ja = rows[std::size_t(b)], jb = rows[std::size_t(b) + 1];
+            float top = std::max(std::max(map_.SampleHeight(ia, ja), map_.SampleHeight(ib, ja)),
+                                 std::max(map_.SampleHeight(ia, jb), map_.SampleHeight(ib, jb)));
+            if (top < sea) continue;
+            std::uint32_t sw = vertex(a, b), se = vertex(a + 1, b), nw = vertex(a, b + 1), ne = vertex(a + 1, b + 1);
+            // Seen from above with x to the right and z up the page, sw -> nw -> ne runs clockwise.
+            tile.indices.insert(tile.indices.end(), {sw, nw, ne, sw, ne, se});
+        }
+    return tile;
+}
+
+} // namespace portolan
