@@ -1,0 +1,78 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace portolan {
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+} // namespace
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                o.errors.push_back(arg + " needs " + what);
+                return {};
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--frames") {
+            if (!ParseInt(value("a frame count"), o.frames) || o.frames < 0) o.errors.push_back("--frames needs a number");
+        } else if (arg == "--data-dir") o.dataDir = value("a folder");
+        else if (arg == "--seed") {
+            std::string s = value("a number");
+            unsigned long long seed = 0;
+            auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
+            if (ec != std::errc() || ptr != s.data() + s.size()) o.errors.push_back("--seed needs a number");
+            else o.seed = seed;
+        } else if (arg == "--window-size") {
+            if (!ParseSize(value("WIDTHxHEIGHT"), o.windowWidth, o.windowHeight))
+                o.errors.push_back("--window-size needs WIDTHxHEIGHT, e.g. 1280x720");
+        } else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--screenshot") o.screenshotPath = value("a file name");
+        else if (arg == "--demo-scene") o.demoScene = true;
+        else if (arg == "--start") o.start = value("a scene, interface or popup name");
+        else if (arg == "--boat") o.boat = value("a ship name");
+        else if (arg == "--camera") {
+            if (!ParseInt(value("a rig index"), o.camera)) o.errors.push_back("--camera needs a number");
+        } else if (arg == "--script") o.script = value("a script file");
+        else if (arg == "--manoeuvres") o.manoeuvres = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else o.errors.push_back("unknown option " + arg);
+    }
+    return o;
+}
+
+std::string UsageText() {
+    return "Usage: portolan [options]\n"
+           "  --headless            run without a window, sound device or real clock\n"
+           "  --frames N            stop after N frames (headless frames are 1/60 s of virtual time)\n"
+           "  --data-dir DIR        keep save files and preferences in DIR\n"
+           "  --seed S              seed the random source\n"
+           "  --window-size WxH     window size in pixels (default 1280x720)\n"
+           "  --fullscreen          start in full screen (F11 toggles)\n"
+           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --start NAME          start with a scene, interface or popup, as if opened directly\n"
+           "  --boat NAME           sail this ship for the run\n"
+           "  --camera N            start with camera rig N\n"
+           "  --script FILE         play scripted input (headless voyages)\n"
+           "  --manoeuvres          run the ship handling trials and print the results\n"
+           "  --demo-scene          show the engine demo scene\n";
+}
+
+} // namespace portolan

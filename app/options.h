@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace portolan {
+
+/// Command line of the portolan executable.
+struct Options {
+    bool headless = false;
+    int frames = -1;            // -1: run until quit
+    std::string dataDir;        // empty: the default data folder
+    std::optional<unsigned long long> seed;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string screenshotPath; // written after the last frame
+    bool demoScene = false;
+    std::string start;          // scene, interface or popup to start with (developers and testers)
+    std::string boat;           // ship for this run
+    int camera = -1;            // camera rig index for this run
+    std::string script;         // scripted input for headless voyages
+    bool manoeuvres = false;    // run the ship trials and exit
+    bool help = false;
+    std::vector<std::string> errors;
+};
+
+Options ParseOptions(int argc, char** argv);
+std::string UsageText();
+
+} // namespace portolan
