@@ -1,0 +1,157 @@
+// portolan-save: look into and write the game's save files.
+//   portolan-save decode [--plain] FILE         print the JSON of a save file
+//   portolan-save encode [--plain] JSON FILE    write FILE from a JSON text file ("-" reads stdin)
+//   portolan-save check [--plain] [--as game|player] FILE
+//                                               exit 0 when FILE reads back cleanly, 1 otherwise
+// --plain is for files written without scrambling (the port layouts).
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/services/save_json.h"
+#include "platform/services/save_package.h"
+#include "state/saved_game_properties.h"
+#include "state/saved_player_properties.h"
+
+namespace {
+
+using portolan::SaveJsonDocument;
+using portolan::SavePackage;
+
+int Usage() {
+    std::cerr << "usage: portolan-save decode [--plain] FILE\n"
+                 "       portolan-save encode [--plain] JSON FILE   (JSON may be - for standard input)\n"
+                 "       portolan-save check [--plain] [--as game|player] FILE\n";
+    return 2;
+}
+
+// The JSON text of a save file, or nullopt with the reason printed.
+std::optional<std::string> ReadSaveText(const std::string& path, bool encrypted) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    switch (SavePackage::ReadFileBytes(path, bytes, error)) {
+    case SavePackage::ReadStatus::Missing: std::cerr << path << ": no such file\n"; return std::nullopt;
+    case SavePackage::ReadStatus::Failed: std::cerr << path << ": " << error << "\n"; return std::nullopt;
+    case SavePackage::ReadStatus::Ok: break;
+    }
+    std::string json;
+    if (!SavePackage::DecodeText(bytes, encrypted, json, error)) {
+        std::cerr << path << ": " << error << "\n";
+        return std::nullopt;
+    }
+    return json;
+}
+
+bool ParseObject(const std::string& json, const std::string& where, SaveJsonDocument& document) {
+    std::string error;
+    if (!document.Parse(json, error)) {
+        std::cerr << where << ": not JSON: " << error << "\n";
+        return false;
+    }
+    if (!document.Root().IsObject()) {
+        std::cerr << where << ": the top level is " << document.Root().TypeName() << ", not an object\n";
+        return false;
+    }
+    return true;
+}
+
+int Decode(const std::string& path, bool encrypted) {
+    const auto json = ReadSaveText(path, encrypted);
+    if (!json) return 1;
+    SaveJsonDocument document;
+    std::string error;
+    if (!document.Parse(*json, error)) {
+        std::cerr << path << ": not JSON: " << error << "\n";
+        return 1;
+    }
+    std::cout << document.Dump(2) << "\n";
+    return 0;
+}
+
+int Encode(const std::string& jsonPath, const std::string& path, bool encrypted) {
+    std::string text;
+    if (jsonPath == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (SavePackage::ReadFileBytes(jsonPath, bytes, error) != SavePackage::ReadStatus::Ok) {
+            std::cerr << jsonPath << ": cannot read" << (error.empty() ? "" : ": " + error) << "\n";
+            return 1;
+        }
+        text.assign(bytes.begin(), bytes.end());
+    }
+    SaveJsonDocument document;
+    if (!ParseObject(text, jsonPath, document)) return 1;
+    const std::vector<std::uint8_t> bytes = SavePackage::EncodeText(document.Dump(), encrypted);
+    std::string error;
+    if (!SavePackage::WriteFileAtomically(path, bytes, error)) {
+        std::cerr << path << ": " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// With a record kind, "clean" also means every member fits the record: no value was skipped.
+template <class T>
+bool FitsRecord(const std::string& path, bool encrypted) {
+    portolan::LogCapture capture;
+    bool loaded = false;
+    std::string message;
+    SavePackage::Instance().Load<T>(
+        path,
+        [&](std::optional<T> record, portolan::SaveResultCode result, const std::string& text) {
+            loaded = record && result == portolan::SaveResultCode::Success;
+            message = text;
+        },
+        encrypted, false);
+    if (!loaded) {
+        std::cerr << path << ": " << message << "\n";
+        return false;
+    }
+    for (const auto& line : capture.Lines()) std::cerr << path << ": " << line << "\n";
+    return capture.Lines().empty();
+}
+
+int Check(const std::string& path, bool encrypted, const std::string& kind) {
+    const auto json = ReadSaveText(path, encrypted);
+    if (!json) return 1;
+    SaveJsonDocument document;
+    if (!ParseObject(*json, path, document)) return 1;
+    if (kind == "game" && !FitsRecord<portolan::SavedGameProperties>(path, encrypted)) return 1;
+    if (kind == "player" && !FitsRecord<portolan::SavedPlayerProperties>(path, encrypted)) return 1;
+    std::cout << path << ": ok\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    portolan::Log::SetConsoleEnabled(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage();
+    const std::string command = args.front();
+    args.erase(args.begin());
+
+    bool encrypted = true;
+    std::string kind;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--plain") {
+            encrypted = false;
+        } else if (args[i] == "--as" && i + 1 < args.size()) {
+            kind = args[++i];
+            if (kind != "game" && kind != "player") return Usage();
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (command == "decode" && positional.size() == 1) return Decode(positional[0], encrypted);
+    if (command == "encode" && positional.size() == 2) return Encode(positional[0], positional[1], encrypted);
+    if (command == "check" && positional.size() == 1) return Check(positional[0], encrypted, kind);
+    return Usage();
+}
