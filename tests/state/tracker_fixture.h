@@ -1,0 +1,42 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "services/temp_folder.h"
+#include "state/game_status_tracker.h"
+
+namespace portolan::testing_support {
+
+/// A tracker on a root object, saving into a private folder and recording the sounds it asks for.
+class TrackerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleEnabled(false);
+        root = GameObject::Create("GameManager");
+        tracker = root->AddComponent<GameStatusTracker>();
+        tracker->SetDataFolder(folder.Path());
+        tracker->SetSoundPlayer([this](SoundNames s) { sounds.push_back(s); });
+    }
+    void TearDown() override {
+        DestroyImmediate(root);
+        Log::SetConsoleEnabled(true);
+    }
+
+    /// A second tracker reading the same folder, as the next start of the game would.
+    GameStatusTracker& Restart() {
+        next = std::make_unique<GameStatusTracker>(folder.Path());
+        next->LoadGameStatus();
+        return *next;
+    }
+
+    TempFolder folder;
+    GameObject* root = nullptr;
+    GameStatusTracker* tracker = nullptr;
+    std::unique_ptr<GameStatusTracker> next;
+    std::vector<SoundNames> sounds;
+};
+
+} // namespace portolan::testing_support
