@@ -199,6 +199,9 @@ void SceneManager::Reset() {
     if (S().defaultScene) DestroyAllObjects(*S().defaultScene);
     if (S().persistent) DestroyAllObjects(*S().persistent);
     S().active = nullptr;
+    // Subscribers belong to the run being torn down.
+    S().loadedEvent.Clear();
+    S().unloadedEvent.Clear();
 }
 
 } // namespace portolan

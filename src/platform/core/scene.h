@@ -70,7 +70,8 @@ public:
 
     /// Applies queued loads; called by the engine at the end of each frame.
     static void ApplyPendingLoads();
-    /// Destroys every scene (persistent included) and forgets pending loads; keeps registrations.
+    /// Destroys every scene (persistent included), forgets pending loads and the scene-event subscribers;
+    /// keeps the registered builders.
     static void Reset();
 };
 
