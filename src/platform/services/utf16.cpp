@@ -81,6 +81,12 @@ std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
     out.reserve(text.size() * 2);
     std::size_t i = 0;
     while (i < text.size()) {
+        // Save files are almost all ASCII; take runs of it without decoding.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out.push_back(std::uint8_t(text[i++]));
+            out.push_back(0);
+            continue;
+        }
         const char32_t cp = NextCodePoint(text, i);
         if (cp < 0x10000) {
             PushUnit(out, std::uint16_t(cp));
