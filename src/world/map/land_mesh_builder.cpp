@@ -27,7 +27,7 @@ std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, flo
     float h = heightAboveSea;
     Rgb c;
     if (h < 0.0f) c = Mix(wetSand, sand, Ramp(-6.0f, 0.0f, h));
-    else if (h < 10.0f) c = Mix(sand, green, Ramp(5.0f, 10.0f, h));
+    else if (h < 10.0f) c = Mix(sand, green, Ramp(4.5f, 7.5f, h));
     else if (h < 120.0f) c = Mix(green, darkGreen, Ramp(10.0f, 120.0f, h));
     else if (h < 260.0f) c = Mix(darkGreen, brown, Ramp(120.0f, 260.0f, h));
     else if (h < 420.0f) c = Mix(brown, rock, Ramp(260.0f, 420.0f, h));

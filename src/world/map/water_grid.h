@@ -15,6 +15,12 @@ class WorldMapData;
 /// centres of two neighbouring navigable cells (diagonals included) then stays in deep water.
 class WaterGrid {
 public:
+    /// The grid the ports are laid out and checked with: four height samples a cell, 8 m of water
+    /// and 60 units (a beam and a half of the widest ship) between a route and the shallows.
+    static constexpr float kRouteCellSize = 78.125f;
+    static constexpr float kRouteMinDepth = 8.0f;
+    static constexpr float kRouteClearance = 60.0f;
+
     void Build(const WorldMapData& map, float cellSize, float minDepth, float clearance);
 
     int Columns() const { return columns_; }

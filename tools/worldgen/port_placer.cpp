@@ -1,0 +1,227 @@
+#include "port_placer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "world/map/distance_field.h"
+#include "world/map/map_projection.h"
+#include "world/map/water_grid.h"
+#include "world/map/world_map_data.h"
+
+namespace portolan::worldgen {
+namespace {
+
+float YawOf(Vector2 direction) {
+    float yaw = std::atan2(direction.x, direction.y) * 180.0f / 3.14159265f;
+    return yaw < 0.0f ? yaw + 360.0f : yaw;
+}
+
+Vector2 DirectionOf(float yaw) {
+    float r = yaw * 3.14159265f / 180.0f;
+    return {std::sin(r), std::cos(r)};
+}
+
+std::string Fixed(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", double(v));
+    return buffer;
+}
+
+std::string Point(Vector2 p) { return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ")"; }
+
+} // namespace
+
+PortPlacer::PortPlacer(const WorldMapData& map, const WaterGrid& grid, int seaRegion)
+    : map_(map), grid_(grid), seaRegion_(seaRegion) {
+    const int w = map.Width(), h = map.Height();
+    std::vector<std::uint8_t> land(std::size_t(w) * h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) land[std::size_t(j) * w + i] = map.SampleHeight(i, j) >= WorldMapData::kSeaLevel;
+    std::vector<float> cells = DistanceField::Compute(land, w, h);
+    landDistance_.resize(cells.size());
+    region_.resize(cells.size());
+    // The shore lies anywhere between a land sample and its sea neighbour, so one cell is taken off.
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            std::size_t k = std::size_t(j) * w + i;
+            landDistance_[k] = (cells[k] - 1.0f) * map.CellSize();
+            region_[k] = grid.RegionAt(map.SamplePosition(i, j));
+        }
+}
+
+float PortPlacer::LandDistance(Vector2 p) const {
+    int i = int(std::floor((p.x - map_.OriginX()) / map_.CellSize()));
+    int j = int(std::floor((p.y - map_.OriginZ()) / map_.CellSize()));
+    if (i < 0 || j < 0 || i >= map_.Width() || j >= map_.Height()) return 0.0f;
+    return landDistance_[std::size_t(j) * map_.Width() + i];
+}
+
+bool PortPlacer::Usable(int i, int j) const {
+    std::size_t k = std::size_t(j) * map_.Width() + i;
+    return landDistance_[k] >= kClearance && region_[k] == seaRegion_;
+}
+
+Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway) const {
+    const float cell = map_.CellSize();
+    int ci = int(std::floor((want.x - map_.OriginX()) / cell));
+    int cj = int(std::floor((want.y - map_.OriginZ()) / cell));
+    // Grow a square window until the best point found lies within its inscribed circle, which makes
+    // it the nearest overall.
+    for (int radius = 32;; radius *= 2) {
+        float best = INFINITY;
+        Vector2 bestPoint = want;
+        int i0 = std::max(0, ci - radius), i1 = std::min(map_.Width() - 1, ci + radius);
+        int j0 = std::max(0, cj - radius), j1 = std::min(map_.Height() - 1, cj + radius);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                if (!Usable(i, j)) continue;
+                Vector2 p = map_.SamplePosition(i, j);
+                float d = Vector2::Distance(p, want);
+                if (d >= best) continue;
+                bool clear = true;
+                for (const KeepAway& k : keepAway)
+                    if (Vector2::Distance(p, k.centre) < k.radius) clear = false;
+                if (!clear) continue;
+                best = d;
+                bestPoint = p;
+            }
+        bool whole = i0 == 0 && j0 == 0 && i1 == map_.Width() - 1 && j1 == map_.Height() - 1;
+        if (best <= float(radius) * cell || whole) {
+            if (!std::isfinite(best)) Log::Error("worldgen: no usable water for a spot near " + Point(want));
+            return bestPoint;
+        }
+    }
+}
+
+Vector2 PortPlacer::SeawardNormal(Vector2 p) const {
+    const float step = 2.0f * map_.CellSize();
+    float gx = LandDistance(p + Vector2(step, 0)) - LandDistance(p - Vector2(step, 0));
+    float gz = LandDistance(p + Vector2(0, step)) - LandDistance(p - Vector2(0, step));
+    Vector2 g(gx, gz);
+    if (g.Magnitude() < 1e-3f) return {0.0f, -1.0f};
+    return g.Normalized();
+}
+
+Vector2 PortPlacer::CoastPoint(Vector2 p) const {
+    const float cell = map_.CellSize();
+    int ci = int(std::floor((p.x - map_.OriginX()) / cell));
+    int cj = int(std::floor((p.y - map_.OriginZ()) / cell));
+    const int reach = int(500.0f / cell);
+    const float sea = WorldMapData::kSeaLevel;
+    float best = INFINITY;
+    Vector2 bestPoint = p;
+    for (int j = cj - reach; j <= cj + reach; ++j)
+        for (int i = ci - reach; i <= ci + reach; ++i) {
+            if (map_.SampleHeight(i, j) < sea) continue;
+            bool shore = map_.SampleHeight(i + 1, j) < sea || map_.SampleHeight(i - 1, j) < sea ||
+                         map_.SampleHeight(i, j + 1) < sea || map_.SampleHeight(i, j - 1) < sea;
+            if (!shore) continue;
+            Vector2 q = map_.SamplePosition(i, j);
+            float d = Vector2::Distance(p, q);
+            if (d < best) {
+                best = d;
+                bestPoint = q;
+            }
+        }
+    return bestPoint;
+}
+
+float PortPlacer::FaceOpenWater(Vector2 p, float preferredYaw, bool& ok) const {
+    auto run = [&](float yaw) {
+        Vector2 direction = DirectionOf(yaw);
+        float s = 0.0f;
+        for (; s <= kOpenRun; s += 20.0f) {
+            Vector2 q = p + direction * s;
+            if (!MapProjection::InsideWorld(q) || LandDistance(q) < 100.0f) break;
+        }
+        return s;
+    };
+    float bestYaw = preferredYaw, bestRun = -1.0f;
+    for (int k = 0; k <= 72; ++k) {
+        float offset = float((k + 1) / 2) * 5.0f * (k % 2 ? 1.0f : -1.0f);
+        float yaw = std::fmod(preferredYaw + offset + 360.0f, 360.0f);
+        float r = run(yaw);
+        if (r > kOpenRun) {
+            ok = true;
+            return yaw;
+        }
+        if (r > bestRun) {
+            bestRun = r;
+            bestYaw = yaw;
+        }
+    }
+    ok = false;
+    return bestYaw;
+}
+
+PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<std::string>& report) const {
+    PortTable table;
+    int index = 0;
+    for (const HarbourSite& site : sites) {
+        PortRecord port;
+        port.index = index++;
+        port.name = std::string(site.name);
+        port.country = std::string(site.country);
+        port.oilRig = site.oilRig;
+        Vector2 real = MapProjection::ToWorld(site.longitude, site.latitude);
+
+        struct Want {
+            PortSpotKind kind;
+            Vector2 position;
+            float yaw;
+        };
+        std::vector<Want> wants;
+        std::vector<KeepAway> keepAway;
+        if (site.oilRig) {
+            port.position = real;
+            if (LandDistance(real) < 1000.0f)
+                report.push_back(port.name + ": rig site only " + Fixed(LandDistance(real)) + " units from land");
+            keepAway.push_back({real, kRigKeepAway});
+            wants = {{PortSpotKind::Parking, real + Vector2(0, -350), 90.0f},
+                     {PortSpotKind::Fuel, real + Vector2(-450, 150), 0.0f},
+                     {PortSpotKind::Repair, real + Vector2(450, 150), 0.0f},
+                     {PortSpotKind::SelectMission, real + Vector2(0, 450), 90.0f},
+                     {PortSpotKind::Sos, real + Vector2(0, -800), 180.0f},
+                     {PortSpotKind::Start, real + Vector2(0, -1200), 180.0f}};
+        } else {
+            port.position = CoastPoint(real);
+            Vector2 berth = NearestUsable(real, {});
+            Vector2 n = SeawardNormal(berth);
+            Vector2 t(n.y, -n.x);
+            float berthYaw = YawOf(t), outYaw = YawOf(n);
+            report.push_back(port.name + ": berth " + Fixed(Vector2::Distance(berth, real)) +
+                             " units from the harbour (" + std::string(site.note) + "), " +
+                             Fixed(Vector2::Distance(berth, real) - kClearance) + " beyond the clearance");
+            wants = {{PortSpotKind::Parking, berth, berthYaw},
+                     {PortSpotKind::Fuel, berth + t * 450.0f, berthYaw},
+                     {PortSpotKind::Repair, berth - t * 450.0f, berthYaw},
+                     {PortSpotKind::SelectMission, berth + n * 450.0f, berthYaw},
+                     {PortSpotKind::Sos, berth + n * 900.0f, outYaw},
+                     {PortSpotKind::Start, berth + n * 1350.0f, outYaw}};
+        }
+        for (const Want& want : wants) {
+            Vector2 placed = NearestUsable(want.position, keepAway);
+            float yaw = want.yaw;
+            if (want.kind == PortSpotKind::Start) {
+                bool open = false;
+                yaw = FaceOpenWater(placed, want.yaw, open);
+                if (!open) report.push_back(port.name + ": start spot has no " + Fixed(kOpenRun) + " units of open water ahead");
+                if (std::fabs(yaw - want.yaw) > 0.5f)
+                    report.push_back(port.name + " Start: turned from " + Fixed(want.yaw) + " to " + Fixed(yaw) +
+                                     " degrees to face open water");
+            }
+            float moved = Vector2::Distance(placed, want.position);
+            if (moved > map_.CellSize())
+                report.push_back(port.name + " " + std::string(PortTable::SpotKindName(want.kind)) + ": moved " +
+                                 Fixed(moved) + " units, " + Point(want.position) + " -> " + Point(placed));
+            port.Spot(want.kind) = {placed, yaw};
+            keepAway.push_back({placed, kSpacing});
+        }
+        table.Add(port);
+    }
+    return table;
+}
+
+} // namespace portolan::worldgen

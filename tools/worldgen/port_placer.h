@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "harbour_sites.h"
+#include "world/map/port_table.h"
+
+namespace portolan {
+class WorldMapData;
+class WaterGrid;
+} // namespace portolan
+
+namespace portolan::worldgen {
+
+/// Lays out the six spots of every port in water that the largest ship can use.
+///
+/// Every spot keeps kClearance units of open water around it (half the longest hull, 155, plus 70)
+/// and lies in the sea region that routes reach. A city's berth is the nearest such point to its
+/// real harbour, lying parallel to the shore; the service spots, rescue and start points follow a
+/// fixed pattern off the berth and are pushed to the nearest usable water when the coast is in the
+/// way. Oil rigs use a fixed pattern around the rig.
+class PortPlacer {
+public:
+    static constexpr float kClearance = 225.0f;
+    static constexpr float kSpacing = 260.0f;
+    static constexpr float kRigKeepAway = 300.0f;
+    static constexpr float kOpenRun = 1500.0f;
+
+    PortPlacer(const WorldMapData& map, const WaterGrid& grid, int seaRegion);
+
+    /// The table in port order; one human-readable line per moved or notable spot goes to report.
+    PortTable Place(const std::vector<HarbourSite>& sites, std::vector<std::string>& report) const;
+
+private:
+    struct KeepAway {
+        Vector2 centre;
+        float radius;
+    };
+
+    float LandDistance(Vector2 p) const;
+    bool Usable(int i, int j) const;
+    Vector2 NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway) const;
+    Vector2 SeawardNormal(Vector2 p) const;
+    Vector2 CoastPoint(Vector2 p) const;
+    float FaceOpenWater(Vector2 p, float preferredYaw, bool& ok) const;
+
+    const WorldMapData& map_;
+    const WaterGrid& grid_;
+    int seaRegion_;
+    std::vector<float> landDistance_;
+    std::vector<int> region_;
+};
+
+} // namespace portolan::worldgen
