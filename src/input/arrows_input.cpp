@@ -1,0 +1,33 @@
+#include "input/arrows_input.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+namespace portolan {
+
+void ArrowsInput::Pressed(GameObject* button, int id) {
+    GenericInput::Pressed(button, id);
+    if (!button) return;
+    if (button->name() == "TurnLeft") turnLeft = true;
+    if (button->name() == "TurnRight") turnRight = true;
+}
+
+void ArrowsInput::Released(GameObject* button, int id) {
+    GenericInput::Released(button, id);
+    if (!button) return;
+    if (button->name() == "TurnLeft") turnLeft = false;
+    if (button->name() == "TurnRight") turnRight = false;
+}
+
+InputProperties& ArrowsInput::GetUserInput() {
+    if (initialized) {
+        float dt = Time::DeltaTime();
+        float& turn = inputProperties.turn;
+        if (turnLeft) turn = Capped(turn - turnSpeed * dt);
+        if (turnRight) turn = Capped(turn + turnSpeed * dt);
+        if (!turnLeft && !turnRight) turn = TowardZero(turn, Time::FixedDeltaTime());
+    }
+    return GenericInput::GetUserInput();
+}
+
+} // namespace portolan

@@ -1,0 +1,14 @@
+#pragma once
+#include "input/generic_input.h"
+
+namespace portolan {
+
+/// Two on-screen turn buttons, "TurnLeft" and "TurnRight".
+class ArrowsInput : public GenericInput {
+public:
+    void Pressed(GameObject* button, int id) override;
+    void Released(GameObject* button, int id) override;
+    InputProperties& GetUserInput() override;
+};
+
+} // namespace portolan

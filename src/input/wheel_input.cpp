@@ -1,0 +1,89 @@
+#include "input/wheel_input.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/math/mathf.h"
+
+namespace portolan {
+
+void WheelInput::InitializeInput(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,
+                                 AccelerationScript* backEngineScript, bool lights, float tiltSensitivity, float acc,
+                                 float leftSideAcc, float rightSideAcc) {
+    wheelGraphic = GameObject::Find("SteeringWheel");
+    ComputeCentre();
+    GenericInput::InitializeInput(mainEngineScript, frontEngineScript, backEngineScript, lights, tiltSensitivity,
+                                  acc, leftSideAcc, rightSideAcc);
+}
+
+// The interface canvas draws in screen space, so the wheel's world position is its screen point.
+void WheelInput::ComputeCentre() {
+    if (!wheelGraphic) return;
+    oldWheel = wheelGraphic->transform().position();
+    centerOfWheel = Vector2(oldWheel.x, oldWheel.y);
+}
+
+void WheelInput::Pressed(GameObject* button, int id) {
+    GenericInput::Pressed(button, id);
+    if (button && button->name() == "SteeringWheel") {
+        isFirstTouch = true;
+        wheelPressed = true;
+        touchId = id;
+    }
+}
+
+void WheelInput::Released(GameObject* button, int id) {
+    GenericInput::Released(button, id);
+    if (button && button->name() == "SteeringWheel") wheelPressed = false;
+}
+
+void WheelInput::RotateGraphic() {
+    if (wheelGraphic) wheelGraphic->transform().SetLocalEulerAngles(Vector3(0, 0, -currentSteerWheelRotation));
+}
+
+void WheelInput::SampleWheel(Vector2 p) {
+    auto angleOf = [this](Vector2 q) {
+        return std::atan2(centerOfWheel.y - q.y, centerOfWheel.x - q.x) * 57.29578f;
+    };
+    if (isFirstTouch) {
+        oldAngle = angleOf(p);
+        isFirstTouch = false;
+    }
+    actualAngle = angleOf(p);
+    deltaAngle = Mathf::Repeat(oldAngle - actualAngle, 360.0f);
+    if (deltaAngle >= 360.0f) deltaAngle = 0.0f;
+    if (deltaAngle > 180.0f) deltaAngle -= 360.0f;
+    currentSteerWheelRotation += deltaAngle;
+    if (currentSteerWheelRotation > maxSteerWheelRotation) {
+        currentSteerWheelRotation = maxSteerWheelRotation;
+        deltaAngle = 0;
+    } else if (currentSteerWheelRotation < -maxSteerWheelRotation) {
+        currentSteerWheelRotation = -maxSteerWheelRotation;
+        deltaAngle = 0;
+    }
+    RotateGraphic();
+    oldAngle = actualAngle;
+}
+
+InputProperties& WheelInput::GetUserInput() {
+    if (initialized) {
+        if (wheelGraphic && wheelGraphic->transform().position() != oldWheel) ComputeCentre();
+        if (!wheelPressed) {
+            currentSteerWheelRotation = TowardZero(currentSteerWheelRotation, wheelReverseSpeed * Time::DeltaTime());
+            RotateGraphic();
+        } else if (touchId == -1) {
+            SampleWheel(Input::MousePosition());
+        } else {
+            for (int i = 0; i < Input::TouchCount(); ++i) {
+                Touch touch = Input::GetTouch(i);
+                if (touch.fingerId == touchId) SampleWheel(touch.position);
+            }
+        }
+        inputProperties.turn = currentSteerWheelRotation / maxSteerWheelRotation;
+    }
+    return GenericInput::GetUserInput();
+}
+
+} // namespace portolan

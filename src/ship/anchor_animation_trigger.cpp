@@ -1,0 +1,14 @@
+#include "ship/anchor_animation_trigger.h"
+
+namespace portolan {
+
+const char* ToString(AnchorPhase phase) { return phase == AnchorPhase::Drop ? "Drop" : "Lift"; }
+
+// The animation reaches the component by method name.
+void AnchorAnimationTrigger::Awake() {
+    RegisterMethod("AnchorTrigger", [this](const std::any&) { AnchorTrigger(); });
+}
+
+void AnchorAnimationTrigger::AnchorTrigger() { onAnchorSplash.Raise(); }
+
+} // namespace portolan
