@@ -70,7 +70,8 @@ std::vector<BoatName> BoatCharacteristicList::GetBoats(BoatCategory category) {
     });
     std::vector<BoatName> names;
     names.reserve(rows.size());
-    for (const auto& row : rows) names.push_back(row.boatName);
+    for (const auto& row : rows)
+        names.push_back(row.boatName);
     return names;
 }
 

@@ -25,8 +25,7 @@ struct BoatCharacteristic {
                        std::int32_t cargoCapacity_, std::int32_t length_, std::int32_t weight_, bool priceInCoins_,
                        std::int32_t price_)
         : boatName(boatName_), boatCategory(boatCategory_), range(range_), topSpeed(topSpeed_),
-          priceInCoins(priceInCoins_), price(price_), cargoCapacity(cargoCapacity_), length(length_),
-          weight(weight_) {}
+          priceInCoins(priceInCoins_), price(price_), cargoCapacity(cargoCapacity_), length(length_), weight(weight_) {}
 };
 
 /// The fixed catalogue of the eleven ships, built on first use and never changed.

@@ -22,8 +22,12 @@ enum class BoatName {
 
 enum class BoatCategory { Tanker = 0, Container = 1, Cruise = 2 };
 
-constexpr int EnumValueCount(BoatName) { return 11; }
-constexpr int EnumValueCount(BoatCategory) { return 3; }
+constexpr int EnumValueCount(BoatName) {
+    return 11;
+}
+constexpr int EnumValueCount(BoatCategory) {
+    return 3;
+}
 
 inline constexpr std::array<std::string_view, 11> kBoatNameNames = {
     "Container_Ship_0", "Container_Ship_2", "Container_Ship_3", "Container_Ship_5", "Cruise_Ship_2", "Cruise_Ship_3",

@@ -10,8 +10,7 @@ struct CustomColor {
     CustomColor(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     bool operator==(const CustomColor&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("r", r);
         v("g", g);
         v("b", b);

@@ -24,8 +24,12 @@ const std::string& GameStatusTracker::DataFolder() const {
     return dataFolder_.empty() ? Application::PersistentDataPath() : dataFolder_;
 }
 
-std::string GameStatusTracker::GameFilePath() const { return DataFolder() + "/" + std::string(gameFileName); }
-std::string GameStatusTracker::PlayerFilePath() const { return DataFolder() + "/" + std::string(playerFileName); }
+std::string GameStatusTracker::GameFilePath() const {
+    return DataFolder() + "/" + std::string(gameFileName);
+}
+std::string GameStatusTracker::PlayerFilePath() const {
+    return DataFolder() + "/" + std::string(playerFileName);
+}
 
 void GameStatusTracker::PlaySound(SoundNames sound) const {
     if (soundPlayer_) soundPlayer_(sound);
@@ -53,13 +57,34 @@ void GameStatusTracker::SetTotalCredits(int value) {
     BookMoney(savedPlayerProperties.totalCredits, savedPlayerProperties.creditsCurrentBalance, value);
 }
 
-void GameStatusTracker::SetTotalXP(int value) { savedPlayerProperties.totalXp = value; MarkDirty(); }
-void GameStatusTracker::SetAllTimeCredits(int value) { savedPlayerProperties.allTimeCredits = value; MarkDirty(); }
-void GameStatusTracker::SetAllTimeCoins(int value) { savedPlayerProperties.allTimeCoins = value; MarkDirty(); }
-void GameStatusTracker::SetJobsDone(int value) { savedPlayerProperties.jobsDone = value; MarkDirty(); }
-void GameStatusTracker::SetMissionXP(int value) { savedPlayerProperties.missionXP = value; MarkDirty(); }
-void GameStatusTracker::SetBonusXP(int value) { savedPlayerProperties.bonusXP = value; MarkDirty(); }
-void GameStatusTracker::SetDistanceTraveled(float value) { savedPlayerProperties.distanceTraveled = value; MarkDirty(); }
+void GameStatusTracker::SetTotalXP(int value) {
+    savedPlayerProperties.totalXp = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetAllTimeCredits(int value) {
+    savedPlayerProperties.allTimeCredits = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetAllTimeCoins(int value) {
+    savedPlayerProperties.allTimeCoins = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetJobsDone(int value) {
+    savedPlayerProperties.jobsDone = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetMissionXP(int value) {
+    savedPlayerProperties.missionXP = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetBonusXP(int value) {
+    savedPlayerProperties.bonusXP = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetDistanceTraveled(float value) {
+    savedPlayerProperties.distanceTraveled = value;
+    MarkDirty();
+}
 
 void GameStatusTracker::SetBoatSerializableTransform(const SerializableTransform& value) {
     savedPlayerProperties.boatTransform = value;
@@ -71,14 +96,38 @@ void GameStatusTracker::SetMapSerializableTransform(const SerializableTransform&
     MarkDirty();
 }
 
-void GameStatusTracker::SetBoatVelocity(const Vector3& value) { savedPlayerProperties.boatVelocity = value; MarkDirty(); }
-void GameStatusTracker::SetMainAcceleration(float value) { savedPlayerProperties.accMainPercent = value; MarkDirty(); }
-void GameStatusTracker::SetFrontAcceleration(float value) { savedPlayerProperties.accFrontPercent = value; MarkDirty(); }
-void GameStatusTracker::SetBackAcceleration(float value) { savedPlayerProperties.accBackPercent = value; MarkDirty(); }
-void GameStatusTracker::SetDockingMode(::portolan::DockingMode value) { savedPlayerProperties.dockingMode = value; MarkDirty(); }
-void GameStatusTracker::SetBoatRPM(float value) { savedPlayerProperties.RPM = value; MarkDirty(); }
-void GameStatusTracker::SetBoatLights(bool value) { savedPlayerProperties.lightsOn = value; MarkDirty(); }
-void GameStatusTracker::SetBoatSpeedBoost(bool value) { savedPlayerProperties.haveSpeedBoost = value; MarkDirty(); }
+void GameStatusTracker::SetBoatVelocity(const Vector3& value) {
+    savedPlayerProperties.boatVelocity = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetMainAcceleration(float value) {
+    savedPlayerProperties.accMainPercent = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetFrontAcceleration(float value) {
+    savedPlayerProperties.accFrontPercent = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetBackAcceleration(float value) {
+    savedPlayerProperties.accBackPercent = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetDockingMode(::portolan::DockingMode value) {
+    savedPlayerProperties.dockingMode = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetBoatRPM(float value) {
+    savedPlayerProperties.RPM = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetBoatLights(bool value) {
+    savedPlayerProperties.lightsOn = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetBoatSpeedBoost(bool value) {
+    savedPlayerProperties.haveSpeedBoost = value;
+    MarkDirty();
+}
 
 void GameStatusTracker::SetSpeedBoostCategory(::portolan::SpeedBoostCategory value) {
     savedPlayerProperties.speedBoostType = value;
@@ -112,12 +161,27 @@ void GameStatusTracker::RollOverIncomePeriod() {
     SetCreditsCurrentBalance(IncomeOverview{});
 }
 
-void GameStatusTracker::SetNumberOfGameEntries(int value) { savedGameProperties.numberOfGameEnteries = value; MarkDirty(); }
-void GameStatusTracker::SetRateSeen(bool value) { savedGameProperties.rateSeen = value; MarkDirty(); }
-void GameStatusTracker::SetShareOnFacebook(bool value) { savedGameProperties.shareOnFacebook = value; MarkDirty(); }
+void GameStatusTracker::SetNumberOfGameEntries(int value) {
+    savedGameProperties.numberOfGameEnteries = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetRateSeen(bool value) {
+    savedGameProperties.rateSeen = value;
+    MarkDirty();
+}
+void GameStatusTracker::SetShareOnFacebook(bool value) {
+    savedGameProperties.shareOnFacebook = value;
+    MarkDirty();
+}
 
-void GameStatusTracker::SetGameTime(Ticks value) { savedPlayerProperties.gameTime = value.count(); MarkDirty(); }
-void GameStatusTracker::SetRealGameTime(Seconds value) { savedPlayerProperties.realGameTime = value.count(); MarkDirty(); }
+void GameStatusTracker::SetGameTime(Ticks value) {
+    savedPlayerProperties.gameTime = value.count();
+    MarkDirty();
+}
+void GameStatusTracker::SetRealGameTime(Seconds value) {
+    savedPlayerProperties.realGameTime = value.count();
+    MarkDirty();
+}
 
 int GameStatusTracker::GetUserXPLevel() const {
     if (xpToLevelUp <= 0) return 0;
@@ -290,7 +354,9 @@ void GameStatusTracker::MarkAsSeen(ShowOneTime item) {
     if (CanShow(item)) savedPlayerProperties.showOneTime.push_back(item);
 }
 
-void GameStatusTracker::ResetTutorial() { savedPlayerProperties.showOneTime.clear(); }
+void GameStatusTracker::ResetTutorial() {
+    savedPlayerProperties.showOneTime.clear();
+}
 
 void GameStatusTracker::SetUserSavedProperties(const SavedPlayerProperties& record) {
     savedPlayerProperties = record;
@@ -298,8 +364,7 @@ void GameStatusTracker::SetUserSavedProperties(const SavedPlayerProperties& reco
     SaveGameStatus(false);
 }
 
-template <class T>
-void GameStatusTracker::LoadRecord(const std::string& path, T& target) {
+template <class T> void GameStatusTracker::LoadRecord(const std::string& path, T& target) {
     bool loaded = false;
     std::string failure;
     SavePackage::Instance().Load<T>(
@@ -354,7 +419,9 @@ void GameStatusTracker::SaveGameStatus(bool forceSave) {
     saveGameRequested = !allWritten;
 }
 
-bool GameStatusTracker::HasSave() const { return !CanShow(ShowOneTime::TutorialAnchor); }
+bool GameStatusTracker::HasSave() const {
+    return !CanShow(ShowOneTime::TutorialAnchor);
+}
 
 void GameStatusTracker::ClearProgress() {
     savedPlayerProperties = SavedPlayerProperties{};

@@ -186,8 +186,7 @@ private:
     void PlaySound(SoundNames sound) const;
     void BookMoney(int& held, IncomeOverview& balance, int value);
     MyBoat* SelectedBoatEntry(const char* operation);
-    template <class T>
-    void LoadRecord(const std::string& path, T& target);
+    template <class T> void LoadRecord(const std::string& path, T& target);
 
     std::string dataFolder_;
     SoundPlayer soundPlayer_;

@@ -9,8 +9,7 @@ struct IncomeOverview {
 
     bool operator==(const IncomeOverview&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("income", income);
         v("spending", spending);
     }

@@ -9,8 +9,8 @@ namespace portolan {
 /// One owned ship.
 struct MyBoat {
     BoatName name = BoatName::Tanker_Ship_0;
-    float fuel = 1600;   ///< 0 ... maxFuel
-    float damage = 100;  ///< remaining hull life, 0 ... maxLife, whatever the name says
+    float fuel = 1600;  ///< 0 ... maxFuel
+    float damage = 100; ///< remaining hull life, 0 ... maxLife, whatever the name says
     UpgradeVisual upgradeVisual;
 
     MyBoat() = default;
@@ -18,8 +18,7 @@ struct MyBoat {
         : name(name_), fuel(fuel_), damage(damage_), upgradeVisual(std::move(upgradeVisual_)) {}
     bool operator==(const MyBoat&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("name", name);
         v("fuel", fuel);
         v("damage", damage);

@@ -19,8 +19,7 @@ struct SavedGameProperties {
 
     bool operator==(const SavedGameProperties&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("rateSeen", rateSeen);
         v("settings", settings);
         v("numberOfGameEnteries", numberOfGameEnteries);

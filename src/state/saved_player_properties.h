@@ -22,9 +22,9 @@ struct SavedPlayerProperties {
     int allTimeCredits = 0;
     int allTimeCoins = 0;
     int jobsDone = 0;
-    float distanceTraveled = 0;     ///< world units / 10, summed over completed jobs
-    std::int64_t gameTime = 0;      ///< in-game clock, 100 ns ticks
-    double realGameTime = 0;        ///< seconds of real time spent sailing
+    float distanceTraveled = 0; ///< world units / 10, summed over completed jobs
+    std::int64_t gameTime = 0;  ///< in-game clock, 100 ns ticks
+    double realGameTime = 0;    ///< seconds of real time spent sailing
     std::vector<MyBoat> owenedBoats;
     std::string selectedBoat;
     std::string currentPort;
@@ -57,8 +57,7 @@ struct SavedPlayerProperties {
 
     bool operator==(const SavedPlayerProperties&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("totalCredits", totalCredits);
         v("totalCoins", totalCoins);
         v("totalXp", totalXp);

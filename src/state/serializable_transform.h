@@ -19,8 +19,7 @@ struct SerializableTransform {
     explicit SerializableTransform(const Transform& node);
     bool operator==(const SerializableTransform&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("position", position);
         v("rotation", rotation);
         v("scale", scale);

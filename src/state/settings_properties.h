@@ -10,8 +10,7 @@ struct DeviceResolution {
 
     bool operator==(const DeviceResolution&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("width", width);
         v("height", height);
     }
@@ -23,8 +22,7 @@ struct Quality {
 
     bool operator==(const Quality&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("qualityLevel", qualityLevel);
         v("resolutionLevel", resolutionLevel);
     }
@@ -42,8 +40,7 @@ struct SettingsProperties {
 
     bool operator==(const SettingsProperties&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("soundVolume", soundVolume);
         v("metric", metric);
         v("defaultDeviceResolution", defaultDeviceResolution);

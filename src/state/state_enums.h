@@ -8,16 +8,41 @@
 namespace portolan {
 
 enum class AllPorts {
-    Alexandria = 0, Venice = 1, Palermo = 2, Palma = 3, Rome = 4, Europa = 5, Callisto = 6, Malaga = 7,
-    Barcelona = 8, Valencia = 9, Carrack = 10, Beirut = 11, Alicante = 12, Victoria = 13, Tripoli = 14,
-    Larnaca = 15, Nice = 16, Crete = 17, Athens = 18, LittleDotty = 19, Algiers = 20, Hyperion = 21, Tunis = 22,
-    Istanbul = 23, TelAviv = 24, Split = 25, Bari = 26,
+    Alexandria = 0,
+    Venice = 1,
+    Palermo = 2,
+    Palma = 3,
+    Rome = 4,
+    Europa = 5,
+    Callisto = 6,
+    Malaga = 7,
+    Barcelona = 8,
+    Valencia = 9,
+    Carrack = 10,
+    Beirut = 11,
+    Alicante = 12,
+    Victoria = 13,
+    Tripoli = 14,
+    Larnaca = 15,
+    Nice = 16,
+    Crete = 17,
+    Athens = 18,
+    LittleDotty = 19,
+    Algiers = 20,
+    Hyperion = 21,
+    Tunis = 22,
+    Istanbul = 23,
+    TelAviv = 24,
+    Split = 25,
+    Bari = 26,
 };
-constexpr int EnumValueCount(AllPorts) { return 27; }
+constexpr int EnumValueCount(AllPorts) {
+    return 27;
+}
 inline constexpr std::array<std::string_view, 27> kAllPortsNames = {
-    "Alexandria", "Venice",  "Palermo", "Palma",       "Rome",    "Europa",   "Callisto", "Malaga",   "Barcelona",
-    "Valencia",   "Carrack", "Beirut",  "Alicante",    "Victoria", "Tripoli", "Larnaca",  "Nice",     "Crete",
-    "Athens",     "LittleDotty", "Algiers", "Hyperion", "Tunis",   "Istanbul", "TelAviv", "Split",    "Bari",
+    "Alexandria", "Venice",      "Palermo", "Palma",    "Rome",     "Europa",   "Callisto", "Malaga", "Barcelona",
+    "Valencia",   "Carrack",     "Beirut",  "Alicante", "Victoria", "Tripoli",  "Larnaca",  "Nice",   "Crete",
+    "Athens",     "LittleDotty", "Algiers", "Hyperion", "Tunis",    "Istanbul", "TelAviv",  "Split",  "Bari",
 };
 /// Member name; "" outside the enumeration.
 std::string_view ToString(AllPorts port);
@@ -25,58 +50,134 @@ std::string_view ToString(AllPorts port);
 std::optional<AllPorts> ParseAllPorts(std::string_view name);
 
 enum class DockingMode { None = 0, Captain = 1, Autodocking = 2 };
-constexpr int EnumValueCount(DockingMode) { return 3; }
+constexpr int EnumValueCount(DockingMode) {
+    return 3;
+}
 
 enum class SpeedBoostCategory { Coins = 0, VideoReward = 1, Credits = 2 };
-constexpr int EnumValueCount(SpeedBoostCategory) { return 3; }
+constexpr int EnumValueCount(SpeedBoostCategory) {
+    return 3;
+}
 
 enum class LoadGameOptions { Default = 0, NewGame = 1, LoadFromCheckpoint = 2, BoatChanged = 3 };
 
 enum class Operation { Save = 0, Load = 1, Login = 2 };
 
 enum class ShowOneTime {
-    TutorialControlSelect = 0, TutorialSelectMission = 1, TutorialAcceleration = 2, CloseButtonSelectmission = 3,
-    TutorialRadar = 4, TutorialSkipTime = 5, TutorialParking = 6, TutorialSideEngines = 7, TutorialAnchor = 8,
-    TutorialBuySpeedboost = 9, TutorialUseSpeedboost = 10, TutorialLicense = 11,
+    TutorialControlSelect = 0,
+    TutorialSelectMission = 1,
+    TutorialAcceleration = 2,
+    CloseButtonSelectmission = 3,
+    TutorialRadar = 4,
+    TutorialSkipTime = 5,
+    TutorialParking = 6,
+    TutorialSideEngines = 7,
+    TutorialAnchor = 8,
+    TutorialBuySpeedboost = 9,
+    TutorialUseSpeedboost = 10,
+    TutorialLicense = 11,
 };
-constexpr int EnumValueCount(ShowOneTime) { return 12; }
+constexpr int EnumValueCount(ShowOneTime) {
+    return 12;
+}
 
 /// One-time free-coin rewards.
 enum class FreeCoinsCategory { InstallGame = 0, SubscribeYoutube = 1, SubscribeInstagram = 2, LikeFacebook = 3 };
-constexpr int EnumValueCount(FreeCoinsCategory) { return 4; }
+constexpr int EnumValueCount(FreeCoinsCategory) {
+    return 4;
+}
 
 /// Flags a ship can fly; Tolvek is the house flag.
 enum class FlagsEnum {
-    Tolvek = 0, Austria = 1, Belgium = 2, Bulgaria = 3, Czech = 4, Denmark = 5, Finland = 6, Germany = 7, Greece = 8,
-    Hungary = 9, Iceland = 10, Ireland = 11, Lithuania = 12, Norway = 13, Poland = 14, Romania = 15, Serbia = 16,
-    Slovakia = 17, Slovenia = 18, Spain = 19, Ukraine = 20, UnitedKingdom = 21, ACMilan = 22, Arsenal = 23,
-    Barcelona = 24, Chelsea = 25, Inter = 26, Juventus = 27, Lyon = 28, Manchester = 29,
+    Tolvek = 0,
+    Austria = 1,
+    Belgium = 2,
+    Bulgaria = 3,
+    Czech = 4,
+    Denmark = 5,
+    Finland = 6,
+    Germany = 7,
+    Greece = 8,
+    Hungary = 9,
+    Iceland = 10,
+    Ireland = 11,
+    Lithuania = 12,
+    Norway = 13,
+    Poland = 14,
+    Romania = 15,
+    Serbia = 16,
+    Slovakia = 17,
+    Slovenia = 18,
+    Spain = 19,
+    Ukraine = 20,
+    UnitedKingdom = 21,
+    ACMilan = 22,
+    Arsenal = 23,
+    Barcelona = 24,
+    Chelsea = 25,
+    Inter = 26,
+    Juventus = 27,
+    Lyon = 28,
+    Manchester = 29,
 };
-constexpr int EnumValueCount(FlagsEnum) { return 30; }
+constexpr int EnumValueCount(FlagsEnum) {
+    return 30;
+}
 
 /// Where lettering sits on a hull.
 enum class TextPosition { Body = 0 };
-constexpr int EnumValueCount(TextPosition) { return 1; }
+constexpr int EnumValueCount(TextPosition) {
+    return 1;
+}
 
 enum class SoundNames {
-    PopupOpen = 0, PopupClose = 1, ButtonGenericTap = 2, PayButton = 3, ReceiveMoney = 4, PlayButton = 5,
-    ActionDeniedButton = 6, MissionComplete = 7, MessageBoard = 8, RadarWarning = 9, BoatHit = 10, HarborSound = 11,
-    Seagull_1 = 12, Seagull_2 = 13, Seagull_3 = 14, Seagull_4 = 15,
-    AreaDocking_1 = 16, AreaDocking_2 = 17, AreaDocking_3 = 18, AreaDocking_4 = 19,
-    RadioVoice_1 = 20, RadioVoice_2 = 21, RadioVoice_3 = 22, RadioVoice_4 = 23, RadioVoice_5 = 24, RadioVoice_6 = 25,
+    PopupOpen = 0,
+    PopupClose = 1,
+    ButtonGenericTap = 2,
+    PayButton = 3,
+    ReceiveMoney = 4,
+    PlayButton = 5,
+    ActionDeniedButton = 6,
+    MissionComplete = 7,
+    MessageBoard = 8,
+    RadarWarning = 9,
+    BoatHit = 10,
+    HarborSound = 11,
+    Seagull_1 = 12,
+    Seagull_2 = 13,
+    Seagull_3 = 14,
+    Seagull_4 = 15,
+    AreaDocking_1 = 16,
+    AreaDocking_2 = 17,
+    AreaDocking_3 = 18,
+    AreaDocking_4 = 19,
+    RadioVoice_1 = 20,
+    RadioVoice_2 = 21,
+    RadioVoice_3 = 22,
+    RadioVoice_4 = 23,
+    RadioVoice_5 = 24,
+    RadioVoice_6 = 25,
     RadioVoice_7 = 26,
 };
 
 enum class Metrics { Knots = 0, Metric = 1, Imperial = 2 };
-constexpr int EnumValueCount(Metrics) { return 3; }
+constexpr int EnumValueCount(Metrics) {
+    return 3;
+}
 
 enum class InputOptions { Keyboard = 0, Wheel = 1, Arrows = 2, Tilt = 3 };
-constexpr int EnumValueCount(InputOptions) { return 4; }
+constexpr int EnumValueCount(InputOptions) {
+    return 4;
+}
 
 enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
-constexpr int EnumValueCount(QualityLevel) { return 3; }
+constexpr int EnumValueCount(QualityLevel) {
+    return 3;
+}
 
 enum class SuportedLanguages { EN = 0, FR = 1, ES = 2, DE = 3, IT = 4, PT = 5 };
-constexpr int EnumValueCount(SuportedLanguages) { return 6; }
+constexpr int EnumValueCount(SuportedLanguages) {
+    return 6;
+}
 
 } // namespace portolan

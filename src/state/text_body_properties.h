@@ -14,8 +14,7 @@ struct TextBodyProperties {
 
     bool operator==(const TextBodyProperties&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("textPosition", textPosition);
         v("word", word);
         v("colorWord", colorWord);

@@ -14,8 +14,7 @@ struct TimeHolder {
         : timeName(std::move(timeName_)), time(std::move(time_)), expireTime(std::move(expireTime_)) {}
     bool operator==(const TimeHolder&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("timeName", timeName);
         v("time", time);
         v("expireTime", expireTime);

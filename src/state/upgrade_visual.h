@@ -15,13 +15,14 @@ struct UpgradeVisual {
     FlagsEnum currentFlag = FlagsEnum::Tolvek;
     std::vector<FlagsEnum> ownedFlags;
 
-    bool OwnedFlag(FlagsEnum flag) const { return std::find(ownedFlags.begin(), ownedFlags.end(), flag) != ownedFlags.end(); }
+    bool OwnedFlag(FlagsEnum flag) const {
+        return std::find(ownedFlags.begin(), ownedFlags.end(), flag) != ownedFlags.end();
+    }
     void AddFlag(FlagsEnum flag) { ownedFlags.push_back(flag); }
 
     bool operator==(const UpgradeVisual&) const = default;
 
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("bodyColor", bodyColor);
         v("textBody", textBody);
         v("currentFlag", currentFlag);

@@ -16,7 +16,8 @@ TEST(Scramble, RoundTripsAnyBytesAndKeepsLength) {
     std::mt19937 rng(7);
     for (std::size_t length : {0u, 1u, 2u, 7u, 8u, 9u, 255u, 4096u, 10001u}) {
         std::vector<std::uint8_t> original(length);
-        for (auto& b : original) b = std::uint8_t(rng());
+        for (auto& b : original)
+            b = std::uint8_t(rng());
         std::vector<std::uint8_t> bytes = original;
         Scramble(bytes);
         ASSERT_EQ(bytes.size(), length);
@@ -70,7 +71,8 @@ TEST(Utf16, EncodesLittleEndianWithoutByteOrderMark) {
 }
 
 TEST(Utf16, MalformedUtf8BecomesReplacementCharacters) {
-    const std::string broken = "a\xFF" "b\xC3"; // stray byte, then a truncated sequence at the end
+    const std::string broken = "a\xFF"
+                               "b\xC3"; // stray byte, then a truncated sequence at the end
     const std::vector<std::uint8_t> expected = {'a', 0, 0xFD, 0xFF, 'b', 0, 0xFD, 0xFF};
     EXPECT_EQ(Utf8ToUtf16Le(broken), expected);
 }

@@ -19,14 +19,15 @@ using testing_support::WriteBytes;
 using testing_support::WriteText;
 
 enum class Colour { Red = 0, Green = 1, Blue = 2 };
-constexpr int EnumValueCount(Colour) { return 3; }
+constexpr int EnumValueCount(Colour) {
+    return 3;
+}
 
 struct Inner {
     int n = 7;
     std::string label = "inner";
     bool operator==(const Inner&) const = default;
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("n", n);
         v("label", label);
     }
@@ -46,8 +47,7 @@ struct Sample {
     std::optional<Inner> maybe;
     std::vector<Colour> colours;
     bool operator==(const Sample&) const = default;
-    template <class V>
-    void Visit(V& v) {
+    template <class V> void Visit(V& v) {
         v("flag", flag);
         v("count", count);
         v("ticks", ticks);
@@ -218,7 +218,11 @@ protected:
     std::pair<SaveResultCode, std::string> SaveSample(const Sample& s, const std::string& path, bool encrypted = true) {
         std::pair<SaveResultCode, std::string> result{SaveResultCode::EmptyData, "not called"};
         SavePackage::Instance().Save(
-            s, path, [&](SaveResultCode code, const std::string& message) { result = {code, message}; }, encrypted);
+            s, path,
+            [&](SaveResultCode code, const std::string& message) {
+                result = {code, message};
+            },
+            encrypted);
         return result;
     }
 
@@ -268,9 +272,11 @@ TEST_F(SavePackageFiles, DamagedFilesFailWithADeserializationMessage) {
     std::vector<std::uint8_t> flipped = good;
     flipped[0] ^= 0x5A;
     std::vector<std::uint8_t> random(500);
-    for (std::size_t i = 0; i < random.size(); ++i) random[i] = std::uint8_t(i * 131 + 7);
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = std::uint8_t(i * 131 + 7);
     std::vector<std::uint8_t> utf8Json;
-    for (char c : std::string(R"({"count":4})")) utf8Json.push_back(std::uint8_t(c));
+    for (char c : std::string(R"({"count":4})"))
+        utf8Json.push_back(std::uint8_t(c));
     std::vector<std::uint8_t> deep = SavePackage::EncodeText(std::string(100000, '['), true);
 
     struct Case {

@@ -18,13 +18,16 @@ TEST(Catalogue, EveryShipHasExactlyOneRowInTableOrder) {
     const auto& rows = List::boatCharacteristicList();
     ASSERT_EQ(rows.size(), 11u);
     std::multiset<N> names;
-    for (const auto& row : rows) names.insert(row.boatName);
-    for (int i = 0; i < EnumValueCount(N{}); ++i) EXPECT_EQ(names.count(N(i)), 1u) << ToString(N(i));
+    for (const auto& row : rows)
+        names.insert(row.boatName);
+    for (int i = 0; i < EnumValueCount(N{}); ++i)
+        EXPECT_EQ(names.count(N(i)), 1u) << ToString(N(i));
 
-    const N order[] = {N::Tanker_Ship_0,    N::Tanker_Ship_2,    N::Tanker_Ship_3,    N::Tanker_Ship_4,
-                       N::Cruise_Ship_2,    N::Cruise_Ship_3,    N::Cruise_Ship_4,    N::Container_Ship_0,
+    const N order[] = {N::Tanker_Ship_0,    N::Tanker_Ship_2,    N::Tanker_Ship_3,   N::Tanker_Ship_4,
+                       N::Cruise_Ship_2,    N::Cruise_Ship_3,    N::Cruise_Ship_4,   N::Container_Ship_0,
                        N::Container_Ship_2, N::Container_Ship_3, N::Container_Ship_5};
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].boatName, order[i]) << i;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].boatName, order[i]) << i;
     EXPECT_EQ(&List::boatCharacteristicList(), &rows) << "one list for the whole run";
 }
 
@@ -45,8 +48,10 @@ TEST(Catalogue, OnlyTheThreeFlagshipsAreSoldForCredits) {
         bool forCredits;
         int price;
     };
-    const Case cases[] = {{N::Tanker_Ship_4, true, 2000},      {N::Cruise_Ship_4, true, 1800},
-                          {N::Container_Ship_5, true, 2100},   {N::Tanker_Ship_0, false, 1000000},
+    const Case cases[] = {{N::Tanker_Ship_4, true, 2000},
+                          {N::Cruise_Ship_4, true, 1800},
+                          {N::Container_Ship_5, true, 2100},
+                          {N::Tanker_Ship_0, false, 1000000},
                           {N::Container_Ship_3, false, 18000000}};
     for (const auto& c : cases) {
         const BoatCharacteristic* row = List::GetCharacteristic(c.boat);
@@ -55,7 +60,8 @@ TEST(Catalogue, OnlyTheThreeFlagshipsAreSoldForCredits) {
         EXPECT_EQ(row->price, c.price) << ToString(c.boat);
     }
     int flagged = 0;
-    for (const auto& row : List::boatCharacteristicList()) flagged += row.priceInCoins;
+    for (const auto& row : List::boatCharacteristicList())
+        flagged += row.priceInCoins;
     EXPECT_EQ(flagged, 3);
 }
 
@@ -64,7 +70,8 @@ TEST(Catalogue, ShipsOfACategoryComeSmallestFirst) {
               (std::vector<N>{N::Tanker_Ship_0, N::Tanker_Ship_2, N::Tanker_Ship_3, N::Tanker_Ship_4}));
     EXPECT_EQ(List::GetBoats(BoatCategory::Container),
               (std::vector<N>{N::Container_Ship_0, N::Container_Ship_2, N::Container_Ship_3, N::Container_Ship_5}));
-    EXPECT_EQ(List::GetBoats(BoatCategory::Cruise), (std::vector<N>{N::Cruise_Ship_2, N::Cruise_Ship_3, N::Cruise_Ship_4}));
+    EXPECT_EQ(List::GetBoats(BoatCategory::Cruise),
+              (std::vector<N>{N::Cruise_Ship_2, N::Cruise_Ship_3, N::Cruise_Ship_4}));
 }
 
 TEST(Catalogue, CapacityRangesGiveAPrizeFactorFromOneToTwo) {
@@ -116,7 +123,8 @@ TEST(Catalogue, ShipNamesParseBackToTheirMembers) {
         const std::string name(ToString(N(i)));
         EXPECT_EQ(ParseBoatName(name), N(i));
         std::string lower = name;
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_EQ(ParseBoatName(lower, true), N(i));
         EXPECT_EQ(ParseBoatName(lower, false), std::nullopt);
     }

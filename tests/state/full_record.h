@@ -53,7 +53,8 @@ inline SavedPlayerProperties FullPlayerRecord() {
     p.timeHolder = {{"RewardedVideo_Time", "-8584967390123456789", "06:00:00"},
                     {"RewardedVideo_Time_Coins", "-8584967390000000000", "00:30:00"},
                     {"RewardedVideo_Time_Dollars", "-8584967391111111111", "01:00:00"}};
-    for (int i = 0; i < 12; ++i) p.showOneTime.push_back(ShowOneTime(i));
+    for (int i = 0; i < 12; ++i)
+        p.showOneTime.push_back(ShowOneTime(i));
     return p;
 }
 

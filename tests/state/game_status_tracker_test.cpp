@@ -27,24 +27,25 @@ TEST_F(GameStatus, MoneySettersPlayTheirSoundAndBookTheDifference) {
         int spending;
     };
     const Case cases[] = {
-        {false, 100, 70, SoundNames::PayButton, 0, 30},
-        {false, 100, 100, SoundNames::ReceiveMoney, 0, 0},
-        {false, 100, 250, SoundNames::ReceiveMoney, 150, 0},
-        {true, 50, 120, SoundNames::ReceiveMoney, 70, 0},
-        {true, 50, 0, SoundNames::PayButton, 0, 50},
-        {true, 50, 50, SoundNames::ReceiveMoney, 0, 0},
+        {false, 100, 70, SoundNames::PayButton, 0, 30},      {false, 100, 100, SoundNames::ReceiveMoney, 0, 0},
+        {false, 100, 250, SoundNames::ReceiveMoney, 150, 0}, {true, 50, 120, SoundNames::ReceiveMoney, 70, 0},
+        {true, 50, 0, SoundNames::PayButton, 0, 50},         {true, 50, 50, SoundNames::ReceiveMoney, 0, 0},
     };
     for (const auto& c : cases) {
         GameStatusTracker t;
         std::vector<SoundNames> heard;
         t.SetSoundPlayer([&](SoundNames s) { heard.push_back(s); });
-        if (c.credits) t.savedPlayerProperties.totalCredits = c.start;
-        else t.savedPlayerProperties.totalCoins = c.start;
+        if (c.credits)
+            t.savedPlayerProperties.totalCredits = c.start;
+        else
+            t.savedPlayerProperties.totalCoins = c.start;
         t.savedPlayerProperties.coinsCurrentBalance = {5, 6};
         t.savedPlayerProperties.creditsCurrentBalance = {5, 6};
 
-        if (c.credits) t.SetTotalCredits(c.value);
-        else t.SetTotalCoins(c.value);
+        if (c.credits)
+            t.SetTotalCredits(c.value);
+        else
+            t.SetTotalCoins(c.value);
 
         const IncomeOverview& booked = c.credits ? t.CreditsCurrentBalance() : t.CoinsCurrentBalance();
         const IncomeOverview& other = c.credits ? t.CoinsCurrentBalance() : t.CreditsCurrentBalance();
@@ -88,7 +89,10 @@ TEST_F(GameStatus, EverySetterMarksTheStateDirty) {
         {"DistanceTraveled", [](auto& t) { t.SetDistanceTraveled(1); }},
         {"BoatSerializableTransform", [](auto& t) { t.SetBoatSerializableTransform(SerializableTransform()); }},
         {"MapSerializableTransform", [](auto& t) { t.SetMapSerializableTransform(SerializableTransform()); }},
-        {"BoatVelocity", [](auto& t) { t.SetBoatVelocity({1, 2, 3}); }},
+        {"BoatVelocity",
+         [](auto& t) {
+             t.SetBoatVelocity({1, 2, 3});
+         }},
         {"MainAcceleration", [](auto& t) { t.SetMainAcceleration(1); }},
         {"FrontAcceleration", [](auto& t) { t.SetFrontAcceleration(1); }},
         {"BackAcceleration", [](auto& t) { t.SetBackAcceleration(1); }},

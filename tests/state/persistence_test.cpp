@@ -135,7 +135,8 @@ TEST_F(Persistence, DamagedFilesAreKeptAsideAndDefaultsUsed) {
     }
     std::mt19937 rng(99);
     std::vector<std::uint8_t> random(good.size());
-    for (auto& b : random) b = std::uint8_t(rng());
+    for (auto& b : random)
+        b = std::uint8_t(rng());
 
     struct Case {
         const char* what;
@@ -232,7 +233,8 @@ TEST_F(Persistence, RandomlyDamagedFilesNeverCrashTheLoader) {
         switch (round % 4) {
         case 0: // flip a few bytes of the scrambled file
             bytes = good;
-            for (int k = 0; k < 1 + int(rng() % 4); ++k) bytes[rng() % bytes.size()] ^= std::uint8_t(1 + rng() % 255);
+            for (int k = 0; k < 1 + int(rng() % 4); ++k)
+                bytes[rng() % bytes.size()] ^= std::uint8_t(1 + rng() % 255);
             break;
         case 1: // cut it anywhere
             bytes.assign(good.begin(), good.begin() + long(rng() % good.size()));
@@ -257,7 +259,8 @@ TEST_F(Persistence, RandomlyDamagedFilesNeverCrashTheLoader) {
         }
         default: // noise of any length
             bytes.resize(rng() % 3000);
-            for (auto& b : bytes) b = std::uint8_t(rng());
+            for (auto& b : bytes)
+                b = std::uint8_t(rng());
             break;
         }
         WriteBytes(path, bytes);
@@ -284,7 +287,8 @@ std::pair<int, std::string> RunTool(const std::string& arguments) {
     if (!pipe) return {-1, "popen failed"};
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -298,20 +302,25 @@ std::vector<std::string> TopLevelMembers(const std::string& json) {
     for (std::size_t i = 0; i < json.size(); ++i) {
         const char c = json[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
             else if (c == '"') {
                 inString = false;
                 std::size_t after = json.find_first_not_of(" \n", i + 1);
                 if (depth == 1 && after != std::string::npos && json[after] == ':') keys.push_back(current);
-            } else current += c;
+            } else
+                current += c;
             continue;
         }
         if (c == '"') {
             inString = true;
             current.clear();
-        } else if (c == '{' || c == '[') ++depth;
-        else if (c == '}' || c == ']') --depth;
+        } else if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
     }
     return keys;
 }
@@ -323,13 +332,44 @@ TEST_F(Persistence, ToolDecodesGameFilesInFieldOrderAndItsFilesLoadInTheGame) {
 
     auto [decodeStatus, playerJson] = RunTool("decode " + tracker->PlayerFilePath());
     ASSERT_EQ(decodeStatus, 0) << playerJson;
-    const std::vector<std::string> playerOrder = {
-        "totalCredits", "totalCoins", "totalXp", "allTimeCredits", "allTimeCoins", "jobsDone", "distanceTraveled",
-        "gameTime", "realGameTime", "owenedBoats", "selectedBoat", "currentPort", "coinsCurrentBalance",
-        "creditsCurrentBalance", "coinsPreviousBalance", "creditsPreviousBalance", "boatTransform", "mapTransform",
-        "boatVelocity", "accMainPercent", "accFrontPercent", "accBackPercent", "fuel", "life", "lightsOn", "RPM",
-        "missionXP", "bonusXP", "dockingMode", "haveSpeedBoost", "speedBoostType", "destinationPort",
-        "missionCategory", "prize", "missionDistance", "selectMissionPort", "timeHolder", "showOneTime"};
+    const std::vector<std::string> playerOrder = {"totalCredits",
+                                                  "totalCoins",
+                                                  "totalXp",
+                                                  "allTimeCredits",
+                                                  "allTimeCoins",
+                                                  "jobsDone",
+                                                  "distanceTraveled",
+                                                  "gameTime",
+                                                  "realGameTime",
+                                                  "owenedBoats",
+                                                  "selectedBoat",
+                                                  "currentPort",
+                                                  "coinsCurrentBalance",
+                                                  "creditsCurrentBalance",
+                                                  "coinsPreviousBalance",
+                                                  "creditsPreviousBalance",
+                                                  "boatTransform",
+                                                  "mapTransform",
+                                                  "boatVelocity",
+                                                  "accMainPercent",
+                                                  "accFrontPercent",
+                                                  "accBackPercent",
+                                                  "fuel",
+                                                  "life",
+                                                  "lightsOn",
+                                                  "RPM",
+                                                  "missionXP",
+                                                  "bonusXP",
+                                                  "dockingMode",
+                                                  "haveSpeedBoost",
+                                                  "speedBoostType",
+                                                  "destinationPort",
+                                                  "missionCategory",
+                                                  "prize",
+                                                  "missionDistance",
+                                                  "selectMissionPort",
+                                                  "timeHolder",
+                                                  "showOneTime"};
     EXPECT_EQ(TopLevelMembers(playerJson), playerOrder);
     EXPECT_NE(playerJson.find("\"gameTime\": 638712345678901234"), std::string::npos);
 
@@ -342,7 +382,8 @@ TEST_F(Persistence, ToolDecodesGameFilesInFieldOrderAndItsFilesLoadInTheGame) {
     // Another process writes the player file back from its JSON; this one reads it as the game would.
     WriteText(folder.File("player.json"), playerJson);
     std::filesystem::remove(tracker->PlayerFilePath());
-    auto [encodeStatus, encodeOutput] = RunTool("encode " + folder.File("player.json") + " " + tracker->PlayerFilePath());
+    auto [encodeStatus, encodeOutput] =
+        RunTool("encode " + folder.File("player.json") + " " + tracker->PlayerFilePath());
     ASSERT_EQ(encodeStatus, 0) << encodeOutput;
     EXPECT_EQ(RunTool("check --as player " + tracker->PlayerFilePath()).first, 0);
     EXPECT_EQ(Restart().savedPlayerProperties, FullPlayerRecord());

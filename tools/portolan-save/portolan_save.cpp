@@ -34,9 +34,14 @@ std::optional<std::string> ReadSaveText(const std::string& path, bool encrypted)
     std::vector<std::uint8_t> bytes;
     std::string error;
     switch (SavePackage::ReadFileBytes(path, bytes, error)) {
-    case SavePackage::ReadStatus::Missing: std::cerr << path << ": no such file\n"; return std::nullopt;
-    case SavePackage::ReadStatus::Failed: std::cerr << path << ": " << error << "\n"; return std::nullopt;
-    case SavePackage::ReadStatus::Ok: break;
+    case SavePackage::ReadStatus::Missing:
+        std::cerr << path << ": no such file\n";
+        return std::nullopt;
+    case SavePackage::ReadStatus::Failed:
+        std::cerr << path << ": " << error << "\n";
+        return std::nullopt;
+    case SavePackage::ReadStatus::Ok:
+        break;
     }
     std::string json;
     if (!SavePackage::DecodeText(bytes, encrypted, json, error)) {
@@ -97,8 +102,7 @@ int Encode(const std::string& jsonPath, const std::string& path, bool encrypted)
 }
 
 // With a record kind, "clean" also means every member fits the record: no value was skipped.
-template <class T>
-bool FitsRecord(const std::string& path, bool encrypted) {
+template <class T> bool FitsRecord(const std::string& path, bool encrypted) {
     portolan::LogCapture capture;
     bool loaded = false;
     std::string message;
@@ -113,7 +117,8 @@ bool FitsRecord(const std::string& path, bool encrypted) {
         std::cerr << path << ": " << message << "\n";
         return false;
     }
-    for (const auto& line : capture.Lines()) std::cerr << path << ": " << line << "\n";
+    for (const auto& line : capture.Lines())
+        std::cerr << path << ": " << line << "\n";
     return capture.Lines().empty();
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const Json& AsJson(const void* node) { return *static_cast<const Json*>(node); }
+const Json& AsJson(const void* node) {
+    return *static_cast<const Json*>(node);
+}
 
 // Deepest bracket nesting outside strings; the JSON library recurses when it prints or walks
 // values, so a hostile file of a million '[' must be refused before parsing.
@@ -25,14 +27,20 @@ int NestingDepth(std::string_view text) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
     }
     return deepest;
 }
@@ -74,8 +82,12 @@ void SaveJsonWriter::Key(std::string_view name) {
     impl_->hasKey = true;
 }
 
-void SaveJsonWriter::BeginObject() { impl_->open.push_back(&impl_->Place(Json::object())); }
-void SaveJsonWriter::BeginArray() { impl_->open.push_back(&impl_->Place(Json::array())); }
+void SaveJsonWriter::BeginObject() {
+    impl_->open.push_back(&impl_->Place(Json::object()));
+}
+void SaveJsonWriter::BeginArray() {
+    impl_->open.push_back(&impl_->Place(Json::array()));
+}
 
 void SaveJsonWriter::EndObject() {
     if (impl_->open.empty() || !impl_->open.back()->is_object()) throw std::logic_error("unbalanced EndObject");
@@ -87,12 +99,24 @@ void SaveJsonWriter::EndArray() {
     impl_->open.pop_back();
 }
 
-void SaveJsonWriter::Null() { impl_->Place(Json()); }
-void SaveJsonWriter::Bool(bool value) { impl_->Place(Json(value)); }
-void SaveJsonWriter::Integer(std::int64_t value) { impl_->Place(Json(value)); }
-void SaveJsonWriter::Unsigned(std::uint64_t value) { impl_->Place(Json(value)); }
-void SaveJsonWriter::Double(double value) { impl_->Place(Json(value)); }
-void SaveJsonWriter::String(std::string_view utf8) { impl_->Place(Json(std::string(utf8))); }
+void SaveJsonWriter::Null() {
+    impl_->Place(Json());
+}
+void SaveJsonWriter::Bool(bool value) {
+    impl_->Place(Json(value));
+}
+void SaveJsonWriter::Integer(std::int64_t value) {
+    impl_->Place(Json(value));
+}
+void SaveJsonWriter::Unsigned(std::uint64_t value) {
+    impl_->Place(Json(value));
+}
+void SaveJsonWriter::Double(double value) {
+    impl_->Place(Json(value));
+}
+void SaveJsonWriter::String(std::string_view utf8) {
+    impl_->Place(Json(std::string(utf8)));
+}
 
 void SaveJsonWriter::Float(float value) {
     if (!std::isfinite(value)) {
@@ -114,9 +138,15 @@ std::string SaveJsonWriter::Dump(int indent) const {
     return impl_->root.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-bool SaveJsonNode::IsNull() const { return node_ && AsJson(node_).is_null(); }
-bool SaveJsonNode::IsObject() const { return node_ && AsJson(node_).is_object(); }
-bool SaveJsonNode::IsArray() const { return node_ && AsJson(node_).is_array(); }
+bool SaveJsonNode::IsNull() const {
+    return node_ && AsJson(node_).is_null();
+}
+bool SaveJsonNode::IsObject() const {
+    return node_ && AsJson(node_).is_object();
+}
+bool SaveJsonNode::IsArray() const {
+    return node_ && AsJson(node_).is_array();
+}
 
 SaveJsonNode SaveJsonNode::Member(std::string_view name) const {
     if (!IsObject()) return {};
@@ -126,7 +156,9 @@ SaveJsonNode SaveJsonNode::Member(std::string_view name) const {
     return SaveJsonNode(&*it);
 }
 
-std::size_t SaveJsonNode::Size() const { return IsArray() ? AsJson(node_).size() : 0; }
+std::size_t SaveJsonNode::Size() const {
+    return IsArray() ? AsJson(node_).size() : 0;
+}
 
 SaveJsonNode SaveJsonNode::At(std::size_t index) const {
     if (index >= Size()) return {};
@@ -215,7 +247,9 @@ bool SaveJsonDocument::Parse(std::string_view utf8, std::string& error) {
     return true;
 }
 
-SaveJsonNode SaveJsonDocument::Root() const { return SaveJsonNode(&impl_->root); }
+SaveJsonNode SaveJsonDocument::Root() const {
+    return SaveJsonNode(&impl_->root);
+}
 
 std::string SaveJsonDocument::Dump(int indent) const {
     return impl_->root.dump(indent, ' ', false, Json::error_handler_t::replace);

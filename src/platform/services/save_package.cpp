@@ -21,7 +21,9 @@ namespace {
 // No save file comes near this; anything bigger is not ours and is not read into memory.
 constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 } // namespace
 
@@ -105,9 +107,14 @@ SaveResultCode SavePackage::ReadText(const std::string& path, bool encrypted, bo
     std::vector<std::uint8_t> bytes;
     std::string error;
     switch (ReadFileBytes(resolved, bytes, error)) {
-    case ReadStatus::Missing: message = "File does not exists " + resolved; return SaveResultCode::Error;
-    case ReadStatus::Failed: message = "Deserialization Error: " + error; return SaveResultCode::Error;
-    case ReadStatus::Ok: break;
+    case ReadStatus::Missing:
+        message = "File does not exists " + resolved;
+        return SaveResultCode::Error;
+    case ReadStatus::Failed:
+        message = "Deserialization Error: " + error;
+        return SaveResultCode::Error;
+    case ReadStatus::Ok:
+        break;
     }
     if (!DecodeText(bytes, encrypted, json, error)) {
         message = "Deserialization Error: " + error;

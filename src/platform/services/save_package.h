@@ -20,7 +20,8 @@ class SavePackage {
 public:
     using SaveCallback = std::function<void(SaveResultCode result, const std::string& message)>;
     template <class T>
-    using LoadCallback = std::function<void(std::optional<T> record, SaveResultCode result, const std::string& message)>;
+    using LoadCallback =
+        std::function<void(std::optional<T> record, SaveResultCode result, const std::string& message)>;
 
     static SavePackage& Instance();
 
@@ -36,8 +37,7 @@ public:
     void Load(const std::string& path, const LoadCallback<T>& onComplete, bool encrypted, bool fromResources) const;
 
     /// In-memory forms of the same encoding, for copies that do not live in files (the cloud copy).
-    template <save_io::Record T>
-    static std::vector<std::uint8_t> EncodeRecord(const T& record, bool encrypted);
+    template <save_io::Record T> static std::vector<std::uint8_t> EncodeRecord(const T& record, bool encrypted);
     template <save_io::Record T>
     static bool DecodeRecord(std::span<const std::uint8_t> bytes, bool encrypted, T& record, std::string& error);
 
@@ -71,8 +71,7 @@ private:
 };
 
 template <save_io::Record T>
-void SavePackage::Save(const T& record, const std::string& path, const SaveCallback& onComplete,
-                       bool encrypted) const {
+void SavePackage::Save(const T& record, const std::string& path, const SaveCallback& onComplete, bool encrypted) const {
     std::string json;
     std::string error;
     if (!SerializeToText([&](SaveJsonWriter& out) { save_io::WriteRecord(out, record); }, json, error)) {
@@ -99,15 +98,15 @@ void SavePackage::Load(const std::string& path, const LoadCallback<T>& onComplet
     }
     T record{};
     std::string error;
-    if (!ParseRecord(json, [&](const SaveJsonNode& root) { return save_io::ReadRecord(root, record); }, error)) {
+    if (!ParseRecord(
+            json, [&](const SaveJsonNode& root) { return save_io::ReadRecord(root, record); }, error)) {
         if (onComplete) onComplete(std::nullopt, SaveResultCode::Error, "Deserialization Error: " + error);
         return;
     }
     if (onComplete) onComplete(std::move(record), SaveResultCode::Success, "");
 }
 
-template <save_io::Record T>
-std::vector<std::uint8_t> SavePackage::EncodeRecord(const T& record, bool encrypted) {
+template <save_io::Record T> std::vector<std::uint8_t> SavePackage::EncodeRecord(const T& record, bool encrypted) {
     std::string json;
     std::string error;
     if (!SerializeToText([&](SaveJsonWriter& out) { save_io::WriteRecord(out, record); }, json, error)) {
@@ -125,7 +124,8 @@ bool SavePackage::DecodeRecord(std::span<const std::uint8_t> bytes, bool encrypt
         return false;
     }
     T loaded{};
-    if (!ParseRecord(json, [&](const SaveJsonNode& root) { return save_io::ReadRecord(root, loaded); }, error)) {
+    if (!ParseRecord(
+            json, [&](const SaveJsonNode& root) { return save_io::ReadRecord(root, loaded); }, error)) {
         error = "Deserialization Error: " + error;
         return false;
     }

@@ -25,43 +25,38 @@
 namespace portolan::save_io {
 
 struct FieldProbe {
-    template <class F>
-    void operator()(const char*, F&) {}
+    template <class F> void operator()(const char*, F&) {}
 };
 
 template <class T>
-concept Record = std::is_class_v<T> && requires(T& t, FieldProbe& probe) { t.Visit(probe); };
+concept Record = std::is_class_v<T> && requires(T& t, FieldProbe& probe) {
+    t.Visit(probe);
+};
 
 template <class T>
-concept XyzVector = !Record<T> && requires(T& t) {
+concept XyzVector = !Record<T> && requires(T & t) {
     { t.x } -> std::convertible_to<float>;
     { t.y } -> std::convertible_to<float>;
     { t.z } -> std::convertible_to<float>;
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class E>
 concept HasValueCount = std::is_enum_v<E> && requires(E e) {
     { EnumValueCount(e) } -> std::convertible_to<int>;
 };
 
-template <class T>
-void WriteValue(SaveJsonWriter& out, const T& value);
+template <class T> void WriteValue(SaveJsonWriter& out, const T& value);
 
 class RecordWriter {
 public:
     explicit RecordWriter(SaveJsonWriter& out) : out_(out) {}
-    template <class F>
-    void operator()(const char* name, const F& field) {
+    template <class F> void operator()(const char* name, const F& field) {
         out_.Key(name);
         WriteValue(out_, field);
     }
@@ -70,8 +65,7 @@ private:
     SaveJsonWriter& out_;
 };
 
-template <class T>
-void WriteValue(SaveJsonWriter& out, const T& value) {
+template <class T> void WriteValue(SaveJsonWriter& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out.Bool(value);
     } else if constexpr (std::is_enum_v<T>) {
@@ -87,11 +81,14 @@ void WriteValue(SaveJsonWriter& out, const T& value) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         out.String(value);
     } else if constexpr (IsOptional<T>::value) {
-        if (value) WriteValue(out, *value);
-        else out.Null();
+        if (value)
+            WriteValue(out, *value);
+        else
+            out.Null();
     } else if constexpr (IsVector<T>::value) {
         out.BeginArray();
-        for (const auto& element : value) WriteValue(out, element);
+        for (const auto& element : value)
+            WriteValue(out, element);
         out.EndArray();
     } else if constexpr (Record<T>) {
         out.BeginObject();
@@ -118,14 +115,12 @@ inline void ReportMismatch(const std::string& where, const char* expected, const
                  "; keeping the default");
 }
 
-template <class T>
-bool ReadValue(const SaveJsonNode& node, T& out, const std::string& where);
+template <class T> bool ReadValue(const SaveJsonNode& node, T& out, const std::string& where);
 
 class RecordReader {
 public:
     RecordReader(const SaveJsonNode& object, const std::string& where) : object_(object), where_(where) {}
-    template <class F>
-    void operator()(const char* name, F& field) {
+    template <class F> void operator()(const char* name, F& field) {
         const SaveJsonNode member = object_.Member(name);
         if (!member.IsValid()) return;
         ReadValue(member, field, where_.empty() ? std::string(name) : where_ + "." + name);
@@ -136,8 +131,7 @@ private:
     const std::string& where_;
 };
 
-template <class T>
-bool ReadValue(const SaveJsonNode& node, T& out, const std::string& where) {
+template <class T> bool ReadValue(const SaveJsonNode& node, T& out, const std::string& where) {
     if constexpr (std::is_same_v<T, bool>) {
         if (node.GetBool(out)) return true;
         ReportMismatch(where, "a boolean", node);
@@ -245,14 +239,12 @@ bool ReadValue(const SaveJsonNode& node, T& out, const std::string& where) {
 }
 
 /// Whole record to a JSON object.
-template <Record T>
-void WriteRecord(SaveJsonWriter& out, const T& record) {
+template <Record T> void WriteRecord(SaveJsonWriter& out, const T& record) {
     WriteValue(out, record);
 }
 
 /// Fills record from a JSON object; false (record untouched) when the node is not an object.
-template <Record T>
-bool ReadRecord(const SaveJsonNode& node, T& record) {
+template <Record T> bool ReadRecord(const SaveJsonNode& node, T& record) {
     if (!node.IsObject()) return false;
     const std::string root;
     RecordReader reader(node, root);
