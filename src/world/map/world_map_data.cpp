@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 
@@ -38,7 +37,16 @@ bool WorldMapData::Load(const std::string& path) {
         Clear();
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+    if (!bytes.empty()) file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        Log::Warning("World map: cannot read height grid " + path);
+        Clear();
+        return false;
+    }
     return LoadFromBytes(bytes, path);
 }
 
