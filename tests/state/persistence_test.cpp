@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/application.h"
 #include "platform/services/save_json.h"
 #include "platform/services/save_package.h"
 #include "state/full_record.h"
@@ -40,6 +41,17 @@ TEST_F(Persistence, NewInstallationStartsFromDefaultsWithoutWriting) {
     EXPECT_EQ(tracker->TotalCredits(), 50);
     EXPECT_EQ(log.Count("No save file"), 2);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST_F(Persistence, FilesLiveInTheApplicationDataFolderByDefault) {
+    // No test here reads the application folder afterwards, so it is left pointing at this one.
+    Application::SetPersistentDataPath(folder.File("data"));
+    GameStatusTracker fresh;
+    EXPECT_EQ(fresh.PlayerFilePath(), folder.File("data") + "/Player");
+    fresh.SetTotalCoins(5);
+    fresh.SaveGameStatus(false);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("data/Game")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("data/Player")));
 }
 
 TEST_F(Persistence, SavesOnlyWhenSomethingChangedUnlessForced) {
