@@ -1,0 +1,92 @@
+#include "core/game_manager.h"
+
+#include "input/user_input_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "state/game_status_tracker.h"
+#include "ui/ad_manager.h"
+#include "ui/assets_loader_manager.h"
+
+namespace portolan {
+
+GameStatusTracker* GameManager::GameStatus() {
+    if (!gameStatus_) gameStatus_ = gameObject().AddComponent<GameStatusTracker>();
+    return gameStatus_.Get();
+}
+
+AssetsLoaderManager* GameManager::AssetsLoader() {
+    if (!assetsLoader_) assetsLoader_ = gameObject().AddComponent<AssetsLoaderManager>();
+    return assetsLoader_.Get();
+}
+
+Transform* GameManager::ListenerHolder() {
+    if (!listenerHolder_) listenerHolder_ = transform().Find("AudioListener");
+    return listenerHolder_.Get();
+}
+
+void GameManager::Start() {
+    DontDestroyOnLoad(&gameObject());
+    Engine::SetTargetFrameRate(60);
+    Application::SetSleepTimeout(-1);
+    gameObject().AddComponent<UserInputManager>();
+    GameStatus()->LoadGameStatus();
+    InitSocialGateway();
+    InitAdvertising();
+    LoginGameServices();
+    InitSettings();
+    InitSoundManager();
+    Invoke([this] { LoadGraphics(); }, kLoadGraphicsDelay, "LoadGraphics");
+    // Written by the next save, not here.
+    GameStatus()->SetNumberOfGameEntries(GameStatus()->NumberOfGameEntries() + 1);
+}
+
+void GameManager::LoadGraphics() {
+    if (!showTitleScreen) {
+        Log::Info("NOT FIRST SCENE");
+        Invoke([this] { StartFromAnotherScene(); }, 1.0f, "StartFromAnotherScene");
+        return;
+    }
+    if (runGameFromStart) {
+        AssetsLoader()->Load(ToString(SceneNames::Harbor), ToString(GUIInterfaceNames::TitleScreenInterface),
+                             InterfaceLoadingType::UseLoadingScreen);
+        return;
+    }
+    Log::Info("LOADING: " + whatToLoad);
+    switch (typeToLoad) {
+    case LoadingType::Scene:
+        AssetsLoader()->Load(whatToLoad, LoadingType::Scene, InterfaceLoadingType::UseLoadingScreen);
+        break;
+    case LoadingType::Popup: AssetsLoader()->Load(whatToLoad, nullptr); break;
+    case LoadingType::Interface:
+        AssetsLoader()->Load(whatToLoad, LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
+        break;
+    }
+}
+
+void GameManager::StartFromAnotherScene() { AssetsLoaderManager::TriggerInterfaceWasLoadedEvent(); }
+
+void GameManager::InitSocialGateway() {
+    Log::Info("GameManager: the social network gateway is not available yet; skipping its start.");
+}
+
+void GameManager::InitAdvertising() {
+    ADManager* ads = gameObject().GetComponent<ADManager>();
+    if (!ads) ads = gameObject().AddComponent<ADManager>();
+    ads->Init();
+}
+
+void GameManager::LoginGameServices() {
+    Log::Info("GameManager: the game services (achievements, leaderboards) are not available yet; no login.");
+}
+
+void GameManager::InitSettings() {
+    Log::Info("GameManager: the settings manager is not available yet; default settings stay in force.");
+}
+
+void GameManager::InitSoundManager() {
+    Log::Info("GameManager: the sound manager is not available yet; the game runs silent.");
+}
+
+} // namespace portolan

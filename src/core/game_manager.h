@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "core/singleton.h"
+#include "platform/core/object.h"
+#include "ui/screen_names.h"
+
+namespace portolan {
+
+class AssetsLoaderManager;
+class GameStatusTracker;
+class Transform;
+
+/// The root of the running game: created with "MainScene", survives every scene change and
+/// carries the shared managers as components on its own object, each created on first use.
+class GameManager : public Singleton<GameManager> {
+public:
+    // Start switches. The normal start loads the title; a run started on another screen
+    // (the command line's --start) loads whatToLoad as typeToLoad instead.
+    bool showTitleScreen = true;
+    LoadingType typeToLoad = LoadingType::Scene;
+    std::string whatToLoad;
+    bool runGameFromStart = true;
+
+    GameStatusTracker* GameStatus();
+    AssetsLoaderManager* AssetsLoader();
+    /// The child "AudioListener" of the root object; looked up again while missing.
+    Transform* ListenerHolder();
+
+    void Start() override;
+    /// Loads the first screen; runs once, one second after start-up.
+    void LoadGraphics();
+    /// Lets a screen that is already in place start as if the framework had just loaded it.
+    void StartFromAnotherScene();
+
+    /// Seconds from start-up to LoadGraphics.
+    static constexpr float kLoadGraphicsDelay = 1.0f;
+
+private:
+    // Start-up steps whose managers arrive with later work; each logs that it is not there yet.
+    void InitSocialGateway();
+    void InitAdvertising();
+    void LoginGameServices();
+    void InitSettings();
+    void InitSoundManager();
+
+    Ref<GameStatusTracker> gameStatus_;
+    Ref<AssetsLoaderManager> assetsLoader_;
+    Ref<Transform> listenerHolder_;
+};
+
+} // namespace portolan
