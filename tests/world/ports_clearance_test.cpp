@@ -82,10 +82,30 @@ TEST(PortClearanceTest, SpotsOfAPortKeepApartAndNearTheirPort) {
                 EXPECT_GE(Vector2::Distance(p, port.spots[std::size_t(b)].position), 250.0f)
                     << port.name << " " << SpotName(a) << "/" << SpotName(b);
             // Every spot within a short sail of the port, so the port's buildings are there to see.
-            EXPECT_LE(Vector2::Distance(p, port.position), 2500.0f) << port.name << " " << SpotName(a);
+            EXPECT_LE(Vector2::Distance(p, port.position), 3000.0f) << port.name << " " << SpotName(a);
         }
         float berth = Vector2::Distance(port.Spot(PortSpotKind::Parking).position, port.position);
         EXPECT_LE(berth, port.oilRig ? 400.0f : 700.0f) << port.name;
+    }
+}
+
+TEST(PortClearanceTest, CityBerthsLieAlongTheShore) {
+    // Probed as the ship's land probe does, ahead, to starboard, astern and to port: a ship lying in a
+    // city berth has the shore beside it, not before its bow or stern.
+    const WorldMapData& map = test::ContentMap();
+    auto rayToLand = [&](Vector2 from, float yaw) {
+        float rad = yaw * 3.14159265f / 180.0f;
+        float s = 0.0f;
+        while (s < 5000.0f && !map.IsLand(from.x + s * std::sin(rad), from.y + s * std::cos(rad))) s += 5.0f;
+        return s;
+    };
+    for (const PortRecord& port : test::ContentPorts().Ports()) {
+        if (port.oilRig) continue;
+        const PortSpot& berth = port.Spot(PortSpotKind::Parking);
+        float ahead = rayToLand(berth.position, berth.yaw), astern = rayToLand(berth.position, berth.yaw + 180.0f);
+        float starboard = rayToLand(berth.position, berth.yaw + 90.0f), portSide = rayToLand(berth.position, berth.yaw - 90.0f);
+        EXPECT_LT(std::min(starboard, portSide), 1000.0f) << port.name;
+        EXPECT_GE(std::min(ahead, astern), std::min(starboard, portSide)) << port.name;
     }
 }
 

@@ -95,13 +95,34 @@ Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& kee
     }
 }
 
-Vector2 PortPlacer::SeawardNormal(Vector2 p) const {
-    const float step = 2.0f * map_.CellSize();
-    float gx = LandDistance(p + Vector2(step, 0)) - LandDistance(p - Vector2(step, 0));
-    float gz = LandDistance(p + Vector2(0, step)) - LandDistance(p - Vector2(0, step));
-    Vector2 g(gx, gz);
-    if (g.Magnitude() < 1e-3f) return {0.0f, -1.0f};
-    return g.Normalized();
+Vector2 PortPlacer::SeawardNormal(Vector2 p, float sharpness) const {
+    // Away from the land close by, each land sample weighted by (nearest / its distance)^sharpness:
+    // a high sharpness looks only at the nearest shore (shores about as near share the say), a low
+    // one at the whole coast around, which points out of a bay.
+    const float cell = map_.CellSize();
+    int ci = int(std::floor((p.x - map_.OriginX()) / cell));
+    int cj = int(std::floor((p.y - map_.OriginZ()) / cell));
+    const float radius = LandDistance(p) + 250.0f;
+    const int reach = int(std::ceil(radius / cell));
+    std::vector<Vector2> land;
+    float nearest = INFINITY;
+    for (int j = cj - reach; j <= cj + reach; ++j)
+        for (int i = ci - reach; i <= ci + reach; ++i) {
+            if (map_.SampleHeight(i, j) < WorldMapData::kSeaLevel) continue;
+            Vector2 away = p - map_.SamplePosition(i, j);
+            float d = away.Magnitude();
+            if (d > radius || d < 1e-3f) continue;
+            land.push_back(away);
+            nearest = std::min(nearest, d);
+        }
+    Vector2 push(0.0f, 0.0f);
+    for (const Vector2& away : land) {
+        float d = away.Magnitude();
+        push += away * (std::pow(nearest / d, sharpness) / d);
+    }
+    float strength = push.Magnitude();
+    if (!(strength > 1e-12f)) return {0.0f, -1.0f};
+    return push / strength;
 }
 
 Vector2 PortPlacer::CoastPoint(Vector2 p) const {
@@ -156,6 +177,29 @@ float PortPlacer::FaceOpenWater(Vector2 p, float preferredYaw, bool& ok) const {
     return bestYaw;
 }
 
+float PortPlacer::BerthYaw(Vector2 berth, float shoreYaw) const {
+    // The keel goes where the water runs longest both ways (capped, so along an open shore every
+    // heading near the shore line ties and the one closest to it wins).
+    auto clear = [&](float yaw) {
+        Vector2 direction = DirectionOf(yaw);
+        float s = 0.0f;
+        while (s < 1500.0f && !map_.IsLand(berth.x + direction.x * s, berth.y + direction.y * s)) s += 5.0f;
+        return s;
+    };
+    float bestYaw = shoreYaw, bestScore = -1.0f, bestTurn = 1e9f;
+    for (int k = 0; k < 180; ++k) {
+        float yaw = std::fmod(shoreYaw + float(k) + 360.0f, 360.0f);
+        float score = std::min(clear(yaw), clear(yaw + 180.0f));
+        float turn = std::fabs(std::remainder(float(k), 180.0f));
+        if (score > bestScore + 1e-3f || (std::fabs(score - bestScore) <= 1e-3f && turn < bestTurn)) {
+            bestScore = score;
+            bestYaw = yaw;
+            bestTurn = turn;
+        }
+    }
+    return bestYaw;
+}
+
 PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<std::string>& report) const {
     PortTable table;
     int index = 0;
@@ -188,9 +232,11 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
         } else {
             port.position = CoastPoint(real);
             Vector2 berth = NearestUsable(real, {});
-            Vector2 n = SeawardNormal(berth);
-            Vector2 t(n.y, -n.x);
-            float berthYaw = YawOf(t), outYaw = YawOf(n);
+            // The berth lies along its nearest shore; the other spots head out of the bay.
+            Vector2 shore = SeawardNormal(berth, 24.0f);
+            Vector2 n = SeawardNormal(berth, 3.0f);
+            float berthYaw = BerthYaw(berth, YawOf(Vector2(shore.y, -shore.x))), outYaw = YawOf(n);
+            Vector2 t = DirectionOf(berthYaw);
             report.push_back(port.name + ": berth " + Fixed(Vector2::Distance(berth, real)) +
                              " units from the harbour (" + std::string(site.note) + "), " +
                              Fixed(Vector2::Distance(berth, real) - kClearance) + " beyond the clearance");

@@ -40,7 +40,8 @@ private:
     float LandDistance(Vector2 p) const;
     bool Usable(int i, int j) const;
     Vector2 NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway) const;
-    Vector2 SeawardNormal(Vector2 p) const;
+    Vector2 SeawardNormal(Vector2 p, float sharpness) const;
+    float BerthYaw(Vector2 berth, float shoreYaw) const;
     Vector2 CoastPoint(Vector2 p) const;
     float FaceOpenWater(Vector2 p, float preferredYaw, bool& ok) const;
 
