@@ -8,6 +8,15 @@
 #include <stb/stb_image.h>
 
 namespace portolan {
+namespace {
+Texture::ReleaseHook g_textureReleaseHook = nullptr;
+}
+
+void Texture::SetReleaseHook(ReleaseHook hook) { g_textureReleaseHook = hook; }
+
+Texture::~Texture() {
+    if (gpuHandle && g_textureReleaseHook) g_textureReleaseHook(gpuHandle);
+}
 
 Texture::Texture(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(size_t(width_) * size_t(height_) * 4, 255) {}

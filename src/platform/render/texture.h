@@ -16,6 +16,12 @@ public:
     enum class Wrap { Repeat, Clamp };
 
     Texture(int width, int height);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    /// Called with gpuHandle when a texture that was uploaded dies; the GL backend installs it.
+    using ReleaseHook = void (*)(uint32_t handle);
+    static void SetReleaseHook(ReleaseHook hook);
     static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba);
     static std::shared_ptr<Texture> SolidColor(const Color& color, int width = 4, int height = 4);
     /// Loads a PNG/JPEG file; on failure logs and returns a magenta-and-black checkerboard, so a
@@ -27,6 +33,8 @@ public:
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     void SetPixels(const uint8_t* rgba);
+    /// Direct access for bulk writers (font atlases); call Apply() afterwards.
+    std::vector<uint8_t>& MutablePixels() { return pixels_; }
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     /// Marks the pixels changed after a batch of SetPixel calls.

@@ -1,0 +1,665 @@
+// OpenGL 3.3 core backend. Draws into an off-screen framebuffer, blits it to the window at the end
+// of the frame and keeps it for screenshots. Meshes and textures are uploaded on first use and
+// again when their version changes; per-frame work reuses its buffers.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/texture.h"
+
+namespace portolan {
+namespace {
+
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+constexpr int kFloatsPerVertex = 12;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vertexBytes = 0, indexBytes = 0;
+    bool live = false;
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint model = -1, normalMatrix = -1, viewProj = -1, view = -1, cameraPos = -1, time = -1;
+    GLint lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogParams = -1, fogToBlack = -1;
+    GLint invViewProj = -1;
+    struct MaterialUniform {
+        int propertyId;
+        GLint location;
+        GLenum type;
+        int unit;
+    };
+    std::vector<MaterialUniform> materialUniforms;
+    uint64_t frameUniformsSerial = 0;
+};
+
+// Deletions requested by dying meshes and textures; done at the next frame on the GL thread.
+std::vector<uint32_t> g_deadMeshes;
+std::vector<uint32_t> g_deadTextures;
+bool g_backendAlive = false;
+
+void QueueMeshRelease(uint32_t handle) {
+    if (g_backendAlive) g_deadMeshes.push_back(handle);
+}
+void QueueTextureRelease(uint32_t handle) {
+    if (g_backendAlive) g_deadTextures.push_back(handle);
+}
+
+GLuint Compile(GLenum type, const std::string& source, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("Shader ") + what + " did not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* what) {
+    GLuint v = Compile(GL_VERTEX_SHADER, std::string(kGlslHeader) + vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(kGlslHeader) + fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glBindAttribLocation(p, kPosition, "aPosition");
+    glBindAttribLocation(p, kNormal, "aNormal");
+    glBindAttribLocation(p, kUv, "aUv");
+    glBindAttribLocation(p, kColor, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("Shader ") + what + " did not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+class GlRenderBackend final : public RenderBackend {
+public:
+    bool Initialise();
+    ~GlRenderBackend() override;
+
+    void BeginFrame(int width, int height) override;
+    void BeginCamera(const CameraView& camera, const FrameLighting& lighting) override;
+    void DrawSky(const Material& sky) override;
+    void Draw(const DrawItem& item) override;
+    void DrawOverlay(const DrawList2D& list, int width, int height) override;
+    void EndFrame() override;
+    bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+private:
+    void SetupProgram(Program& p, ShaderProgram kind);
+    void ResizeTarget(int width, int height);
+    GpuMesh* Upload(const Mesh& mesh);
+    GLuint Upload(Texture& texture);
+    void UseProgram(Program& p);
+    void SetFrameUniforms(Program& p);
+    void ApplyMaterial(Program& p, const Material& m);
+    void SetBlend(BlendMode mode);
+    void SetDepthWrite(bool on);
+    void SetCull(bool on);
+    void ReleaseDead();
+
+    std::array<Program, size_t(ShaderProgram::Count)> programs_{};
+    Program overlay_;
+    std::vector<GpuMesh> meshes_;
+    std::vector<uint32_t> freeMeshSlots_;
+    std::vector<float> staging_;
+    GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    int frameWidth_ = 1, frameHeight_ = 1;
+    GLuint emptyVao_ = 0;
+    GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+    size_t overlayVboBytes_ = 0, overlayIboBytes_ = 0;
+    std::shared_ptr<Texture> white_, particleDot_, missing_;
+    std::vector<Texture*> warnedTextures_;
+
+    CameraView camera_;
+    FrameLighting lighting_;
+    uint64_t cameraSerial_ = 0;
+    GLuint currentProgram_ = 0;
+    int blend_ = -1, depthWrite_ = -1, cull_ = -1;
+    bool hasFrame_ = false;
+};
+
+bool GlRenderBackend::Initialise() {
+    for (int i = 0; i < int(ShaderProgram::Count); ++i) SetupProgram(programs_[size_t(i)], ShaderProgram(i));
+    if (!programs_[size_t(ShaderProgram::Error)].id) {
+        Log::Error("The renderer's fallback shader does not compile; OpenGL cannot be used");
+        return false;
+    }
+    overlay_.id = Link(kOverlayVertexSource, kOverlayFragmentSource, "overlay");
+    if (!overlay_.id) return false;
+    // The overlay program has just two uniforms of its own; they reuse these two slots.
+    overlay_.view = glGetUniformLocation(overlay_.id, "uScreen");
+    overlay_.fogToBlack = glGetUniformLocation(overlay_.id, "uAlphaTexture");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glGenBuffers(1, &overlayIbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    static_assert(sizeof(DrawVertex2D) == 8 * sizeof(float), "DrawVertex2D layout");
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D), reinterpret_cast<void*>(offsetof(DrawVertex2D, position)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D), reinterpret_cast<void*>(offsetof(DrawVertex2D, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D), reinterpret_cast<void*>(offsetof(DrawVertex2D, color)));
+    glBindVertexArray(0);
+
+    white_ = Texture::SolidColor(Color::White());
+    missing_ = Texture::Missing();
+    particleDot_ = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float dx = (float(x) + 0.5f) / 32.0f - 1.0f, dy = (float(y) + 0.5f) / 32.0f - 1.0f;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            particleDot_->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+    particleDot_->Apply();
+    particleDot_->SetName("particle dot");
+
+    g_backendAlive = true;
+    SetMeshReleaseHook(QueueMeshRelease);
+    Texture::SetReleaseHook(QueueTextureRelease);
+    glFrontFace(GL_CW); // left-handed meshes: clockwise seen from the front
+    glCullFace(GL_BACK);
+    return true;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    g_backendAlive = false;
+    SetMeshReleaseHook(nullptr);
+    Texture::SetReleaseHook(nullptr);
+    // Meshes and textures that outlive the context keep stale handles; they are never drawn again
+    // by this context, and a new backend starts its own tables.
+    for (auto& m : meshes_)
+        if (m.live) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+    for (auto& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+    if (overlay_.id) glDeleteProgram(overlay_.id);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteBuffers(1, &overlayVbo_);
+    glDeleteBuffers(1, &overlayIbo_);
+    g_deadMeshes.clear();
+    g_deadTextures.clear();
+}
+
+void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind) {
+    static const char* const kNames[] = {"lit", "unlit", "particle", "line", "text", "water", "sky", "error"};
+    p.id = Link(GlVertexSource(kind), GlFragmentSource(kind), kNames[int(kind)]);
+    if (!p.id) return; // Draw falls back to the error program
+    auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = loc("uModel");
+    p.normalMatrix = loc("uNormalMatrix");
+    p.viewProj = loc("uViewProj");
+    p.view = loc("uView");
+    p.cameraPos = loc("uCameraPos");
+    p.time = loc("uTime");
+    p.lightDir = loc("uLightDir");
+    p.lightColor = loc("uLightColor");
+    p.ambient = loc("uAmbient");
+    p.fogColor = loc("uFogColor");
+    p.fogParams = loc("uFogParams");
+    p.fogToBlack = loc("uFogToBlack");
+    p.invViewProj = loc("uInvViewProj");
+    // Every uniform named like a material property ("_Color") is fed from the material.
+    GLint count = 0;
+    glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 0;
+    glUseProgram(p.id);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p.id, GLuint(i), sizeof name, nullptr, &size, &type, name);
+        if (name[0] != '_') continue;
+        Program::MaterialUniform u{Shader::PropertyToID(name), glGetUniformLocation(p.id, name), type, -1};
+        if (type == GL_SAMPLER_2D) {
+            u.unit = unit++;
+            glUniform1i(u.location, u.unit);
+        }
+        p.materialUniforms.push_back(u);
+    }
+    glUseProgram(0);
+}
+
+void GlRenderBackend::ResizeTarget(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_ && fbo_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Off-screen framebuffer incomplete at " + std::to_string(width) + "x" + std::to_string(height));
+    targetWidth_ = width;
+    targetHeight_ = height;
+    hasFrame_ = false;
+}
+
+void GlRenderBackend::ReleaseDead() {
+    for (uint32_t handle : g_deadMeshes) {
+        size_t slot = handle - 1;
+        if (slot >= meshes_.size() || !meshes_[slot].live) continue;
+        GpuMesh& m = meshes_[slot];
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m = GpuMesh{};
+        freeMeshSlots_.push_back(uint32_t(slot));
+    }
+    g_deadMeshes.clear();
+    for (uint32_t handle : g_deadTextures) {
+        GLuint t = handle;
+        glDeleteTextures(1, &t);
+    }
+    g_deadTextures.clear();
+}
+
+void GlRenderBackend::BeginFrame(int width, int height) {
+    ReleaseDead();
+    frameWidth_ = std::max(1, width);
+    frameHeight_ = std::max(1, height);
+    ResizeTarget(frameWidth_, frameHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthWrite_ = 1;
+    blend_ = cull_ = -1;
+    currentProgram_ = 0;
+}
+
+void GlRenderBackend::BeginCamera(const CameraView& camera, const FrameLighting& lighting) {
+    camera_ = camera;
+    lighting_ = lighting;
+    ++cameraSerial_;
+    glViewport(camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]);
+    SetDepthWrite(true);
+    if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) {
+        const Color& c = camera.clearFlags == CameraClearFlags::SolidColor ? camera.background : lighting.fogColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void GlRenderBackend::UseProgram(Program& p) {
+    if (currentProgram_ != p.id) {
+        glUseProgram(p.id);
+        currentProgram_ = p.id;
+    }
+    if (p.frameUniformsSerial != cameraSerial_) SetFrameUniforms(p);
+}
+
+void GlRenderBackend::SetFrameUniforms(Program& p) {
+    p.frameUniformsSerial = cameraSerial_;
+    if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, camera_.viewProjection.Data());
+    if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, camera_.view.Data());
+    if (p.invViewProj >= 0) glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, camera_.inverseViewProjection.Data());
+    if (p.cameraPos >= 0) glUniform3f(p.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
+    if (p.time >= 0) glUniform1f(p.time, lighting_.time);
+    const Vector3& d = lighting_.lightDirection;
+    if (p.lightDir >= 0) glUniform3f(p.lightDir, d.x, d.y, d.z);
+    const Color& lc = lighting_.lightColor;
+    if (p.lightColor >= 0) glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
+    const Color& a = lighting_.ambient;
+    if (p.ambient >= 0) glUniform3f(p.ambient, a.r, a.g, a.b);
+    const Color& f = lighting_.fogColor;
+    if (p.fogColor >= 0) glUniform4f(p.fogColor, f.r, f.g, f.b, f.a);
+    if (p.fogParams >= 0) glUniform3f(p.fogParams, lighting_.fogStart, lighting_.fogEnd, lighting_.fog ? 1.0f : 0.0f);
+}
+
+void GlRenderBackend::SetBlend(BlendMode mode) {
+    if (blend_ == int(mode)) return;
+    blend_ = int(mode);
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (mode == BlendMode::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+void GlRenderBackend::SetDepthWrite(bool on) {
+    if (depthWrite_ == int(on)) return;
+    depthWrite_ = int(on);
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderBackend::SetCull(bool on) {
+    if (cull_ == int(on)) return;
+    cull_ = int(on);
+    if (on) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+}
+
+GLuint GlRenderBackend::Upload(Texture& t) {
+    if (!t.gpuHandle) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        t.gpuHandle = id;
+        t.gpuVersion = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
+    if (t.gpuVersion != t.version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        const bool linear = t.filter == Texture::Filter::Linear;
+        if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        t.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = t.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        t.gpuVersion = t.version();
+    }
+    return t.gpuHandle;
+}
+
+GpuMesh* GlRenderBackend::Upload(const Mesh& cmesh) {
+    Mesh& mesh = const_cast<Mesh&>(cmesh); // the GPU handle fields are the backend's
+    if (!mesh.gpuHandle) {
+        uint32_t slot;
+        if (!freeMeshSlots_.empty()) {
+            slot = freeMeshSlots_.back();
+            freeMeshSlots_.pop_back();
+        } else {
+            slot = uint32_t(meshes_.size());
+            meshes_.emplace_back();
+        }
+        GpuMesh& g = meshes_[slot];
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        glBindVertexArray(0);
+        g.live = true;
+        mesh.gpuHandle = slot + 1;
+        mesh.gpuVersion = 0;
+    }
+    if (mesh.gpuHandle - 1 >= meshes_.size() || !meshes_[mesh.gpuHandle - 1].live) {
+        mesh.gpuHandle = 0; // a handle from an earlier context
+        return Upload(mesh);
+    }
+    GpuMesh& g = meshes_[mesh.gpuHandle - 1];
+    if (mesh.gpuVersion == mesh.version()) return &g;
+    if (!mesh.IsValid()) {
+        Log::Error("Mesh \"" + mesh.name() + "\" has inconsistent arrays; not drawn");
+        mesh.gpuVersion = mesh.version();
+        g.indexBytes = 0;
+        return &g;
+    }
+    const size_t n = mesh.vertices.size();
+    staging_.resize(n * kFloatsPerVertex);
+    const bool hasN = !mesh.normals.empty(), hasUv = !mesh.uv.empty(), hasC = !mesh.colors.empty();
+    for (size_t i = 0; i < n; ++i) {
+        float* v = &staging_[i * kFloatsPerVertex];
+        const Vector3& p = mesh.vertices[i];
+        const Vector3 nn = hasN ? mesh.normals[i] : Vector3::Up();
+        const Vector2 uv = hasUv ? mesh.uv[i] : Vector2{};
+        const Color c = hasC ? mesh.colors[i] : Color::White();
+        v[0] = p.x; v[1] = p.y; v[2] = p.z;
+        v[3] = nn.x; v[4] = nn.y; v[5] = nn.z;
+        v[6] = uv.x; v[7] = uv.y;
+        v[8] = c.r; v[9] = c.g; v[10] = c.b; v[11] = c.a;
+    }
+    const size_t vbytes = staging_.size() * sizeof(float), ibytes = mesh.indices.size() * sizeof(uint32_t);
+    const GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    // Grow geometrically; streamed meshes then settle into one allocation.
+    if (vbytes > g.vertexBytes) {
+        g.vertexBytes = mesh.dynamic ? std::max(vbytes, g.vertexBytes * 2) : vbytes;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertexBytes), nullptr, usage);
+    }
+    if (vbytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), staging_.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    if (ibytes > g.indexBytes) {
+        g.indexBytes = mesh.dynamic ? std::max(ibytes, g.indexBytes * 2) : ibytes;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indexBytes), nullptr, usage);
+    }
+    if (ibytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), mesh.indices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    mesh.gpuVersion = mesh.version();
+    return &g;
+}
+
+void GlRenderBackend::ApplyMaterial(Program& p, const Material& m) {
+    for (const Program::MaterialUniform& u : p.materialUniforms) {
+        const Material::Value* value = nullptr;
+        for (const Material::Value& v : m.values())
+            if (v.id == u.propertyId) {
+                value = &v;
+                break;
+            }
+        switch (u.type) {
+        case GL_FLOAT:
+            glUniform1f(u.location, value ? (value->type == ShaderProperty::Type::Float ? value->f : value->c.r) : 0.0f);
+            break;
+        case GL_FLOAT_VEC4: {
+            Color c = value ? m.GetColor(u.propertyId) : Color::White();
+            glUniform4f(u.location, c.r, c.g, c.b, c.a);
+            break;
+        }
+        case GL_SAMPLER_2D: {
+            GLuint fallback = p.id == programs_[size_t(ShaderProgram::Particle)].id ? Upload(*particleDot_) : Upload(*white_);
+            std::shared_ptr<Texture> tex = value ? value->texture : nullptr;
+            glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
+            if (tex) Upload(*tex);
+            else glBindTexture(GL_TEXTURE_2D, fallback);
+            glActiveTexture(GL_TEXTURE0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void GlRenderBackend::DrawSky(const Material& sky) {
+    Program* p = &programs_[size_t(ShaderProgram::Sky)];
+    if (sky.shader()->program() != ShaderProgram::Sky || !p->id) {
+        // Anything but a sky shader as the sky: clear in magenta so the mistake shows.
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    UseProgram(*p);
+    ApplyMaterial(*p, sky);
+    SetBlend(BlendMode::Opaque);
+    SetCull(false);
+    SetDepthWrite(false);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderBackend::Draw(const DrawItem& item) {
+    const Shader* shader = item.material->shader();
+    Program* p = &programs_[size_t(shader->program())];
+    if (!p->id || shader->program() == ShaderProgram::Sky) p = &programs_[size_t(ShaderProgram::Error)];
+    GpuMesh* g = Upload(*item.mesh);
+    Mesh::SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    if (!g || g->indexBytes == 0 || sub.indexCount == 0) return;
+
+    UseProgram(*p);
+    ApplyMaterial(*p, *item.material);
+    if (p->fogToBlack >= 0) glUniform1f(p->fogToBlack, shader->blend() == BlendMode::Additive ? 1.0f : 0.0f);
+    const Matrix4x4& model = *item.model;
+    if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, model.Data());
+    if (p->normalMatrix >= 0) {
+        Matrix4x4 inv = model.Inverse().Transposed();
+        const float nm[9] = {inv.m[0][0], inv.m[0][1], inv.m[0][2], inv.m[1][0], inv.m[1][1], inv.m[1][2],
+                             inv.m[2][0], inv.m[2][1], inv.m[2][2]};
+        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
+    }
+    SetBlend(shader->blend());
+    SetDepthWrite(shader->depthWrite());
+    SetCull(shader->cullBack());
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glDrawElements(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(sub.firstIndex) * sizeof(uint32_t)));
+}
+
+void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height) {
+    if (list.commands.empty() || list.vertices.empty()) return;
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glDisable(GL_DEPTH_TEST);
+    SetDepthWrite(false);
+    SetCull(false);
+    SetBlend(BlendMode::Alpha);
+    glUseProgram(overlay_.id);
+    currentProgram_ = overlay_.id;
+    glUniform2f(overlay_.view, float(width), float(height));
+    const GLint alphaTexture = overlay_.fogToBlack;
+
+    glBindVertexArray(overlayVao_);
+    const size_t vbytes = list.vertices.size() * sizeof(DrawVertex2D), ibytes = list.indices.size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    if (vbytes > overlayVboBytes_) {
+        overlayVboBytes_ = std::max(vbytes, overlayVboBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    if (ibytes > overlayIboBytes_) {
+        overlayIboBytes_ = std::max(ibytes, overlayIboBytes_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlayIboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+
+    glActiveTexture(GL_TEXTURE0);
+    bool scissor = false;
+    for (const DrawCommand2D& cmd : list.commands) {
+        if (uint64_t(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount == 0) continue;
+        if (cmd.clip) {
+            if (!scissor) glEnable(GL_SCISSOR_TEST);
+            scissor = true;
+            glScissor(cmd.clipRect[0], cmd.clipRect[1], std::max(0, cmd.clipRect[2]), std::max(0, cmd.clipRect[3]));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        if (cmd.texture) Upload(*cmd.texture);
+        else glBindTexture(GL_TEXTURE_2D, Upload(*white_));
+        glUniform1f(alphaTexture, cmd.alphaTexture && cmd.texture ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::EndFrame() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    hasFrame_ = true;
+}
+
+bool GlRenderBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!hasFrame_) return false;
+    width = frameWidth_;
+    height = frameHeight_;
+    const size_t row = size_t(width) * 4;
+    rgba.resize(row * size_t(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's first row is the bottom one; pictures start at the top.
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = &rgba[size_t(y) * row];
+        uint8_t* b = &rgba[size_t(height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<RenderBackend> CreateGlRenderBackend() {
+    auto backend = std::make_unique<GlRenderBackend>();
+    if (!backend->Initialise()) return nullptr;
+    return backend;
+}
+
+} // namespace portolan

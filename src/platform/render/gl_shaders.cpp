@@ -1,0 +1,300 @@
+#include "platform/render/gl_shaders.h"
+
+#include <string>
+
+namespace portolan {
+
+// An OpenGL ES 3.0 build uses "#version 300 es\nprecision highp float;\n" here instead.
+const char* const kGlslHeader = "#version 330 core\n";
+
+namespace {
+
+
+// Shared by every vertex shader: attributes and the per-frame and per-draw matrices.
+const char* const kVertexCommon = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec3 uCameraPos;
+uniform float uTime;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+)";
+
+// Shared by every fragment shader: lighting and linear fog.
+const char* const kFragmentCommon = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams; // start, end, on
+float FogFactor() {
+    if (uFogParams.z < 0.5) return 1.0;
+    float d = distance(vWorld, uCameraPos);
+    return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+}
+)";
+
+const char* const kStandardVertex = R"(
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Emission;
+uniform vec4 _EmisColor;
+uniform float _MKGlowTexStrength;
+void main() {
+    vec4 albedo = texture(_MainTex, vUv) * _Color * vColor;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = albedo.rgb * (uAmbient + uLightColor * diffuse);
+    lit += _Emission * (_EmisColor.rgb + albedo.rgb * _MKGlowTexStrength);
+    fragColor = vec4(mix(uFogColor.rgb, lit, FogFactor()), albedo.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform vec4 _EmisColor;
+uniform sampler2D _MainTex;
+uniform float uFogToBlack;
+void main() {
+    vec4 c = texture(_MainTex, vUv) * _Color * _TintColor * _EmisColor * vColor;
+    float f = FogFactor();
+    // Additive blending fades into fog by fading out; alpha blending takes the fog colour.
+    c.rgb = uFogToBlack > 0.5 ? c.rgb * f : mix(uFogColor.rgb, c.rgb, f);
+    fragColor = c;
+}
+)";
+
+// Particles: position is the centre, normal.x the size, uv the corner; turned to face the camera.
+const char* const kParticleVertex = R"(
+void main() {
+    vec3 centre = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
+    vec3 up = vec3(uView[0][1], uView[1][1], uView[2][1]);
+    vec2 corner = (aUv - 0.5) * aNormal.x;
+    vWorld = centre + right * corner.x + up * corner.y;
+    vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+// Lines: normal is the tangent scaled by half the width, uv.y the side.
+const char* const kLineVertex = R"(
+void main() {
+    vec3 p = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 t = mat3(uModel) * aNormal;
+    float hw = length(t);
+    vec3 toEye = normalize(uCameraPos - p);
+    vec3 side = cross(t, toEye);
+    float len = length(side);
+    side = len > 1e-6 ? side / len : vec3(0.0, 1.0, 0.0);
+    vWorld = p + side * hw * (aUv.y * 2.0 - 1.0);
+    vNormal = toEye;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() {
+    float coverage = texture(_MainTex, vUv).r;
+    vec4 c = vColor * _Color;
+    fragColor = vec4(mix(uFogColor.rgb, c.rgb, FogFactor()), c.a * coverage);
+}
+)";
+
+// Water: three travelling waves lift the grid; normals from their slopes.
+const char* const kWaterVertex = R"(
+uniform float _WaveHeight;
+uniform float _WaveLength;
+uniform float _WaveSpeed;
+const vec2 kDir0 = vec2(0.8, 0.6);
+const vec2 kDir1 = vec2(-0.4, 0.92);
+const vec2 kDir2 = vec2(0.96, -0.28);
+void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, inout float h, inout vec2 slope) {
+    float k = 6.2831853 / max(_WaveLength * lengthScale, 0.01);
+    float phase = dot(dir, xz) * k + uTime * _WaveSpeed * sqrt(9.81 * k);
+    h += amp * sin(phase);
+    slope += dir * (amp * k * cos(phase));
+}
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    float h = 0.0;
+    vec2 slope = vec2(0.0);
+    Wave(kDir0, 1.0, _WaveHeight, world.xz, h, slope);
+    Wave(kDir1, 0.61, _WaveHeight * 0.5, world.xz, h, slope);
+    Wave(kDir2, 0.37, _WaveHeight * 0.25, world.xz, h, slope);
+    world.y += h;
+    vWorld = world.xyz;
+    vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kWaterFragment = R"(
+uniform vec4 _Color;
+uniform vec4 _HorizonColor;
+uniform float _Glossiness;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float facing = max(dot(n, toEye), 0.0);
+    float fresnel = pow(1.0 - facing, 4.0);
+    // Far water takes the horizon colour too, so the sea meets the sky without a seam.
+    float far = smoothstep(50.0, 600.0, distance(uCameraPos.xz, vWorld.xz));
+    vec3 water = mix(_Color.rgb, _HorizonColor.rgb, clamp(fresnel + far, 0.0, 1.0));
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    water *= uAmbient + uLightColor * (0.35 + 0.65 * diffuse);
+    vec3 h = normalize(toEye - uLightDir);
+    float spec = pow(max(dot(n, h), 0.0), 120.0) * _Glossiness * 2.0;
+    water += uLightColor * spec;
+    fragColor = vec4(mix(uFogColor.rgb, water, FogFactor()), 1.0);
+}
+)";
+
+// Sky: one triangle over the screen; each pixel's view ray picks the gradient and the sun.
+const char* const kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vRay;
+out vec4 fragColor;
+uniform vec3 uLightDir;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;
+uniform float _SunSize;
+uniform float _SkyExponent;
+uniform vec4 _SunTint;
+uniform vec4 _SkyTopColor;
+uniform vec4 _SkyMidColor;
+uniform vec4 _SkyEquatorColor;
+uniform vec4 _GroundColor;
+void main() {
+    vec3 dir = normalize(vRay);
+    vec3 sky;
+    if (dir.y >= 0.0) {
+        float h = 1.0 - pow(1.0 - dir.y, max(_SkyExponent, 0.01));
+        sky = h < 0.5 ? mix(_SkyEquatorColor.rgb, _SkyMidColor.rgb, h * 2.0)
+                      : mix(_SkyMidColor.rgb, _SkyTopColor.rgb, h * 2.0 - 1.0);
+    } else {
+        sky = mix(_SkyEquatorColor.rgb, _GroundColor.rgb, smoothstep(0.0, 0.08, -dir.y));
+    }
+    vec3 sunDir = -normalize(uLightDir);
+    float d = dot(dir, sunDir);
+    float size = max(_SunSize, 0.0001);
+    float disk = 1.0 - smoothstep(size * 0.02, size * 0.03, 1.0 - d);
+    float glow = pow(max(d, 0.0), 48.0) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
+    sky += _SunTint.rgb * (disk + glow);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+const char* const kErrorFragment = R"(
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+std::string Join(const char* a, const char* b) { return std::string(a) + b; }
+
+} // namespace
+
+const char* GlVertexSource(ShaderProgram program) {
+    static const std::string standard = Join(kVertexCommon, kStandardVertex);
+    static const std::string particle = Join(kVertexCommon, kParticleVertex);
+    static const std::string line = Join(kVertexCommon, kLineVertex);
+    static const std::string water = Join(kVertexCommon, kWaterVertex);
+    switch (program) {
+    case ShaderProgram::Particle: return particle.c_str();
+    case ShaderProgram::Line: return line.c_str();
+    case ShaderProgram::Water: return water.c_str();
+    case ShaderProgram::Sky: return kSkyVertex;
+    default: return standard.c_str();
+    }
+}
+
+const char* GlFragmentSource(ShaderProgram program) {
+    static const std::string lit = Join(kFragmentCommon, kLitFragment);
+    static const std::string unlit = Join(kFragmentCommon, kUnlitFragment);
+    static const std::string text = Join(kFragmentCommon, kTextFragment);
+    static const std::string water = Join(kFragmentCommon, kWaterFragment);
+    static const std::string error = Join(kFragmentCommon, kErrorFragment);
+    switch (program) {
+    case ShaderProgram::Lit: return lit.c_str();
+    case ShaderProgram::Unlit:
+    case ShaderProgram::Particle:
+    case ShaderProgram::Line: return unlit.c_str();
+    case ShaderProgram::Text: return text.c_str();
+    case ShaderProgram::Water: return water.c_str();
+    case ShaderProgram::Sky: return kSkyFragment;
+    default: return error.c_str();
+    }
+}
+
+const char* const kOverlayVertexSource = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform float uAlphaTexture;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uAlphaTexture > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+}
+)";
+
+} // namespace portolan

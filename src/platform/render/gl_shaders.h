@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/render/shader.h"
+
+namespace portolan {
+
+/// GLSL sources of the built-in programs, written for GLSL 3.30 core and GLSL ES 3.00 alike:
+/// only the header line (kGlslHeader) differs between the two.
+extern const char* const kGlslHeader;
+const char* GlVertexSource(ShaderProgram program);
+const char* GlFragmentSource(ShaderProgram program);
+extern const char* const kOverlayVertexSource;
+extern const char* const kOverlayFragmentSource;
+
+} // namespace portolan

@@ -1,0 +1,121 @@
+#pragma once
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/vector.h"
+#include "platform/render/gradient.h"
+#include "platform/render/renderable.h"
+
+namespace portolan {
+
+/// A value picked uniformly between min and max for each new particle.
+struct ParticleRange {
+    float min = 0, max = 0;
+    ParticleRange() = default;
+    ParticleRange(float v) : min(v), max(v) {}
+    ParticleRange(float lo, float hi) : min(lo), max(hi) {}
+};
+
+enum class ParticleSystemSimulationSpace { Local, World };
+enum class ParticleSystemShapeType { Cone, Sphere, Box };
+
+/// Camera-facing particles simulated on the CPU after Update, with the game's random source (so a
+/// seeded run repeats exactly). Emission shapes point along the object's +z (cone) or all round.
+/// The default material is "Particles/Alpha Blended" with a soft round dot; its "_TintColor" and
+/// "_EmisColor" tint every particle.
+class ParticleSystem final : public Renderable {
+public:
+    struct MainModule {
+        float duration = 5.0f;
+        bool loop = true;
+        bool playOnAwake = true;
+        ParticleRange startLifetime = 5.0f;
+        ParticleRange startSpeed = 5.0f;
+        ParticleRange startSize = 1.0f;
+        Color startColor = Color::White();
+        Color startColor2 = Color::White(); // random blend between the two; same colour: no spread
+        float gravityModifier = 0.0f;
+        int maxParticles = 1000;
+        ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    };
+    struct EmissionModule {
+        bool enabled = true;
+        float rateOverTime = 10.0f;     // particles per second
+        float rateOverDistance = 0.0f;  // particles per world unit the object moves
+    };
+    struct ShapeModule {
+        bool enabled = true;
+        ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+        float angle = 25.0f;   // cone half angle, degrees
+        float radius = 1.0f;   // cone base and sphere radius
+        Vector3 boxSize{1, 1, 1};
+    };
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        Gradient color;
+    };
+    struct SizeOverLifetimeModule {
+        bool enabled = false;
+        LinearCurve size;
+    };
+    struct VelocityOverLifetimeModule {
+        bool enabled = false;
+        Vector3 velocity;
+        ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::Local;
+    };
+
+    struct Particle {
+        Vector3 position; // in the simulation space
+        Vector3 velocity;
+        float age = 0;
+        float lifetime = 1;
+        float size = 1;
+        Color color;
+    };
+
+    MainModule main;
+    EmissionModule emission;
+    ShapeModule shape;
+    ColorOverLifetimeModule colorOverLifetime;
+    SizeOverLifetimeModule sizeOverLifetime;
+    VelocityOverLifetimeModule velocityOverLifetime;
+
+    void Play();
+    /// Stops emitting; live particles finish their lives.
+    void Stop();
+    void Clear();
+    void Emit(int count);
+    /// Advances by `dt` seconds (the renderer calls it once per frame with the scaled frame time).
+    void Simulate(float dt);
+    bool isPlaying() const { return playing_ || (!particles_.empty() && stopped_); }
+    bool isEmitting() const { return playing_; }
+    int particleCount() const { return int(particles_.size()); }
+    float time() const { return time_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    const Mesh* GetRenderMesh() const override { return particles_.empty() ? nullptr : &mesh_; }
+    Matrix4x4 GetRenderMatrix() const override;
+    void PrepareForRender() override;
+    const char* DefaultShaderName() const override { return "Particles/Alpha Blended"; }
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static const std::vector<ParticleSystem*>& All();
+
+private:
+    void SpawnOne();
+
+    std::vector<Particle> particles_;
+    Mesh mesh_;
+    bool playing_ = false;
+    bool stopped_ = false;
+    bool started_ = false;
+    float time_ = 0;
+    float emitAccumulator_ = 0;
+    Vector3 lastPosition_;
+    bool hasLastPosition_ = false;
+};
+
+} // namespace portolan

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/render/camera.h"
+
+namespace portolan {
+
+class Material;
+class Mesh;
+class Renderable;
+struct DrawList2D;
+
+/// What a backend needs to know about the camera being drawn.
+struct CameraView {
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    Matrix4x4 viewProjection;
+    Matrix4x4 inverseViewProjection;
+    Vector3 position;
+    int viewport[4] = {0, 0, 1, 1};
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color background;
+};
+
+/// Scene-wide lighting for one frame.
+struct FrameLighting {
+    Vector3 lightDirection{0, -1, 0}; // travel direction
+    Color lightColor = Color::White();
+    Color ambient;
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 300;
+    float time = 0;
+};
+
+/// One submesh with one material.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    const Matrix4x4* model = nullptr;
+    const Renderable* owner = nullptr;
+    float distance = 0; // camera to bounds centre
+    int queue = 2000;
+    uint32_t order = 0; // registration order, breaks ties
+};
+
+/// The GPU side of the renderer. The GL backend draws; the null backend draws nothing and is what
+/// headless runs get, so the renderer's scene walk is the same in both.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void BeginCamera(const CameraView& camera, const FrameLighting& lighting) = 0;
+    virtual void DrawSky(const Material& sky) = 0;
+    virtual void Draw(const DrawItem& item) = 0;
+    virtual void DrawOverlay(const DrawList2D& list, int width, int height) = 0;
+    /// Finishes the frame (the picture is then readable and ready to show).
+    virtual void EndFrame() = 0;
+    /// RGBA rows of the last finished frame, top row first.
+    virtual bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+class NullRenderBackend final : public RenderBackend {
+public:
+    void BeginFrame(int, int) override {}
+    void BeginCamera(const CameraView&, const FrameLighting&) override {}
+    void DrawSky(const Material&) override {}
+    void Draw(const DrawItem&) override {}
+    void DrawOverlay(const DrawList2D&, int, int) override {}
+    void EndFrame() override {}
+    bool ReadLastFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
+};
+
+} // namespace portolan

@@ -1,0 +1,102 @@
+#include "platform/render/renderable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+
+namespace portolan {
+namespace {
+
+std::vector<Renderable*>& Registry() {
+    static std::vector<Renderable*> all;
+    return all;
+}
+
+} // namespace
+
+const std::vector<Renderable*>& Renderable::All() { return Registry(); }
+
+Renderable::~Renderable() {
+    if (registryIndex_ >= 0) OnDisable();
+}
+
+void Renderable::OnEnable() {
+    if (registryIndex_ >= 0) return;
+    registryIndex_ = int(Registry().size());
+    Registry().push_back(this);
+}
+
+void Renderable::OnDisable() {
+    if (registryIndex_ < 0) return;
+    auto& all = Registry();
+    // Keep enable order: transparent ties sort by it.
+    auto it = std::find(all.begin(), all.end(), this);
+    if (it != all.end()) {
+        it = all.erase(it);
+        for (; it != all.end(); ++it) --(*it)->registryIndex_;
+    }
+    registryIndex_ = -1;
+    visible_ = false;
+}
+
+void Renderable::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+        instanced_.push_back(false);
+    } else {
+        materials_[0] = std::move(material);
+        instanced_[0] = false;
+    }
+}
+
+void Renderable::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    instanced_.assign(materials_.size(), false);
+}
+
+Material& Renderable::material() {
+    if (materials_.empty()) SetSharedMaterial(nullptr);
+    if (!instanced_[0]) {
+        materials_[0] = materials_[0] ? materials_[0]->Clone() : Material::Create(DefaultShaderName());
+        instanced_[0] = true;
+    }
+    return *materials_[0];
+}
+
+std::vector<std::shared_ptr<Material>>& Renderable::materials() {
+    if (materials_.empty()) SetSharedMaterial(nullptr);
+    for (size_t i = 0; i < materials_.size(); ++i)
+        if (!instanced_[i]) {
+            materials_[i] = materials_[i] ? materials_[i]->Clone() : Material::Create(DefaultShaderName());
+            instanced_[i] = true;
+        }
+    return materials_;
+}
+
+Matrix4x4 Renderable::GetRenderMatrix() const { return transform().localToWorldMatrix(); }
+
+void Renderable::PrepareForRender() {
+    renderMatrix = GetRenderMatrix();
+    UpdateBounds(GetRenderMesh(), renderMatrix);
+}
+
+void Renderable::UpdateBounds(const Mesh* mesh, const Matrix4x4& m) {
+    if (!mesh) {
+        boundsCenter_ = m.MultiplyPoint3x4(Vector3::Zero());
+        boundsRadius_ = 0;
+        return;
+    }
+    UpdateBounds(mesh->bounds(), m);
+}
+
+void Renderable::UpdateBounds(const Bounds& b, const Matrix4x4& m) {
+    boundsCenter_ = m.MultiplyPoint3x4(b.center);
+    // Longest basis vector bounds the scale.
+    float sx = m.MultiplyVector(Vector3::Right()).Magnitude();
+    float sy = m.MultiplyVector(Vector3::Up()).Magnitude();
+    float sz = m.MultiplyVector(Vector3::Forward()).Magnitude();
+    boundsRadius_ = b.extents.Magnitude() * std::max({sx, sy, sz});
+}
+
+} // namespace portolan

@@ -1,0 +1,273 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb/stb_image_write.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderable.h"
+#include "platform/render/window.h"
+
+namespace portolan {
+
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(); // gl_backend.cpp
+
+namespace {
+
+Renderer* g_instance = nullptr;
+
+std::vector<OverlaySource*>& OverlaySources() {
+    static std::vector<OverlaySource*> sources;
+    return sources;
+}
+
+struct Plane {
+    Vector3 n;
+    float d;
+};
+
+// Frustum planes from a clip matrix (inside: dot(n, p) + d >= 0).
+void ExtractPlanes(const Matrix4x4& m, Plane (&planes)[6]) {
+    auto row = [&](int r) { return Vector4(m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)); };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vector4 raw[6] = {
+        {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+        {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+        {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
+    };
+    for (int i = 0; i < 6; ++i) {
+        float len = raw[i].xyz().Magnitude();
+        if (len < 1e-12f) len = 1;
+        planes[i] = {raw[i].xyz() / len, raw[i].w / len};
+    }
+}
+
+bool SphereOutside(const Plane (&planes)[6], const Vector3& c, float r) {
+    for (const Plane& p : planes)
+        if (Vector3::Dot(p.n, c) + p.d < -r) return true;
+    return false;
+}
+
+} // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend, Window* window, int width, int height)
+    : backend_(std::move(backend)), window_(window), width_(width), height_(height) {
+    if (g_instance) Log::Warning("A second renderer was created; the newest one takes over");
+    g_instance = this;
+    Camera::SetScreenSize(width_, height_);
+}
+
+Renderer::~Renderer() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+    return std::unique_ptr<Renderer>(new Renderer(std::make_unique<NullRenderBackend>(), nullptr, width, height));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
+    auto backend = CreateGlRenderBackend();
+    if (!backend) return nullptr;
+    return std::unique_ptr<Renderer>(
+        new Renderer(std::move(backend), &window, window.drawableWidth(), window.drawableHeight()));
+}
+
+Renderer* Renderer::Instance() { return g_instance; }
+
+void Renderer::SetHeadlessSize(int width, int height) {
+    if (window_) return;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    Camera::SetScreenSize(width_, height_);
+}
+
+void Renderer::AddOverlaySource(OverlaySource* source) {
+    auto& s = OverlaySources();
+    if (source && std::find(s.begin(), s.end(), source) == s.end()) s.push_back(source);
+}
+
+void Renderer::RemoveOverlaySource(OverlaySource* source) { std::erase(OverlaySources(), source); }
+
+void Renderer::AfterUpdate() {
+    const float dt = Time::DeltaTime();
+    for (ParticleSystem* ps : ParticleSystem::All()) ps->Simulate(dt);
+}
+
+void Renderer::OnReset() {
+    RenderSettings::Reset();
+    frameRendered_ = false;
+    drawOrder_.clear();
+}
+
+void Renderer::EndFrame() {
+    Render();
+    if (window_) window_->SwapBuffers();
+}
+
+void Renderer::Render() {
+    if (window_) {
+        width_ = std::max(1, window_->drawableWidth());
+        height_ = std::max(1, window_->drawableHeight());
+    }
+    Camera::SetScreenSize(width_, height_);
+    stats_ = {};
+    backend_->BeginFrame(width_, height_);
+
+    for (Renderable* r : Renderable::All()) {
+        r->visible_ = false;
+        r->PrepareForRender();
+    }
+
+    FrameLighting lighting;
+    if (Light* light = Light::Active()) {
+        lighting.lightDirection = light->direction().Normalized();
+        lighting.lightColor = light->color * light->intensity;
+    } else {
+        lighting.lightColor = Color::Black();
+    }
+    lighting.ambient = RenderSettings::ambientLight;
+    lighting.fog = RenderSettings::fog;
+    lighting.fogColor = RenderSettings::fogColor;
+    lighting.fogStart = RenderSettings::fogStartDistance;
+    lighting.fogEnd = std::max(RenderSettings::fogEndDistance, RenderSettings::fogStartDistance + 0.01f);
+    lighting.time = float(Time::TimeSinceStart());
+
+    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    drawOrder_.clear();
+    for (Camera* camera : cameras_) {
+        if (!camera->isActiveAndEnabled()) continue;
+        RenderCamera(*camera, lighting);
+        ++stats_.cameras;
+    }
+    RenderOverlays();
+    backend_->EndFrame();
+    frameRendered_ = true;
+}
+
+void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
+    CameraView view;
+    view.view = camera.worldToCameraMatrix();
+    view.projection = camera.projectionMatrix();
+    view.viewProjection = view.projection * view.view;
+    view.inverseViewProjection = view.viewProjection.Inverse();
+    view.position = camera.transform().position();
+    view.viewport[0] = int(camera.rect[0] * float(width_));
+    view.viewport[1] = int(camera.rect[1] * float(height_));
+    view.viewport[2] = camera.pixelWidth();
+    view.viewport[3] = camera.pixelHeight();
+    view.clearFlags = camera.clearFlags;
+    view.background = camera.backgroundColor;
+    if (view.clearFlags == CameraClearFlags::Skybox && !RenderSettings::skybox) view.clearFlags = CameraClearFlags::SolidColor;
+    backend_->BeginCamera(view, lighting);
+    if (view.clearFlags == CameraClearFlags::Skybox) backend_->DrawSky(*RenderSettings::skybox);
+
+    Plane planes[6];
+    ExtractPlanes(view.viewProjection, planes);
+    opaque_.clear();
+    transparent_.clear();
+    const auto& all = Renderable::All();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderable* r = all[i];
+        const Mesh* mesh = r->GetRenderMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        int layer = r->gameObject().layer();
+        if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) {
+            ++stats_.culledByLayer;
+            continue;
+        }
+        float distance = Vector3::Distance(view.position, r->boundsCenter());
+        if (!camera.IsWithinCullDistance(layer, distance)) {
+            ++stats_.culledByDistance;
+            continue;
+        }
+        if (SphereOutside(planes, r->boundsCenter(), r->boundsRadius())) {
+            ++stats_.culledByFrustum;
+            continue;
+        }
+        if (r->sharedMaterials().empty() || !r->sharedMaterial()) r->material();
+        const auto& mats = r->sharedMaterials();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const Material* mat = mats[size_t(std::min(s, int(mats.size()) - 1))].get();
+            if (!mat) continue;
+            DrawItem item;
+            item.mesh = mesh;
+            item.subMesh = s;
+            item.material = mat;
+            item.model = &r->renderMatrix;
+            item.owner = r;
+            item.distance = distance;
+            item.queue = mat->renderQueue();
+            item.order = uint32_t(i);
+            (item.queue < 2500 ? opaque_ : transparent_).push_back(item);
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+        return a.order < b.order;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
+    });
+    for (const auto* pass : {&opaque_, &transparent_})
+        for (const DrawItem& item : *pass) {
+            backend_->Draw(item);
+            ++stats_.drawCalls;
+            const_cast<Renderable*>(item.owner)->visible_ = true;
+            if (drawOrder_.empty() || drawOrder_.back() != item.owner) drawOrder_.push_back(item.owner);
+        }
+}
+
+void Renderer::RenderOverlays() {
+    auto& sources = OverlaySources();
+    if (overlayLists_.size() < sources.size()) overlayLists_.resize(sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        DrawList2D& list = overlayLists_[i];
+        list.Clear();
+        sources[i]->BuildOverlay(list, width_, height_);
+        stats_.overlayCommands += int(list.commands.size());
+        backend_->DrawOverlay(list, width_, height_);
+    }
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!frameRendered_) return false;
+    return backend_->ReadLastFrame(rgba, width, height);
+}
+
+bool Renderer::CaptureScreenshot(const std::string& path) {
+    Renderer* r = g_instance;
+    if (!r) {
+        Log::Error("Screenshot not taken: no renderer is running (" + path + ")");
+        return false;
+    }
+    if (r->headless()) {
+        Log::Warning("Screenshot not taken: a headless run draws no picture (" + path + ")");
+        return false;
+    }
+    static std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!r->ReadPixels(pixels, w, h)) {
+        Log::Error("Screenshot not taken: no frame has been rendered yet (" + path + ")");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        Log::Error("Screenshot not written: cannot write " + path);
+        return false;
+    }
+    Log::Info("Screenshot written: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+} // namespace portolan

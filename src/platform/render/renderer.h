@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/render/render_backend.h"
+
+namespace portolan {
+
+class Camera;
+class Window;
+
+/// The frame-loop system that draws the scene. After Update it advances every particle system;
+/// at the end of the frame it draws every enabled camera in depth order (sky, opaque pass, then
+/// the transparent pass sorted back to front), then every overlay source's 2D geometry, and shows
+/// the picture. Headless runs get the same walk over a backend that draws nothing.
+///
+/// Register it once: Engine::AddSystem(renderer.get()). Only one renderer exists at a time.
+class Renderer final : public EngineSystem {
+public:
+    /// Draws nothing; cameras see a screen of the given size.
+    static std::unique_ptr<Renderer> CreateHeadless(int width = 1280, int height = 720);
+    /// OpenGL renderer for the window's context; nullptr (after logging why) if GL cannot start.
+    static std::unique_ptr<Renderer> CreateForWindow(Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void AfterUpdate() override;
+    void EndFrame() override;
+    void OnReset() override;
+
+    /// Draws the scene and the overlays into the frame without showing it (benchmarks; EndFrame uses it).
+    void Render();
+
+    /// The live renderer, or nullptr.
+    static Renderer* Instance();
+    /// UI canvases and debug overlays; drawn in the order added. Sources may be added before the renderer exists.
+    static void AddOverlaySource(OverlaySource* source);
+    static void RemoveOverlaySource(OverlaySource* source);
+    /// Writes the frame just rendered to a PNG file. False (with a log line) when headless, before
+    /// the first frame or when the file cannot be written.
+    static bool CaptureScreenshot(const std::string& path);
+    /// Reads back the frame just rendered (RGBA, top row first); false when there is no picture.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int culledByLayer = 0;
+        int culledByDistance = 0;
+        int culledByFrustum = 0;
+        int overlayCommands = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    /// Renderers in the order the last camera drew them (opaque pass, then transparent).
+    const std::vector<const Renderable*>& lastDrawOrder() const { return drawOrder_; }
+    bool headless() const { return window_ == nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Headless only: the screen size the cameras see.
+    void SetHeadlessSize(int width, int height);
+
+private:
+    Renderer(std::unique_ptr<RenderBackend> backend, Window* window, int width, int height);
+    void RenderCamera(Camera& camera, const FrameLighting& lighting);
+    void RenderOverlays();
+
+    std::unique_ptr<RenderBackend> backend_;
+    Window* window_ = nullptr;
+    int width_ = 1280, height_ = 720;
+    bool frameRendered_ = false;
+    Stats stats_;
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<const Renderable*> drawOrder_;
+    std::vector<DrawList2D> overlayLists_;
+};
+
+} // namespace portolan

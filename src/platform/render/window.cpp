@@ -1,0 +1,144 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+
+namespace portolan {
+namespace {
+
+int g_openWindows = 0;
+
+SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
+
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
+        if (error) *error = why;
+        Log::Error(why);
+        return nullptr;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("No display available: ") + SDL_GetError());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             options.width, options.height, flags);
+    if (!sdlWindow) {
+        std::string why = std::string("Window not opened: ") + SDL_GetError();
+        if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+        std::string why = std::string("OpenGL 3.3 core context not available: ") + SDL_GetError();
+        SDL_DestroyWindow(sdlWindow);
+        if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->window_ = sdlWindow;
+    window->context_ = context;
+    window->fullscreen_ = options.fullscreen;
+    ++g_openWindows;
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    window->SetVSync(options.vsync);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->glDescription_ = std::string(version ? version : "?") + " / " + (renderer ? renderer : "?");
+    Log::Info("Window " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
+              ", OpenGL " + window->glDescription_);
+    Application::SetHasDisplay(true);
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(W(window_));
+    if (--g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && resizeHandler_)
+                resizeHandler_(drawableWidth(), drawableHeight());
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+            break;
+        default:
+            break;
+        }
+        if (handler_) handler_(event);
+    }
+    return !closeRequested_;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(W(window_)); }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(W(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Full screen switch failed: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    if (resizeHandler_) resizeHandler_(drawableWidth(), drawableHeight());
+}
+
+void Window::SetVSync(bool on) {
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
+        Log::Warning(std::string("Vertical sync not available: ") + SDL_GetError());
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(W(window_), &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(W(window_), &w, &h);
+    return h;
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(W(window_), &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(W(window_), &w, &h);
+    return h;
+}
+
+} // namespace portolan
