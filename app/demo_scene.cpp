@@ -1,0 +1,258 @@
+#include "demo_scene.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/render/font.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/window.h"
+
+namespace portolan {
+namespace {
+
+// Rocks the ship gently so every frame differs.
+class DemoBob final : public Component {
+public:
+    Vector3 basePosition;
+    void Start() override { basePosition = transform().position(); }
+    void Update() override {
+        const float t = float(Time::TimeSinceStart());
+        transform().SetPosition(basePosition + Vector3{0, 0.25f * std::sin(1.3f * t), 0});
+        transform().SetEulerAngles({1.0f * std::sin(1.1f * t), 0, 2.0f * std::sin(0.9f * t)});
+    }
+};
+
+// The demo's panel: a title bar, a caption, a button and a slider drawn as quads and Font text.
+class DemoPanelOverlay final : public OverlaySource {
+public:
+    void BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) override {
+        if (!font_) font_ = Font::Load(Font::DefaultPath(), 20);
+        int r[4];
+        DemoPanelRect(screenWidth, screenHeight, r);
+        const float x = float(r[0]), y = float(r[1]), w = float(r[2]), h = float(r[3]);
+        Quad(out, x, y, w, h, Color(0.06f, 0.10f, 0.18f, 0.88f));                  // body
+        Quad(out, x, y + h - 40, w, 40, Color(0.92f, 0.55f, 0.12f, 1.0f));         // title bar
+        Text(out, "Portolan engine demo", x + 14, y + h - 28, Color(0.05f, 0.05f, 0.1f, 1));
+        Text(out, "Sky, sea, ship, wake, route, 3D text", x + 14, y + h - 70, Color(0.9f, 0.93f, 1.0f, 1));
+        Quad(out, x + 14, y + 60, 150, 40, Color(0.16f, 0.62f, 0.34f, 1));           // button
+        Text(out, "Set sail", x + 50, y + 73, Color::White());
+        const float t = float(Time::UnscaledTime());
+        const float value = 0.5f + 0.5f * std::sin(t);
+        Quad(out, x + 14, y + 26, w - 28, 8, Color(0.35f, 0.4f, 0.5f, 1));          // slider track
+        Quad(out, x + 14, y + 26, (w - 28) * value, 8, Color(0.3f, 0.7f, 1.0f, 1));  // slider fill
+        Quad(out, x + 14 + (w - 28) * value - 8, y + 20, 16, 20, Color::White());    // slider handle
+    }
+
+private:
+    void Quad(DrawList2D& out, float x, float y, float w, float h, const Color& c) {
+        AppendQuad(out, x, y, w, h, {0, 0}, {1, 1}, c);
+        AddCommand(out, nullptr, false);
+    }
+    void Text(DrawList2D& out, const char* text, float x, float baseline, const Color& c) {
+        std::string_view s(text);
+        for (size_t pos = 0; pos < s.size();) {
+            const Glyph& g = font_->GetGlyph(Font::NextCodepoint(s, pos));
+            if (g.width > 0)
+                AppendQuad(out, x + g.bearing.x, baseline + g.bearing.y - float(g.height), float(g.width), float(g.height),
+                           g.uvMin, g.uvMax, c);
+            x += g.advance;
+        }
+        AddCommand(out, font_->atlas(), true);
+    }
+    static void AppendQuad(DrawList2D& out, float x, float y, float w, float h, Vector2 uv0, Vector2 uv1, const Color& c) {
+        uint32_t b = uint32_t(out.vertices.size());
+        out.vertices.push_back({{x, y}, {uv0.x, uv0.y}, c});
+        out.vertices.push_back({{x, y + h}, {uv0.x, uv1.y}, c});
+        out.vertices.push_back({{x + w, y + h}, {uv1.x, uv1.y}, c});
+        out.vertices.push_back({{x + w, y}, {uv1.x, uv0.y}, c});
+        for (uint32_t i : {b, b + 1, b + 2, b, b + 2, b + 3}) out.indices.push_back(i);
+    }
+    // One command per run of quads since the previous command.
+    static void AddCommand(DrawList2D& out, std::shared_ptr<Texture> texture, bool alpha) {
+        uint32_t first = out.commands.empty() ? 0 : out.commands.back().firstIndex + out.commands.back().indexCount;
+        DrawCommand2D cmd;
+        cmd.texture = std::move(texture);
+        cmd.alphaTexture = alpha;
+        cmd.firstIndex = first;
+        cmd.indexCount = uint32_t(out.indices.size()) - first;
+        if (cmd.indexCount) out.commands.push_back(std::move(cmd));
+    }
+
+    std::shared_ptr<Font> font_;
+};
+
+GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                       Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return go;
+}
+
+} // namespace
+
+void DemoPanelRect(int screenWidth, int screenHeight, int (&rect)[4]) {
+    (void)screenWidth;
+    rect[0] = 24;
+    rect[1] = screenHeight - 24 - 190;
+    rect[2] = 380;
+    rect[3] = 190;
+}
+
+OverlaySource& DemoPanel() {
+    static DemoPanelOverlay panel;
+    return panel;
+}
+
+void BuildDemoScene() {
+    // Scene-wide look: a procedural sky whose horizon matches the fog, so the sea fades into it.
+    auto sky = Material::Load("Skybox")->Clone();
+    sky->SetColor("_SkyTopColor", Color(0.10f, 0.30f, 0.70f));
+    sky->SetColor("_SkyMidColor", Color(0.35f, 0.58f, 0.88f));
+    sky->SetColor("_SkyEquatorColor", Color(0.78f, 0.85f, 0.92f));
+    sky->SetColor("_GroundColor", Color(0.30f, 0.34f, 0.38f));
+    sky->SetColor("_SunTint", Color(1.0f, 0.92f, 0.75f));
+    sky->SetFloat("_SunSize", 0.05f);
+    sky->SetFloat("_SkyExponent", 2.0f);
+    RenderSettings::skybox = sky;
+    RenderSettings::ambientLight = Color(0.36f, 0.40f, 0.48f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0.78f, 0.85f, 0.92f);
+    RenderSettings::fogStartDistance = 60.0f;
+    RenderSettings::fogEndDistance = 520.0f;
+
+    GameObject* sun = GameObject::Create("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = Color(1.0f, 0.96f, 0.88f);
+    light->intensity = 1.1f;
+    sun->transform().SetEulerAngles({45, 60, 0});
+    RenderSettings::sun = light;
+
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    Camera* camera = camObject->AddComponent<Camera>();
+    camera->fieldOfView = 55;
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 1200;
+    camObject->transform().SetPosition({-16, 9, -32});
+    camObject->transform().LookAt({0, 3, 4});
+
+    auto water = Material::Create("Portolan/Water");
+    water->SetColor("_Color", Color(0.04f, 0.22f, 0.38f));
+    water->SetColor("_HorizonColor", Color(0.55f, 0.72f, 0.85f));
+    water->SetFloat("_WaveHeight", 0.35f);
+    MeshObject("Sea", Mesh::CreateGrid(1400, 1400, 220, 220), water);
+
+    auto hull = Material::Create("Portolan/Lit");
+    hull->SetColor("_Color", Color(0.78f, 0.12f, 0.10f));
+    GameObject* ship = MeshObject("Ship", Mesh::CreateBox({6, 4, 24}), hull);
+    ship->transform().SetPosition({0, 1.2f, 0});
+    ship->AddComponent<DemoBob>();
+    auto paint = Material::Create("Portolan/Lit");
+    paint->SetColor("_Color", Color(0.92f, 0.92f, 0.88f));
+    GameObject* bridge = MeshObject("Bridge", Mesh::CreateBox({5, 3, 5}), paint, &ship->transform());
+    bridge->transform().SetLocalPosition({0, 3.5f, -7});
+
+    GameObject* wakeObject = GameObject::Create("Wake", &ship->transform());
+    wakeObject->transform().SetLocalPosition({0, -1.0f, -12.5f});
+    wakeObject->transform().SetLocalEulerAngles({0, 180, 0});
+    ParticleSystem* wake = wakeObject->AddComponent<ParticleSystem>();
+    wake->main.startLifetime = {3.0f, 4.0f};
+    wake->main.startSpeed = {3.0f, 4.5f};
+    wake->main.startSize = {0.9f, 1.4f};
+    wake->main.startColor = Color(1, 1, 1, 0.85f);
+    wake->main.maxParticles = 600;
+    wake->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    wake->emission.rateOverTime = 90;
+    wake->shape.shapeType = ParticleSystemShapeType::Cone;
+    wake->shape.angle = 18;
+    wake->shape.radius = 2.0f;
+    wake->sizeOverLifetime.enabled = true;
+    wake->sizeOverLifetime.size = {{0, 1}, {1, 3.5f}};
+    wake->colorOverLifetime.enabled = true;
+    wake->colorOverLifetime.color = {{0, Color(1, 1, 1, 1)}, {0.7f, Color(1, 1, 1, 0.6f)}, {1, Color(1, 1, 1, 0)}};
+
+    GameObject* routeObject = GameObject::Create("Route");
+    LineRenderer* route = routeObject->AddComponent<LineRenderer>();
+    route->SetPositions({{0, 1.2f, 13}, {3, 1.2f, 30}, {10, 1.2f, 50}, {22, 1.2f, 70}, {38, 1.2f, 90}});
+    route->SetWidth(1.2f, 3.0f);
+    route->SetColors(Color(1.0f, 0.85f, 0.1f, 1), Color(1.0f, 0.85f, 0.1f, 0.6f));
+
+    GameObject* title = GameObject::Create("Title");
+    TextMesh* text = title->AddComponent<TextMesh>();
+    text->text = "PORTOLAN";
+    text->fontSize = 40;
+    text->characterSize = 0.9f;
+    text->anchor = TextAnchor::MiddleCenter;
+    text->alignment = TextAlignment::Center;
+    text->color = Color(1.0f, 0.82f, 0.15f);
+    title->transform().SetPosition({0, 12.5f, 6});
+    // Face the camera: text reads correctly when looked at along its +z.
+    title->transform().SetRotation(Quaternion::LookRotation(title->transform().position() - camObject->transform().position()));
+}
+
+int RunDemoScene(const DemoSceneOptions& options) {
+    WindowOptions wo;
+    wo.title = "Portolan demo scene";
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+    wo.fullscreen = options.fullscreen;
+    wo.vsync = options.frames < 0; // counted runs go as fast as they can
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "portolan: cannot show the demo scene: %s\nportolan: run with --headless to play without a window.\n",
+                     error.c_str());
+        return 1;
+    }
+    if (options.eventHandler) window->SetEventHandler(options.eventHandler);
+    auto renderer = Renderer::CreateForWindow(*window);
+    if (!renderer) {
+        std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started; run with --headless to play without a window.\n");
+        return 1;
+    }
+    Engine::AddSystem(renderer.get());
+    Renderer::AddOverlaySource(&DemoPanel());
+    BuildDemoScene();
+
+    constexpr float kStep = 1.0f / 60.0f;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!window->PollEvents() || Engine::QuitRequested()) break;
+        float dt = kStep;
+        if (options.frames < 0) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        Engine::RunFrame(dt);
+    }
+
+    int rc = 0;
+    if (!options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;
+    Renderer::RemoveOverlaySource(&DemoPanel());
+    Engine::RemoveSystem(renderer.get());
+    Engine::Reset();
+    RenderSettings::Reset();
+    renderer.reset();
+    window.reset();
+    return rc;
+}
+
+} // namespace portolan
