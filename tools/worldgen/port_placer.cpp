@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <queue>
 
 #include "platform/core/log.h"
 #include "world/map/distance_field.h"
@@ -63,7 +64,44 @@ bool PortPlacer::Usable(int i, int j) const {
     return landDistance_[k] >= kClearance && region_[k] == seaRegion_;
 }
 
-Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway) const {
+std::pair<int, int> PortPlacer::SampleOf(Vector2 p) const {
+    return {int(std::floor((p.x - map_.OriginX()) / map_.CellSize())),
+            int(std::floor((p.y - map_.OriginZ()) / map_.CellSize()))};
+}
+
+void PortPlacer::SailingDistances(Vector2 from, float limit, std::vector<float>& out) const {
+    const int w = map_.Width(), h = map_.Height();
+    const float cell = map_.CellSize();
+    out.assign(std::size_t(w) * h, INFINITY);
+    auto [si, sj] = SampleOf(from);
+    // Ships pass through water narrower than a spot needs, so the sail runs over all navigable sea.
+    auto navigable = [&](int i, int j) { return region_[std::size_t(j) * w + i] == seaRegion_; };
+    if (si < 0 || sj < 0 || si >= w || sj >= h || !navigable(si, sj)) return;
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    out[std::size_t(sj) * w + si] = 0.0f;
+    open.push({0.0f, sj * w + si});
+    while (!open.empty()) {
+        auto [d, k] = open.top();
+        open.pop();
+        if (d > out[std::size_t(k)] || d > limit) continue;
+        int i = k % w, j = k / w;
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di) {
+                int ni = i + di, nj = j + dj;
+                if ((di == 0 && dj == 0) || ni < 0 || nj < 0 || ni >= w || nj >= h || !navigable(ni, nj)) continue;
+                float nd = d + cell * ((di != 0 && dj != 0) ? 1.41421356f : 1.0f);
+                float& slot = out[std::size_t(nj) * w + ni];
+                if (nd < slot) {
+                    slot = nd;
+                    open.push({nd, nj * w + ni});
+                }
+            }
+    }
+}
+
+Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway,
+                                  const Sailing* sailing) const {
     const float cell = map_.CellSize();
     int ci = int(std::floor((want.x - map_.OriginX()) / cell));
     int cj = int(std::floor((want.y - map_.OriginZ()) / cell));
@@ -80,6 +118,10 @@ Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& kee
                 Vector2 p = map_.SamplePosition(i, j);
                 float d = Vector2::Distance(p, want);
                 if (d >= best) continue;
+                if (sailing) {
+                    float sail = sailing->distances[std::size_t(j) * map_.Width() + i];
+                    if (!(sail <= 1.25f * Vector2::Distance(p, sailing->origin) + 100.0f)) continue;
+                }
                 bool clear = true;
                 for (const KeepAway& k : keepAway)
                     if (Vector2::Distance(p, k.centre) < k.radius) clear = false;
@@ -88,11 +130,20 @@ Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& kee
                 bestPoint = p;
             }
         bool whole = i0 == 0 && j0 == 0 && i1 == map_.Width() - 1 && j1 == map_.Height() - 1;
-        if (best <= float(radius) * cell || whole) {
-            if (!std::isfinite(best)) Log::Error("worldgen: no usable water for a spot near " + Point(want));
-            return bestPoint;
-        }
+        if (best <= float(radius) * cell || (whole && std::isfinite(best))) return bestPoint;
+        if (whole) break;
     }
+    // Nothing met every wish: drop the sailing check, then the spacing, rather than leave a spot on land.
+    if (sailing) {
+        Log::Warning("worldgen: no spot near " + Point(want) + " within a short sail; taking the nearest usable water");
+        return NearestUsable(want, keepAway, nullptr);
+    }
+    if (!keepAway.empty()) {
+        Log::Warning("worldgen: no spot near " + Point(want) + " clear of the other spots");
+        return NearestUsable(want, {}, nullptr);
+    }
+    Log::Error("worldgen: no usable water anywhere for a spot near " + Point(want));
+    return want;
 }
 
 Vector2 PortPlacer::SeawardNormal(Vector2 p, float sharpness) const {
@@ -231,7 +282,7 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
                      {PortSpotKind::Start, real + Vector2(0, -1200), 180.0f}};
         } else {
             port.position = CoastPoint(real);
-            Vector2 berth = NearestUsable(real, {});
+            Vector2 berth = NearestUsable(real, {}, nullptr);
             // The berth lies along its nearest shore; the other spots head out of the bay.
             Vector2 shore = SeawardNormal(berth, 24.0f);
             Vector2 n = SeawardNormal(berth, 3.0f);
@@ -247,8 +298,12 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
                      {PortSpotKind::Sos, berth + n * 900.0f, outYaw},
                      {PortSpotKind::Start, berth + n * 1350.0f, outYaw}};
         }
+        // Sailing distances from the port's first spot: the berth, or the rig's berth pattern point.
+        Sailing sailing;
+        sailing.origin = NearestUsable(wants.front().position, keepAway, nullptr);
+        SailingDistances(sailing.origin, 8000.0f, sailing.distances);
         for (const Want& want : wants) {
-            Vector2 placed = NearestUsable(want.position, keepAway);
+            Vector2 placed = NearestUsable(want.position, keepAway, &sailing);
             float yaw = want.yaw;
             if (want.kind == PortSpotKind::Start) {
                 bool open = false;

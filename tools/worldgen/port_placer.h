@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harbour_sites.h"
@@ -38,8 +39,19 @@ private:
     };
 
     float LandDistance(Vector2 p) const;
+    std::pair<int, int> SampleOf(Vector2 p) const;
     bool Usable(int i, int j) const;
-    Vector2 NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway) const;
+    /// Sailing distances from one point (see SailingDistances).
+    struct Sailing {
+        Vector2 origin;
+        std::vector<float> distances;
+    };
+
+    /// With `sailing`, only points that a ship reaches from its origin through usable water within
+    /// 1.25 times the straight distance plus 100 units count, so no spot ends up behind a headland.
+    Vector2 NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway, const Sailing* sailing) const;
+    /// Sailing distance from `from` to every usable sample (through usable samples), INFINITY elsewhere.
+    void SailingDistances(Vector2 from, float limit, std::vector<float>& out) const;
     Vector2 SeawardNormal(Vector2 p, float sharpness) const;
     float BerthYaw(Vector2 berth, float shoreYaw) const;
     Vector2 CoastPoint(Vector2 p) const;
