@@ -1,0 +1,188 @@
+#include "platform/audio/audio_device.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/null_audio_backend.h"
+#include "platform/audio/openal_backend.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace portolan {
+namespace {
+
+struct DeviceState {
+    std::unique_ptr<AudioBackend> backend;
+    AudioBackendKind kind = AudioBackendKind::Null;
+    uint64_t generation = 0;
+    float masterVolume = 1.0f;
+    std::vector<PlayRecord> playLog;
+    std::vector<Ref<AudioSource>> sources;
+    bool shutdownRegistered = false;
+};
+
+// Never destroyed: clips released during static destruction must still find it.
+DeviceState& S() {
+    static auto* state = new DeviceState();
+    return *state;
+}
+
+constexpr size_t MaxPlayLog = 512;
+
+AudioBackendKind KindFromEnvironment() {
+    const char* value = std::getenv("PORTOLAN_AUDIO");
+    if (!value) return AudioBackendKind::Auto;
+    std::string v = value;
+    if (v == "device" || v == "openal") return AudioBackendKind::Device;
+    if (v == "loopback") return AudioBackendKind::Loopback;
+    if (v == "null" || v == "none") return AudioBackendKind::Null;
+    Log::Warning("PORTOLAN_AUDIO=" + v + " is not device, loopback or null; choosing automatically");
+    return AudioBackendKind::Auto;
+}
+
+} // namespace
+
+AudioDevice& AudioDevice::Get() {
+    static AudioDevice* device = [] {
+        auto* d = new AudioDevice();
+        Engine::AddSystem(d);
+        return d;
+    }();
+    return *device;
+}
+
+bool AudioDevice::Initialize(AudioBackendKind kind) {
+    Get();
+    Shutdown();
+    DeviceState& s = S();
+    if (!s.shutdownRegistered) {
+        // Close the OpenAL device cleanly at exit.
+        std::atexit([] { AudioDevice::Shutdown(); });
+        s.shutdownRegistered = true;
+    }
+    AudioBackendKind wanted = kind == AudioBackendKind::Auto ? KindFromEnvironment() : kind;
+    std::string reasons;
+    auto tryOpenAl = [&](OpenAlBackend::Mode mode) {
+        std::string error;
+        auto b = OpenAlBackend::Open(mode, error);
+        if (!b) reasons += (reasons.empty() ? "" : "; ") + error;
+        return b;
+    };
+
+    bool gotWanted = false;
+    if (wanted == AudioBackendKind::Auto || wanted == AudioBackendKind::Device) {
+        if (auto b = tryOpenAl(OpenAlBackend::Mode::Device)) {
+            s.backend = std::move(b);
+            s.kind = AudioBackendKind::Device;
+            gotWanted = true;
+        }
+    }
+    if (!s.backend && wanted != AudioBackendKind::Null) {
+        if (auto b = tryOpenAl(OpenAlBackend::Mode::Loopback)) {
+            s.backend = std::move(b);
+            s.kind = AudioBackendKind::Loopback;
+            gotWanted = wanted == AudioBackendKind::Loopback || wanted == AudioBackendKind::Auto;
+            if (wanted == AudioBackendKind::Device) Log::Warning("Audio: " + reasons + "; mixing into memory instead (nothing is heard)");
+        }
+    }
+    if (!s.backend) {
+        s.backend = std::make_unique<NullAudioBackend>();
+        s.kind = AudioBackendKind::Null;
+        if (wanted == AudioBackendKind::Null) gotWanted = true;
+        else Log::Warning("Audio: no OpenAL device could be opened (" + reasons + "); sounds are recorded but not heard");
+    }
+    s.backend->SetMasterGain(s.masterVolume);
+    ++s.generation;
+    Log::Info(std::string("Audio output: ") + s.backend->Name());
+    return gotWanted;
+}
+
+void AudioDevice::Shutdown() {
+    DeviceState& s = S();
+    if (!s.backend) return;
+    s.backend.reset();
+    ++s.generation;
+}
+
+bool AudioDevice::IsInitialized() { return S().backend != nullptr; }
+AudioBackendKind AudioDevice::ActiveKind() { return S().kind; }
+const char* AudioDevice::BackendName() { return S().backend ? S().backend->Name() : "none"; }
+
+AudioBackend& AudioDevice::Backend() {
+    if (!S().backend) Initialize(AudioBackendKind::Auto);
+    return *S().backend;
+}
+
+uint64_t AudioDevice::Generation() { return S().generation; }
+
+float AudioDevice::MasterVolume() { return S().masterVolume; }
+
+void AudioDevice::SetMasterVolume(float volume) {
+    S().masterVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (S().backend) S().backend->SetMasterGain(S().masterVolume);
+}
+
+void AudioDevice::ListenerPose(Vector3& position, Quaternion& worldToListener) {
+    if (AudioListener* listener = AudioListener::Active()) {
+        position = listener->transform().position();
+        worldToListener = Quaternion::Inverse(listener->transform().rotation());
+    } else {
+        position = Vector3::Zero();
+        worldToListener = Quaternion::Identity();
+    }
+}
+
+const std::vector<PlayRecord>& AudioDevice::PlayLog() { return S().playLog; }
+void AudioDevice::ClearPlayLog() { S().playLog.clear(); }
+
+void AudioDevice::RecordPlay(PlayRecord record) {
+    auto& log = S().playLog;
+    if (log.size() >= MaxPlayLog) log.erase(log.begin(), log.begin() + MaxPlayLog / 2);
+    record.frame = Time::FrameCount();
+    log.push_back(std::move(record));
+}
+
+std::vector<float> AudioDevice::Render(int frames) { return Backend().Render(frames); }
+void AudioDevice::SetCapture(bool on) { Backend().SetCapture(on); }
+std::vector<float> AudioDevice::TakeCapture() { return Backend().TakeCapture(); }
+int AudioDevice::SampleRate() { return Backend().SampleRate(); }
+
+void AudioDevice::ReleaseClip(uint64_t clipId) {
+    if (S().backend) S().backend->ReleaseClip(clipId);
+}
+
+void AudioDevice::Register(AudioSource* source) {
+    Get();
+    Ref<AudioSource> ref(source);
+    auto& list = S().sources;
+    if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+}
+
+void AudioDevice::Unregister(AudioSource* source) { std::erase(S().sources, Ref<AudioSource>(source)); }
+
+void AudioDevice::EndFrame() {
+    DeviceState& s = S();
+    if (!s.backend) return; // nothing has asked for sound yet
+    std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
+    std::vector<Ref<AudioSource>> snapshot = s.sources;
+    for (auto& ref : snapshot)
+        if (AudioSource* source = ref.Get()) source->Refresh();
+    s.backend->Advance(Time::UnscaledDeltaTime());
+}
+
+void AudioDevice::OnReset() {
+    DeviceState& s = S();
+    s.playLog.clear();
+    s.sources.clear();
+    s.masterVolume = 1.0f;
+    if (s.backend) {
+        s.backend->SetMasterGain(1.0f);
+        s.backend->SetCapture(false);
+    }
+}
+
+} // namespace portolan
