@@ -7,6 +7,9 @@
 
 #include "audio/audio_fixture.h"
 #include "platform/audio/pcm_data.h"
+#include "platform/core/resources.h"
+
+#include <filesystem>
 
 namespace portolan::testing {
 namespace {
@@ -158,6 +161,36 @@ TEST(AudioClipTest, LoadsOggVorbisAndWavFilesFromDisk) {
     LogCapture log;
     EXPECT_EQ(AudioClip::Load("/nonexistent/Sounds/Horn.wav"), nullptr);
     EXPECT_TRUE(log.Contains("/nonexistent/Sounds/Horn.wav"));
+    Log::SetConsoleEnabled(true);
+}
+
+TEST(AudioClipTest, ContentSoundsAreFoundWithOrWithoutTheirExtension) {
+    Log::SetConsoleEnabled(false);
+    const std::string oldRoot = Resources::ContentRoot();
+    const std::string root = std::string(PORTOLAN_BINARY_DIR) + "/audio_test_content";
+    std::filesystem::create_directories(root + "/Sounds");
+    auto bytes = MakeWav(1, 1, 16, 44100, 441);
+    std::ofstream(root + "/Sounds/Tick.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(root + "/Sounds/Broken.wav", std::ios::binary) << "RIFF....WAVEjunk";
+    Resources::SetContentRoot(root);
+
+    auto tick = AudioClip::LoadResource("Sounds/Tick");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->name(), "Tick");
+    EXPECT_NE(AudioClip::LoadResource("Sounds/Tick.wav"), nullptr);
+    {
+        LogCapture log;
+        EXPECT_EQ(AudioClip::TryLoadResource("Sounds/Nothing"), nullptr);
+        EXPECT_TRUE(log.Lines().empty()) << "a sound that is not there is no error for the probe";
+        EXPECT_EQ(AudioClip::TryLoadResource("Sounds/Broken"), nullptr);
+        EXPECT_TRUE(log.Contains("Broken")) << "a damaged one is";
+    }
+    {
+        LogCapture log;
+        EXPECT_EQ(AudioClip::LoadResource("Sounds/Nothing"), nullptr);
+        EXPECT_TRUE(log.Contains("Sound not found: Sounds/Nothing"));
+    }
+    Resources::SetContentRoot(oldRoot);
     Log::SetConsoleEnabled(true);
 }
 

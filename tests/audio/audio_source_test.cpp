@@ -165,6 +165,12 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectIsEnabled) {
     EXPECT_TRUE(s->isPlaying());
     go->SetActive(false);
     EXPECT_FALSE(s->isPlaying()) << "disabling stops it";
+
+    LogCapture log;
+    s->Play();
+    s->PlayOneShot(Sine(300, 1.0f));
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(log.Count("inactive"), 1) << "said once, not on every call";
 }
 
 class NullAudioTest : public ::testing::Test {

@@ -96,7 +96,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return Decode(StemOf(path), bytes.data(), bytes.size());
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
+std::shared_ptr<AudioClip> AudioClip::TryLoadResource(const std::string& resourcePath) {
     std::string base = Resources::ContentPath(resourcePath);
     for (const char* ext : {"", ".wav", ".ogg"}) {
         std::string candidate = base + ext;
@@ -106,7 +106,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& resourcePa
         if (clip) clip->name_ = std::filesystem::path(resourcePath).filename().string();
         return clip;
     }
-    Log::Error("Sound not found: " + resourcePath + " (looked for " + base + " with .wav and .ogg)");
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
+    if (auto clip = TryLoadResource(resourcePath)) return clip;
+    std::string base = Resources::ContentPath(resourcePath);
+    std::error_code ec;
+    bool exists = false;
+    for (const char* ext : {"", ".wav", ".ogg"}) exists = exists || std::filesystem::is_regular_file(base + ext, ec);
+    if (!exists) Log::Error("Sound not found: " + resourcePath + " (looked for " + base + " with .wav and .ogg)");
     return nullptr;
 }
 

@@ -26,6 +26,9 @@ public:
     /// A content sound: "Sounds/PopupOpen" is tried as given, then with ".wav" and ".ogg", under
     /// the content root. nullptr (and a log line) when none exists or it cannot be read.
     static std::shared_ptr<AudioClip> LoadResource(const std::string& resourcePath);
+    /// As LoadResource, but a sound that does not exist gives nullptr without a log line (one that
+    /// exists but cannot be read is still logged).
+    static std::shared_ptr<AudioClip> TryLoadResource(const std::string& resourcePath);
     /// As LoadResource, but a missing or broken sound gives the fallback beep (still logged).
     static std::shared_ptr<AudioClip> LoadResourceOrFallback(const std::string& resourcePath);
     /// A short, clearly audible beep that stands in for sounds that could not be loaded.

@@ -99,8 +99,18 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     paused_ = false;
 }
 
+bool AudioSource::CanPlay(const char* action) {
+    if (IsDestroyPending()) return false;
+    if (isActiveAndEnabled()) return true;
+    if (!warnedInactive_) {
+        warnedInactive_ = true;
+        Log::Warning(std::string("AudioSource on ") + name() + " is disabled or inactive; " + action + " ignored");
+    }
+    return false;
+}
+
 void AudioSource::Play() {
-    if (IsDestroyPending()) return;
+    if (!CanPlay("Play")) return;
     VoicesValid();
     AudioBackend& b = AudioDevice::Backend();
     if (!voice_) voice_ = b.CreateVoice();
@@ -118,7 +128,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
-    if (IsDestroyPending()) return;
+    if (!CanPlay("PlayOneShot")) return;
     VoicesValid();
     AudioBackend& b = AudioDevice::Backend();
     std::shared_ptr<AudioClip> toPlay = ClipOrFallback(std::move(clip), "PlayOneShot");

@@ -11,7 +11,8 @@ namespace portolan {
 /// Plays clips at its object's position. spatialBlend 0 is a plain 2D sound; 1 is placed in 3D
 /// with its volume falling as minDistance / distance beyond minDistance (no further fall past
 /// maxDistance) and panned by direction; values between mix the two. Stereo clips are never panned.
-/// Without a clip, Play and PlayOneShot log a line and play the fallback beep.
+/// Without a clip, Play and PlayOneShot log a line and play the fallback beep. A disabled source,
+/// or one on an inactive object, plays nothing (and says so once).
 class AudioSource final : public Component {
 public:
     ~AudioSource() override;
@@ -71,6 +72,7 @@ private:
     void ReleaseVoices();
     std::shared_ptr<AudioClip> ClipOrFallback(std::shared_ptr<AudioClip> clip, const char* action);
     void Record(const AudioClip& clip, float volumeScale, bool oneShot) const;
+    bool CanPlay(const char* action);
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
@@ -82,6 +84,7 @@ private:
     float minDistance_ = 1.0f;
     float maxDistance_ = 500.0f;
     bool paused_ = false;
+    bool warnedInactive_ = false;
 
     // Main voice plays `playing_` (the clip, or the beep standing in for a missing one).
     VoiceId voice_ = 0;
