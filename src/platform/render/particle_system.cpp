@@ -94,8 +94,7 @@ void ParticleSystem::SpawnOne() {
     p.lifetime = std::max(0.001f, Pick(main.startLifetime));
     float speed = Pick(main.startSpeed);
     p.size = Pick(main.startSize);
-    p.color = main.startColor == main.startColor2 ? main.startColor
-                                                  : Color::Lerp(main.startColor, main.startColor2, Random::Value());
+    p.color = main.randomStartColor ? Color::Lerp(main.startColor, main.startColor2, Random::Value()) : main.startColor;
     if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
         p.position = transform().TransformPoint(pos);
         p.velocity = transform().TransformDirection(dir) * speed;

@@ -33,7 +33,9 @@ public:
         ParticleRange startSpeed = 5.0f;
         ParticleRange startSize = 1.0f;
         Color startColor = Color::White();
-        Color startColor2 = Color::White(); // random blend between the two; same colour: no spread
+        /// When set, each particle's colour is a random blend of startColor and startColor2.
+        bool randomStartColor = false;
+        Color startColor2 = Color::White();
         float gravityModifier = 0.0f;
         int maxParticles = 1000;
         ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/particle_system.h"
+#include "render_fixture.h"
+
+namespace portolan {
+namespace {
+
+using testing::RenderTest;
+
+class ParticleTest : public RenderTest {
+protected:
+    ParticleSystem* Make(float rate, float lifetime, int maxParticles) {
+        GameObject* go = GameObject::Create("Particles");
+        ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+        ps->main.startLifetime = lifetime;
+        ps->main.maxParticles = maxParticles;
+        ps->emission.rateOverTime = rate;
+        return ps;
+    }
+};
+
+TEST_F(ParticleTest, RateLifetimeAndCap) {
+    ParticleSystem* ps = Make(30, 1.0f, 1000);
+    Frames(30); // half a second
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_NEAR(ps->particleCount(), 15, 1);
+    Frames(60); // lifetime reached: births and deaths balance at rate × lifetime
+    EXPECT_NEAR(ps->particleCount(), 30, 1);
+
+    ParticleSystem* capped = Make(1000, 5.0f, 50);
+    Frames(30);
+    EXPECT_EQ(capped->particleCount(), 50);
+    capped->Emit(10);
+    EXPECT_EQ(capped->particleCount(), 50);
+}
+
+TEST_F(ParticleTest, StopLetsParticlesDieAndClearEmpties) {
+    ParticleSystem* ps = Make(60, 0.5f, 1000);
+    Frames(20);
+    ASSERT_GT(ps->particleCount(), 0);
+    ps->Stop();
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->isPlaying()) << "still playing while particles live";
+    Frames(31);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+
+    ps->Play();
+    Frames(10);
+    EXPECT_GT(ps->particleCount(), 0);
+    ps->Clear();
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, EmitBurstWithoutPlayingAndNonLoopingStops) {
+    ParticleSystem* ps = Make(0, 2.0f, 100);
+    ps->main.playOnAwake = false;
+    Frames(1);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->Emit(7);
+    EXPECT_EQ(ps->particleCount(), 7);
+    Frames(121);
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    ParticleSystem* once = Make(20, 0.2f, 100);
+    once->main.loop = false;
+    once->main.duration = 0.5f;
+    Frames(60);
+    EXPECT_FALSE(once->isEmitting());
+    EXPECT_EQ(once->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, SameSeedSameParticles) {
+    auto run = [&] {
+        Engine::Reset();
+        Random::InitState(99);
+        ParticleSystem* ps = Make(40, 2.0f, 1000);
+        ps->shape.shapeType = ParticleSystemShapeType::Sphere;
+        ps->main.startSpeed = {1.0f, 3.0f};
+        Frames(45);
+        std::vector<Vector3> positions;
+        for (const auto& p : ps->particles()) positions.push_back(p.position);
+        return positions;
+    };
+    auto a = run();
+    auto b = run();
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    ParticleSystem* local = Make(0, 10.0f, 10);
+    ParticleSystem* world = Make(0, 10.0f, 10);
+    world->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    for (ParticleSystem* ps : {local, world}) {
+        ps->main.startSpeed = 0.0f;
+        ps->shape.enabled = false;
+        ps->Emit(1);
+    }
+    local->transform().SetPosition({100, 0, 0});
+    world->transform().SetPosition({100, 0, 0});
+    Frames(1);
+    // Drawn positions: local particles ride along, world ones stay where they were born.
+    Vector3 localDrawn = local->renderMatrix.MultiplyPoint3x4(local->particles()[0].position);
+    Vector3 worldDrawn = world->renderMatrix.MultiplyPoint3x4(world->particles()[0].position);
+    EXPECT_NEAR(localDrawn.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(worldDrawn.x, 0.0f, 1e-4f);
+}
+
+TEST_F(ParticleTest, ColourAndSizeOverLifetimeReachTheMesh) {
+    ParticleSystem* ps = Make(0, 1.0f, 10);
+    ps->main.startSize = 2.0f;
+    ps->main.startColor = Color(1, 0, 0, 1);
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color = {{0, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}};
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.size = {{0, 1}, {1, 3}};
+    ps->Emit(1);
+    Frames(30); // half its life
+    const Mesh* mesh = ps->GetRenderMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->vertexCount(), 4);
+    EXPECT_NEAR(mesh->colors[0].a, 0.5f, 0.03f);
+    EXPECT_NEAR(mesh->colors[0].g, 0.0f, 1e-6f);
+    EXPECT_NEAR(mesh->normals[0].x, 2.0f * 2.0f, 0.1f) << "size × curve(0.5) = 2 × 2";
+}
+
+} // namespace
+} // namespace portolan

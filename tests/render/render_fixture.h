@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+
+namespace portolan::testing {
+
+/// An empty engine with the headless renderer registered; frames step a fake 1/60 s clock.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleEnabled(false);
+        Engine::Reset();
+        Random::InitState(1234);
+        renderer = Renderer::CreateHeadless(1280, 720);
+        Engine::AddSystem(renderer.get());
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Engine::RemoveSystem(renderer.get());
+        renderer.reset();
+        Log::SetConsoleEnabled(true);
+    }
+    static void Frames(int count, float seconds = 1.0f / 60.0f) {
+        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+    }
+    static Camera* MakeCamera(const Vector3& position, const Vector3& lookAt, const char* name = "Camera") {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(position);
+        go->transform().LookAt(lookAt);
+        return go->AddComponent<Camera>();
+    }
+    static MeshRenderer* MakeBox(const char* name, const Vector3& position, const char* shader = "Portolan/Lit") {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(position);
+        go->AddComponent<MeshFilter>()->SetMesh(Mesh::CreateBox());
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(Material::Create(shader));
+        return r;
+    }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+} // namespace portolan::testing

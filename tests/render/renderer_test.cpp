@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/render/line_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
+#include "render_fixture.h"
+
+namespace portolan {
+namespace {
+
+using testing::RenderTest;
+
+class RendererTest : public RenderTest {
+protected:
+    const std::vector<const Renderable*>& Order() { return renderer->lastDrawOrder(); }
+    bool Drawn(const Renderable* r) {
+        return std::find(Order().begin(), Order().end(), r) != Order().end();
+    }
+};
+
+TEST_F(RendererTest, PerLayerCullDistancesAndMask) {
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam->farClipPlane = 1000;
+    const int kSmall = 8, kLarge = 10;
+    float distances[32] = {};
+    distances[kSmall] = 35;
+    distances[kLarge] = 600;
+    cam->SetLayerCullDistances(distances);
+
+    struct Case {
+        const char* name;
+        int layer;
+        float z;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"small near", kSmall, 30, true},   {"small far", kSmall, 40, false},
+        {"large near", kLarge, 590, true},  {"large far", kLarge, 610, false},
+        {"default layer", 0, 900, true},    {"beyond far plane", 0, 1100, false},
+        {"hidden layer", 3, 10, false},
+    };
+    cam->cullingMask &= ~(1u << 3);
+    std::vector<MeshRenderer*> boxes;
+    for (const Case& c : cases) {
+        MeshRenderer* r = MakeBox(c.name, {0, 0, c.z});
+        r->gameObject().SetLayer(c.layer);
+        boxes.push_back(r);
+    }
+    Frames(1);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(Drawn(boxes[i]), cases[i].drawn) << cases[i].name;
+        EXPECT_EQ(boxes[i]->isVisible(), cases[i].drawn) << cases[i].name;
+    }
+    EXPECT_EQ(renderer->stats().culledByLayer, 1);
+    EXPECT_EQ(renderer->stats().culledByDistance + renderer->stats().culledByFrustum, 3);
+}
+
+TEST_F(RendererTest, OutsideTheViewIsNotDrawn) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* ahead = MakeBox("ahead", {0, 0, 10});
+    MeshRenderer* behind = MakeBox("behind", {0, 0, -10});
+    MeshRenderer* aside = MakeBox("aside", {50, 0, 10});
+    Frames(1);
+    EXPECT_TRUE(Drawn(ahead));
+    EXPECT_FALSE(Drawn(behind));
+    EXPECT_FALSE(Drawn(aside));
+    EXPECT_EQ(renderer->stats().culledByFrustum, 2);
+}
+
+TEST_F(RendererTest, OpaqueFirstThenTransparentBackToFront) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* glassNear = MakeBox("glass near", {0, 0, 5}, "Portolan/Unlit Transparent");
+    MeshRenderer* solid = MakeBox("solid", {0, 0, 30});
+    MeshRenderer* glassFar = MakeBox("glass far", {0.5f, 0, 20}, "Particles/Additive");
+    MeshRenderer* glassMid = MakeBox("glass mid", {-0.5f, 0, 10}, "Portolan/Lit Transparent");
+    Frames(1);
+    std::vector<const Renderable*> expected = {solid, glassFar, glassMid, glassNear};
+    EXPECT_EQ(Order(), expected);
+
+    // Moving the camera past them reverses the transparent order.
+    Camera::main()->transform().SetPosition({0, 0, 40});
+    Camera::main()->transform().LookAt({0, 0, 0});
+    Frames(1);
+    expected = {solid, glassNear, glassMid, glassFar};
+    EXPECT_EQ(Order(), expected);
+}
+
+TEST_F(RendererTest, CamerasDrawInDepthOrderAndDisabledOnesNot) {
+    Camera* a = MakeCamera({0, 0, 0}, {0, 0, 1}, "A");
+    Camera* b = MakeCamera({0, 0, 0}, {0, 0, 1}, "B");
+    MeshRenderer* box = MakeBox("box", {0, 0, 10});
+    a->depth = 2;
+    b->depth = -1;
+    b->cullingMask = 0; // the last camera (a, depth 2) sees the box
+    Frames(1);
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    EXPECT_TRUE(Drawn(box));
+    a->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    EXPECT_FALSE(Drawn(box));
+}
+
+TEST_F(RendererTest, OverlaySourcesBuildEveryFrameAtScreenSize) {
+    struct Source : OverlaySource {
+        int calls = 0, w = 0, h = 0;
+        void BuildOverlay(DrawList2D& out, int width, int height) override {
+            ++calls;
+            w = width;
+            h = height;
+            EXPECT_TRUE(out.vertices.empty()) << "lists arrive cleared";
+            out.vertices.push_back({});
+            out.commands.push_back({});
+        }
+    } source;
+    Renderer::AddOverlaySource(&source);
+    Renderer::AddOverlaySource(&source);
+    Frames(3);
+    Renderer::RemoveOverlaySource(&source);
+    Frames(1);
+    EXPECT_EQ(source.calls, 3);
+    EXPECT_EQ(source.w, 1280);
+    EXPECT_EQ(source.h, 720);
+}
+
+TEST_F(RendererTest, HeadlessScreenshotSaysNoPicture) {
+    LogCapture log;
+    Frames(1);
+    EXPECT_FALSE(Renderer::CaptureScreenshot(std::string(PORTOLAN_BINARY_DIR) + "/headless.png"));
+    EXPECT_TRUE(log.Contains("headless run draws no picture"));
+}
+
+TEST_F(RendererTest, DestroyedRenderersLeaveTheDrawList) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* box = MakeBox("box", {0, 0, 10});
+    Frames(1);
+    ASSERT_EQ(Order().size(), 1u);
+    Destroy(&box->gameObject());
+    Frames(2);
+    EXPECT_TRUE(Order().empty());
+}
+
+TEST_F(RendererTest, TextMeshLaysOutAroundItsAnchor) {
+    GameObject* go = GameObject::Create("Text");
+    TextMesh* text = go->AddComponent<TextMesh>();
+    text->text = "Ab\nCdef";
+    text->fontSize = 10;
+    text->characterSize = 1;
+    text->anchor = TextAnchor::MiddleCenter;
+    Frames(1);
+    const Mesh* mesh = text->GetRenderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertexCount(), 6 * 4);
+    const Bounds& b = mesh->bounds();
+    EXPECT_NEAR(b.center.x, 0.0f, 0.15f);
+    EXPECT_NEAR(b.center.y, 0.0f, 0.3f);
+    EXPECT_GT(text->size().y, 1.8f) << "two lines of about one unit";
+    EXPECT_LT(text->size().y, 3.0f);
+    EXPECT_EQ(text->material().mainTexture()->name().rfind("font atlas", 0), 0u);
+
+    text->anchor = TextAnchor::LowerLeft;
+    Frames(1);
+    EXPECT_NEAR(text->GetRenderMesh()->bounds().min().x, 0.0f, 0.15f);
+    EXPECT_GT(text->GetRenderMesh()->bounds().min().y, -0.35f);
+}
+
+TEST_F(RendererTest, LineRendererBuildsTwoVerticesPerPoint) {
+    GameObject* go = GameObject::Create("Line");
+    LineRenderer* line = go->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
+    line->SetWidth(1, 3);
+    Frames(1);
+    const Mesh* mesh = line->GetRenderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertexCount(), 6);
+    EXPECT_EQ(mesh->indices.size(), 12u);
+    EXPECT_NEAR(mesh->normals[0].Magnitude(), 0.5f, 1e-5f) << "half the start width";
+    EXPECT_NEAR(mesh->normals[5].Magnitude(), 1.5f, 1e-5f) << "half the end width";
+    line->SetPositionCount(1);
+    Frames(1);
+    EXPECT_EQ(line->GetRenderMesh(), nullptr);
+}
+
+} // namespace
+} // namespace portolan
