@@ -159,12 +159,15 @@ TEST_F(AnimTest, ColourAndOpacityTracksDriveRegisteredPropertiesOfChildren) {
     Color tint = Color::White();
     AnimatedProperties::Of(*panel).RegisterFloat("alpha", [&] { return alpha; }, [&](float a) { alpha = a; });
     AnimatedProperties::Of(*icon).RegisterColor("color", [&] { return tint; }, [&](const Color& c) { tint = c; });
+    Vector3 anchored;
+    AnimatedProperties::Of(*panel).RegisterVector("anchoredPosition", [&] { return anchored; }, [&](const Vector3& p) { anchored = p; });
 
     auto c = std::make_shared<AnimatorController>();
     AnimationClip show("Show");
     show.AddTrack(TrackProperty::Float).AddKey(0, 0.0f).AddKey(1, 1.0f);
     show.AddTrack(TrackProperty::Color, "Icon").AddKey(0, Color::Black()).AddKey(1, Color::Red()).SetInterpolation(Interpolation::Smooth);
     show.AddTrack(TrackProperty::LocalScale, "Icon").AddKey(0, Vector3(0, 0, 0)).AddKey(1, Vector3(2, 2, 2));
+    show.AddTrack(TrackProperty::Vector, "", "anchoredPosition").AddKey(0, Vector3(0, -800, 0)).AddKey(1, Vector3(0, 0, 0));
     show.AddTrack(TrackProperty::Float, "Missing");
     c->AddState("Show", show);
     auto* animator = panel->AddComponent<Animator>();
@@ -178,6 +181,7 @@ TEST_F(AnimTest, ColourAndOpacityTracksDriveRegisteredPropertiesOfChildren) {
     Frames(60);
     EXPECT_EQ(alpha, 1.0f);
     EXPECT_EQ(tint, Color::Red());
+    EXPECT_EQ(anchored, Vector3(0, 0, 0));
     EXPECT_EQ(log.Count("Missing"), 1) << "a missing child is reported once, not every frame";
 }
 
@@ -196,9 +200,9 @@ TEST_F(AnimTest, LoopingClipFiresItsEventEveryCycleAndDestroyInsideEventIsSafe) 
     EXPECT_EQ(rec->Count("Bell"), 3);
 
     rec->RegisterMethod("Bell", [buoy](const std::any&) { Destroy(buoy); });
+    Ref<GameObject> handle(buoy);
     Frames(60);
-    Ref<GameObject> gone(buoy);
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(handle);
 }
 
 } // namespace

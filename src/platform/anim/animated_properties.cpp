@@ -13,7 +13,7 @@ AnimatedProperties* AnimatedProperties::Find(const GameObject& object) { return 
 
 void AnimatedProperties::Add(Entry entry) {
     for (auto& e : entries_)
-        if (e.name == entry.name && e.isColor == entry.isColor) {
+        if (e.name == entry.name && e.kind == entry.kind) {
             e = std::move(entry);
             return;
         }
@@ -35,9 +35,22 @@ void AnimatedProperties::RegisterFloat(const std::string& name, FloatGetter gett
 void AnimatedProperties::RegisterColor(const std::string& name, ColorGetter getter, ColorSetter setter, const Component* owner) {
     Entry e;
     e.name = name;
-    e.isColor = true;
+    e.kind = Kind::Color;
     e.getColor = std::move(getter);
     e.setColor = std::move(setter);
+    if (owner) {
+        e.owner = owner->Id();
+        e.hasOwner = true;
+    }
+    Add(std::move(e));
+}
+
+void AnimatedProperties::RegisterVector(const std::string& name, VectorGetter getter, VectorSetter setter, const Component* owner) {
+    Entry e;
+    e.name = name;
+    e.kind = Kind::Vector;
+    e.getVector = std::move(getter);
+    e.setVector = std::move(setter);
     if (owner) {
         e.owner = owner->Id();
         e.hasOwner = true;
@@ -49,20 +62,35 @@ void AnimatedProperties::Unregister(const std::string& name) {
     std::erase_if(entries_, [&](const Entry& e) { return e.name == name; });
 }
 
-const AnimatedProperties::Entry* AnimatedProperties::Lookup(const std::string& name, bool isColor) const {
+const AnimatedProperties::Entry* AnimatedProperties::Lookup(const std::string& name, Kind kind) const {
     for (const auto& e : entries_)
-        if (e.name == name && e.isColor == isColor) {
+        if (e.name == name && e.kind == kind) {
             if (e.hasOwner && !ObjectRegistry::Resolve(e.owner)) return nullptr;
             return &e;
         }
     return nullptr;
 }
 
-bool AnimatedProperties::HasFloat(const std::string& name) const { return Lookup(name, false) != nullptr; }
-bool AnimatedProperties::HasColor(const std::string& name) const { return Lookup(name, true) != nullptr; }
+bool AnimatedProperties::HasFloat(const std::string& name) const { return Lookup(name, Kind::Float) != nullptr; }
+bool AnimatedProperties::HasColor(const std::string& name) const { return Lookup(name, Kind::Color) != nullptr; }
+bool AnimatedProperties::HasVector(const std::string& name) const { return Lookup(name, Kind::Vector) != nullptr; }
+
+bool AnimatedProperties::SetVector(const std::string& name, const Vector3& value) {
+    const Entry* e = Lookup(name, Kind::Vector);
+    if (!e || !e->setVector) return false;
+    VectorSetter setter = e->setVector;
+    setter(value);
+    return true;
+}
+
+std::optional<Vector3> AnimatedProperties::GetVector(const std::string& name) const {
+    const Entry* e = Lookup(name, Kind::Vector);
+    if (!e || !e->getVector) return std::nullopt;
+    return e->getVector();
+}
 
 bool AnimatedProperties::SetFloat(const std::string& name, float value) {
-    const Entry* e = Lookup(name, false);
+    const Entry* e = Lookup(name, Kind::Float);
     if (!e || !e->setFloat) return false;
     FloatSetter setter = e->setFloat; // the setter may register more properties
     setter(value);
@@ -70,7 +98,7 @@ bool AnimatedProperties::SetFloat(const std::string& name, float value) {
 }
 
 bool AnimatedProperties::SetColor(const std::string& name, const Color& value) {
-    const Entry* e = Lookup(name, true);
+    const Entry* e = Lookup(name, Kind::Color);
     if (!e || !e->setColor) return false;
     ColorSetter setter = e->setColor;
     setter(value);
@@ -78,13 +106,13 @@ bool AnimatedProperties::SetColor(const std::string& name, const Color& value) {
 }
 
 std::optional<float> AnimatedProperties::GetFloat(const std::string& name) const {
-    const Entry* e = Lookup(name, false);
+    const Entry* e = Lookup(name, Kind::Float);
     if (!e || !e->getFloat) return std::nullopt;
     return e->getFloat();
 }
 
 std::optional<Color> AnimatedProperties::GetColor(const std::string& name) const {
-    const Entry* e = Lookup(name, true);
+    const Entry* e = Lookup(name, Kind::Color);
     if (!e || !e->getColor) return std::nullopt;
     return e->getColor();
 }

@@ -16,6 +16,8 @@ enum class TrackProperty {
     Color,
     /// A float registered in the target's AnimatedProperties (opacity is "alpha").
     Float,
+    /// A Vector3 registered in the target's AnimatedProperties (a widget's anchored position, say).
+    Vector,
 };
 
 enum class Interpolation {

@@ -184,12 +184,14 @@ void Animator::ApplyPose(float clipTime) {
         case TrackProperty::LocalScale: target->SetLocalScale(v.xyz()); break;
         case TrackProperty::LocalEulerAngles: target->SetLocalEulerAngles(v.xyz()); break;
         case TrackProperty::Color:
-        case TrackProperty::Float: {
+        case TrackProperty::Float:
+        case TrackProperty::Vector: {
             AnimatedProperties* props = AnimatedProperties::Find(target->gameObject());
             bool done = false;
             if (props) {
-                done = track.property() == TrackProperty::Color ? props->SetColor(track.propertyName(), Color(v.x, v.y, v.z, v.w))
-                                                                : props->SetFloat(track.propertyName(), v.x);
+                if (track.property() == TrackProperty::Color) done = props->SetColor(track.propertyName(), Color(v.x, v.y, v.z, v.w));
+                else if (track.property() == TrackProperty::Vector) done = props->SetVector(track.propertyName(), v.xyz());
+                else done = props->SetFloat(track.propertyName(), v.x);
             }
             if (!done)
                 WarnOnce("Animator on " + name() + ": " + target->gameObject().name() + " has no animated property \"" +
