@@ -1,0 +1,40 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_transform.h"
+
+namespace portolan {
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+} // namespace
+
+float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
+    if (auto* scaler = gameObject().GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        return scaler->ScaleFactorFor(screenWidth, screenHeight);
+    return scaleFactor_;
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
+
+void Canvas::OnEnable() {
+    RectTransform::Of(gameObject());
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDestroy() { std::erase(Registry(), this); }
+
+} // namespace portolan

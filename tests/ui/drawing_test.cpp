@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/render/texture.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+// Counts heap allocations while a test asks for it, to check that a steady frame allocates nothing.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace portolan;
+using namespace portolan::testing;
+
+namespace {
+
+/// Bounds of the vertices a command draws.
+UiRect CommandBounds(const DrawList2D& list, const DrawCommand2D& cmd) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
+        Vector2 p = list.vertices[list.indices[i]].position;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return UiRect::MinMax(lo, hi);
+}
+
+/// Area covered by the triangles of a command.
+float CommandArea(const DrawList2D& list, const DrawCommand2D& cmd) {
+    float area = 0;
+    for (uint32_t i = cmd.firstIndex; i + 2 < cmd.firstIndex + cmd.indexCount; i += 3) {
+        Vector2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
+                c = list.vertices[list.indices[i + 2]].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+} // namespace
+
+class DrawingTest : public UiTest {
+protected:
+    void Draw(int w = 1280, int h = 720) {
+        list.Clear();
+        ui.BuildOverlay(list, w, h);
+    }
+    DrawList2D list;
+};
+
+TEST_F(DrawingTest, CanvasesDrawInSortingOrderAndChildrenInHierarchyOrder) {
+    Canvas* top = MakeCanvas("Top", 3);
+    Canvas* bottom = MakeCanvas("Bottom", 1);
+    auto tex = Texture::SolidColor(Color::White());
+    auto image = [&](const char* name, Component& parent, float x, std::shared_ptr<Texture> t) {
+        auto* img = Box(name, parent, {x, 100}, {10, 10})->AddComponent<Image>();
+        img->sprite.texture = t;
+        return img;
+    };
+    image("T1", *top, 500, nullptr);
+    image("B1", *bottom, 100, tex);
+    image("B2", *bottom, 200, tex); // same texture as B1: joins its command
+    image("B3", *bottom, 300, nullptr);
+    Draw();
+    // B1 and B2 share a texture; B3 and the top canvas' T1 are both plain colour and follow in one command.
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].texture, tex);
+    EXPECT_EQ(list.commands[0].indexCount, 12u);
+    EXPECT_EQ(list.commands[1].indexCount, 12u);
+    const auto& plain = list.commands[1];
+    EXPECT_NEAR(list.vertices[list.indices[plain.firstIndex]].position.x, 295, 1e-3f);
+    EXPECT_NEAR(list.vertices[list.indices[plain.firstIndex + 6]].position.x, 495, 1e-3f);
+    EXPECT_NEAR(CommandBounds(list, plain).xMax(), 505, 1e-3f);
+    // The draw list is appended to, as the renderer collects several sources.
+    size_t before = list.vertices.size();
+    ui.BuildOverlay(list, 1280, 720);
+    EXPECT_EQ(list.vertices.size(), before * 2);
+}
+
+TEST_F(DrawingTest, NestedGroupsMultiplyOpacityIntoTheVertices) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* outer = CreateUiObject("Outer", *canvas);
+    outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* inner = CreateUiObject("Inner", *outer);
+    inner->AddComponent<CanvasGroup>()->alpha = 0.4f;
+    auto* img = Box("Dot", *inner, {50, 50}, {10, 10})->AddComponent<Image>();
+    img->color = {1, 0, 0, 0.5f};
+    Draw();
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_NEAR(list.vertices[0].color.a, 0.5f * 0.4f * 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(list.vertices[0].color.r, 1);
+    EXPECT_NEAR(CanvasGroup::Resolve(img->gameObject()).alpha, 0.2f, 1e-6f);
+}
+
+TEST_F(DrawingTest, SlicedImagesKeepTheirBordersAndFilledImagesCoverTheirShare) {
+    Canvas* canvas = MakeCanvas();
+    auto tex = std::make_shared<Texture>(32, 32);
+    auto* panel = Box("Panel", *canvas, {300, 300}, {200, 100})->AddComponent<Image>(); // x 200..400, y 250..350
+    panel->sprite = Sprite::Of(tex, {8, 4, 8, 4});
+    panel->type = Image::Type::Sliced;
+    Draw();
+    ASSERT_EQ(list.vertices.size(), 36u);
+    // Corner cell: 8 x 4 units with the texture's corner uvs.
+    EXPECT_EQ(list.vertices[0].position, (Vector2{200, 250}));
+    EXPECT_EQ(list.vertices[2].position, (Vector2{208, 254}));
+    EXPECT_EQ(list.vertices[2].uv, (Vector2{8 / 32.0f, 4 / 32.0f}));
+    // Middle cell stretches.
+    EXPECT_EQ(list.vertices[16 + 2].position, (Vector2{392, 346}));
+
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+    } cases[] = {{Image::FillMethod::Horizontal, 0, 0.3f}, {Image::FillMethod::Vertical, 1, 0.6f},
+                 {Image::FillMethod::Radial360, 2, 0.125f}, {Image::FillMethod::Radial360, 0, 0.625f},
+                 {Image::FillMethod::Radial360, 3, 1.0f}};
+    panel->type = Image::Type::Filled;
+    for (const Case& c : cases) {
+        panel->fillMethod = c.method;
+        panel->fillOrigin = c.origin;
+        panel->SetFillAmount(c.amount);
+        Draw();
+        ASSERT_EQ(list.commands.size(), 1u);
+        EXPECT_NEAR(CommandArea(list, list.commands[0]), 200 * 100 * c.amount, 1.0f) << int(c.method) << " " << c.amount;
+    }
+    panel->SetFillAmount(0);
+    Draw();
+    EXPECT_TRUE(list.vertices.empty());
+}
+
+TEST_F(DrawingTest, MasksScissorTheirChildren) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* view = Box("View", *canvas, {300, 300}, {200, 100});
+    view->AddComponent<RectMask>();
+    Box("Row", *view, {100, 200}, {50, 50})->AddComponent<Image>();
+    Box("Free", *canvas, {10, 10}, {5, 5})->AddComponent<Image>();
+    Draw();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_TRUE(list.commands[0].clip);
+    int expected[4] = {200, 250, 200, 100};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.commands[0].clipRect[i], expected[i]);
+    EXPECT_FALSE(list.commands[1].clip);
+}
+
+TEST_F(DrawingTest, ASteadyFrameAllocatesNothing) {
+    Canvas* canvas = MakeCanvas();
+    for (int i = 0; i < 20; ++i) {
+        Button* b = MakeButton("Button" + std::to_string(i), *canvas, {60.0f * i + 40, 300}, {50, 40});
+        auto* label = CreateUiObject("Label", *b)->AddComponent<Text>();
+        RectTransform::Of(label->gameObject()).SetStretch();
+        label->SetText("<color=#FFCC00>" + std::to_string(i) + "</color> km");
+        label->resizeTextForBestFit = true;
+    }
+    Engine::AddSystem(&ui);
+    for (int frame = 0; frame < 3; ++frame) {
+        Engine::RunFrame(0.016f);
+        Draw();
+    }
+    ui.PointerMove(-1, {40, 300});
+    gAllocations = 0;
+    gCounting = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        ui.BeginFrame();
+        ui.PointerMove(-1, {40.0f + frame, 300});
+        list.Clear();
+        ui.BuildOverlay(list, 1280, 720);
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(list.vertices.size(), 20u * 4u);
+}
