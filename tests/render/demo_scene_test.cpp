@@ -1,18 +1,228 @@
+// The demo scene in a real window (Xvfb in CI): every piece must show up where the camera puts it.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "demo_scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
+#include "platform/render/window.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace portolan {
 namespace {
 
-TEST(DemoScene, WritesScreenshot) {
-    std::string path = std::string(PORTOLAN_BINARY_DIR) + "/demo_scene_test.png";
+struct Picture {
+    std::vector<uint8_t> rgba; // top row first
+    int width = 0, height = 0;
+    // Screen coordinates: origin bottom-left.
+    Color At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(height - 1 - y, 0, height - 1);
+        const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return Color::FromBytes(p[0], p[1], p[2]);
+    }
+    Color Average(int cx, int cy, int radius) const {
+        Color sum(0, 0, 0, 0);
+        int n = 0;
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x, ++n) sum = sum + At(x, y);
+        return sum * (1.0f / float(n));
+    }
+    template <class Pred>
+    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool IsYellow(const Color& c) { return c.r > 0.75f && c.g > 0.55f && c.b < 0.4f; }
+
+std::string Describe(const Color& c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
+    return buf;
+}
+
+class DemoSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleEnabled(false);
+        Engine::Reset();
+        WindowOptions wo;
+        wo.width = 1280;
+        wo.height = 720;
+        wo.vsync = false;
+        std::string error;
+        window = Window::Create(wo, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        renderer = Renderer::CreateForWindow(*window);
+        ASSERT_NE(renderer, nullptr);
+        Engine::AddSystem(renderer.get());
+        Renderer::AddOverlaySource(&DemoPanel());
+        BuildDemoScene();
+    }
+    void TearDown() override {
+        Renderer::RemoveOverlaySource(&DemoPanel());
+        Engine::Reset();
+        if (renderer) Engine::RemoveSystem(renderer.get());
+        renderer.reset();
+        window.reset();
+        Log::SetConsoleEnabled(true);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PollEvents();
+            Engine::RunFrame(1.0f / 60.0f);
+        }
+    }
+    Picture Read() {
+        Picture p;
+        EXPECT_TRUE(renderer->ReadPixels(p.rgba, p.width, p.height));
+        return p;
+    }
+    Vector3 Screen(const Vector3& world) { return Camera::main()->WorldToScreenPoint(world); }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(DemoSceneTest, EveryPieceIsVisibleWhereTheCameraPutsIt) {
+    Frames(120);
+    Picture pic = Read();
+    ASSERT_EQ(pic.width, 1280);
+    ASSERT_EQ(pic.height, 720);
+
+    Color sky = pic.Average(900, 700, 3);
+    EXPECT_TRUE(sky.b > 0.6f && sky.b > sky.r + 0.2f) << "sky " << Describe(sky);
+
+    Color sea = pic.Average(120, 60, 3);
+    EXPECT_TRUE(sea.b > 0.3f && sea.b > sea.g && sea.g > sea.r) << "sea " << Describe(sea);
+
+    Transform& ship = GameObject::Find("Ship")->transform();
+    Vector3 hull = Screen(ship.TransformPoint({-3, 0, 4}));
+    Color red = pic.Average(int(hull.x), int(hull.y), 2);
+    EXPECT_TRUE(red.r > 0.45f && red.g < 0.25f && red.b < 0.25f) << "hull " << Describe(red);
+
+    Vector3 bridgeAt = Screen(GameObject::Find("Bridge")->transform().TransformPoint({-2.5f, 0, 0}));
+    Color bridge = pic.Average(int(bridgeAt.x), int(bridgeAt.y), 2);
+    EXPECT_TRUE(bridge.r > 0.6f && bridge.g > 0.6f && bridge.b > 0.6f) << "bridge " << Describe(bridge);
+
+    // The wake: white where its particles gather.
+    ParticleSystem* wake = GameObject::Find("Wake")->GetComponent<ParticleSystem>();
+    ASSERT_GT(wake->particleCount(), 100);
+    Vector3 mean;
+    for (const auto& p : wake->particles()) mean += p.position;
+    mean /= float(wake->particleCount());
+    Vector3 wakeAt = Screen(mean);
+    Color foam = pic.Average(int(wakeAt.x), int(wakeAt.y), 4);
+    EXPECT_TRUE(foam.r > 0.75f && foam.g > 0.75f && foam.b > 0.75f) << "wake " << Describe(foam);
+
+    Vector3 titleAt = Screen(GameObject::Find("Title")->transform().position());
+    int yellowText = pic.Count(int(titleAt.x) - 200, int(titleAt.y) - 40, int(titleAt.x) + 200, int(titleAt.y) + 40, IsYellow);
+    EXPECT_GT(yellowText, 2000) << "3D title around " << titleAt.x << ", " << titleAt.y;
+
+    Vector3 routeAt = Screen({3, 1.2f, 30});
+    EXPECT_GT(pic.Count(int(routeAt.x) - 8, int(routeAt.y) - 8, int(routeAt.x) + 8, int(routeAt.y) + 8, IsYellow), 10)
+        << "route line near " << routeAt.x << ", " << routeAt.y;
+
+    int r[4];
+    DemoPanelRect(pic.width, pic.height, r);
+    Color bar = pic.Average(r[0] + r[2] - 12, r[1] + r[3] - 10, 2);
+    EXPECT_TRUE(bar.r > 0.8f && bar.g > 0.4f && bar.g < 0.7f && bar.b < 0.25f) << "panel title bar " << Describe(bar);
+    Color button = pic.Average(r[0] + 22, r[1] + 64, 2);
+    EXPECT_TRUE(button.g > 0.5f && button.r < 0.3f) << "panel button " << Describe(button);
+    int captionPixels = pic.Count(r[0] + 14, r[1] + r[3] - 80, r[0] + 300, r[1] + r[3] - 60,
+                                  [](const Color& c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; });
+    EXPECT_GT(captionPixels, 100) << "panel caption text";
+}
+
+TEST_F(DemoSceneTest, TheSeaMovesBetweenFrames) {
+    Frames(30);
+    Picture a = Read();
+    Frames(30);
+    Picture b = Read();
+    int changed = 0, total = 0;
+    for (int y = 20; y < 200; y += 4)
+        for (int x = 20; x < 400; x += 4, ++total) {
+            Color ca = a.At(x, y), cb = b.At(x, y);
+            changed += std::fabs(ca.r - cb.r) + std::fabs(ca.g - cb.g) + std::fabs(ca.b - cb.b) > 0.03f ? 1 : 0;
+        }
+    EXPECT_GT(changed, total / 4);
+}
+
+TEST_F(DemoSceneTest, FogTakesOverTheFarSea) {
+    // With the fog ending just beyond the camera, the whole sea is fog colour.
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 1;
+    RenderSettings::fogColor = Color(0.9f, 0.1f, 0.6f);
+    Frames(2);
+    Color sea = Read().Average(120, 60, 3);
+    EXPECT_NEAR(sea.r, 0.9f, 0.03f);
+    EXPECT_NEAR(sea.g, 0.1f, 0.03f);
+}
+
+TEST_F(DemoSceneTest, MissingTextureAndShaderDrawVisibleMagenta) {
+    LogCapture log;
+    auto broken = Material::Create("No/Such Shader");
+    GameObject::Find("Ship")->GetComponent<MeshRenderer>()->SetSharedMaterial(broken);
+    auto textured = Material::Create("Portolan/Lit");
+    textured->SetMainTexture(Texture::Load("/nonexistent/bridge.png"));
+    GameObject::Find("Bridge")->GetComponent<MeshRenderer>()->SetSharedMaterial(textured);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Shader not found"));
+    EXPECT_TRUE(log.Contains("Texture not loaded: /nonexistent/bridge.png"));
+    Picture pic = Read();
+    Vector3 hull = Screen(GameObject::Find("Ship")->transform().TransformPoint({-3, 0, 4}));
+    Color c = pic.Average(int(hull.x), int(hull.y), 1);
+    EXPECT_TRUE(c.r > 0.9f && c.g < 0.1f && c.b > 0.9f) << "error shader " << Describe(c);
+    // The checkerboard: some pixels on the bridge are magenta-ish.
+    Vector3 bridge = Screen(GameObject::Find("Bridge")->transform().TransformPoint({-2.5f, 0, 0}));
+    int magenta = pic.Count(int(bridge.x) - 20, int(bridge.y) - 20, int(bridge.x) + 20, int(bridge.y) + 20,
+                            [](const Color& p) { return p.r > 0.4f && p.b > 0.4f && p.g < 0.25f; });
+    EXPECT_GT(magenta, 50);
+}
+
+TEST(DemoSceneRun, WritesThePngOfTheLastFrame) {
+    std::string error;
+    if (!Window::Create(WindowOptions{}, &error)) GTEST_SKIP() << "no display: " << error;
+    Log::SetConsoleEnabled(false);
+    const std::string path = std::string(PORTOLAN_BINARY_DIR) + "/demo_scene_run.png";
+    std::remove(path.c_str());
     DemoSceneOptions o;
-    o.frames = 120;
+    o.frames = 30;
+    o.windowWidth = 800;
+    o.windowHeight = 450;
     o.screenshotPath = path;
-    ASSERT_EQ(RunDemoScene(o), 0);
+    EXPECT_EQ(RunDemoScene(o), 0);
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(0); // the flag is global and texture loading sets it
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 450);
+    // Rows are top first: the top is sky, the bottom is sea.
+    const unsigned char* top = data + (size_t(5) * size_t(w) + 600) * 3;
+    const unsigned char* bottom = data + (size_t(h - 5) * size_t(w) + 600) * 3;
+    EXPECT_GT(top[2], 150);
+    EXPECT_GT(top[1], bottom[1]);
+    stbi_image_free(data);
+
+    o.screenshotPath = "/nonexistent-dir/shot.png";
+    EXPECT_EQ(RunDemoScene(o), 1) << "an unwritable screenshot is a failure";
+    Log::SetConsoleEnabled(true);
 }
 
 } // namespace

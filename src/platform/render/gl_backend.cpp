@@ -28,6 +28,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     size_t vertexBytes = 0, indexBytes = 0;
     bool live = false;
+    Mesh* owner = nullptr; // cleared when the mesh dies
 };
 
 struct Program {
@@ -45,17 +46,10 @@ struct Program {
     uint64_t frameUniformsSerial = 0;
 };
 
-// Deletions requested by dying meshes and textures; done at the next frame on the GL thread.
-std::vector<uint32_t> g_deadMeshes;
-std::vector<uint32_t> g_deadTextures;
-bool g_backendAlive = false;
-
-void QueueMeshRelease(uint32_t handle) {
-    if (g_backendAlive) g_deadMeshes.push_back(handle);
-}
-void QueueTextureRelease(uint32_t handle) {
-    if (g_backendAlive) g_deadTextures.push_back(handle);
-}
+class GlRenderBackend;
+GlRenderBackend* g_backend = nullptr;
+void QueueMeshRelease(uint32_t handle);
+void QueueTextureRelease(uint32_t handle);
 
 GLuint Compile(GLenum type, const std::string& source, const char* what) {
     GLuint s = glCreateShader(type);
@@ -130,6 +124,21 @@ private:
     void SetCull(bool on);
     void ReleaseDead();
 
+public:
+    // A dying mesh or texture: its GL objects go at the next frame, on the GL thread.
+    void MeshDied(uint32_t handle) {
+        if (handle - 1 < meshes_.size()) meshes_[handle - 1].owner = nullptr;
+        deadMeshes_.push_back(handle);
+    }
+    void TextureDied(uint32_t handle) {
+        std::erase_if(textures_, [&](const auto& t) { return t.first == handle; });
+        deadTextures_.push_back(handle);
+    }
+
+private:
+    std::vector<uint32_t> deadMeshes_, deadTextures_;
+    // Live uploaded textures, so a later context does not mistake their handles for its own.
+    std::vector<std::pair<GLuint, Texture*>> textures_;
     std::array<Program, size_t(ShaderProgram::Count)> programs_{};
     Program overlay_;
     std::vector<GpuMesh> meshes_;
@@ -192,7 +201,7 @@ bool GlRenderBackend::Initialise() {
     particleDot_->Apply();
     particleDot_->SetName("particle dot");
 
-    g_backendAlive = true;
+    g_backend = this;
     SetMeshReleaseHook(QueueMeshRelease);
     Texture::SetReleaseHook(QueueTextureRelease);
     glFrontFace(GL_CW); // left-handed meshes: clockwise seen from the front
@@ -201,17 +210,22 @@ bool GlRenderBackend::Initialise() {
 }
 
 GlRenderBackend::~GlRenderBackend() {
-    g_backendAlive = false;
+    g_backend = nullptr;
     SetMeshReleaseHook(nullptr);
     Texture::SetReleaseHook(nullptr);
-    // Meshes and textures that outlive the context keep stale handles; they are never drawn again
-    // by this context, and a new backend starts its own tables.
+    // Meshes and textures that outlive this context upload again into the next one.
     for (auto& m : meshes_)
         if (m.live) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);
+            if (m.owner) m.owner->gpuHandle = m.owner->gpuVersion = 0;
         }
+    for (auto& [name, texture] : textures_) {
+        glDeleteTextures(1, &name);
+        texture->gpuHandle = 0;
+        texture->gpuVersion = 0;
+    }
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
     if (overlay_.id) glDeleteProgram(overlay_.id);
@@ -222,8 +236,6 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteBuffers(1, &overlayIbo_);
-    g_deadMeshes.clear();
-    g_deadTextures.clear();
 }
 
 void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind) {
@@ -287,7 +299,7 @@ void GlRenderBackend::ResizeTarget(int width, int height) {
 }
 
 void GlRenderBackend::ReleaseDead() {
-    for (uint32_t handle : g_deadMeshes) {
+    for (uint32_t handle : deadMeshes_) {
         size_t slot = handle - 1;
         if (slot >= meshes_.size() || !meshes_[slot].live) continue;
         GpuMesh& m = meshes_[slot];
@@ -297,12 +309,12 @@ void GlRenderBackend::ReleaseDead() {
         m = GpuMesh{};
         freeMeshSlots_.push_back(uint32_t(slot));
     }
-    g_deadMeshes.clear();
-    for (uint32_t handle : g_deadTextures) {
+    deadMeshes_.clear();
+    for (uint32_t handle : deadTextures_) {
         GLuint t = handle;
         glDeleteTextures(1, &t);
     }
-    g_deadTextures.clear();
+    deadTextures_.clear();
 }
 
 void GlRenderBackend::BeginFrame(int width, int height) {
@@ -397,6 +409,7 @@ GLuint GlRenderBackend::Upload(Texture& t) {
         GLuint id = 0;
         glGenTextures(1, &id);
         t.gpuHandle = id;
+        textures_.emplace_back(id, &t);
         t.gpuVersion = 0;
     }
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
@@ -445,6 +458,7 @@ GpuMesh* GlRenderBackend::Upload(const Mesh& cmesh) {
         glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
         glBindVertexArray(0);
         g.live = true;
+        g.owner = &mesh;
         mesh.gpuHandle = slot + 1;
         mesh.gpuVersion = 0;
     }
@@ -652,6 +666,13 @@ bool GlRenderBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int&
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
+}
+
+void QueueMeshRelease(uint32_t handle) {
+    if (g_backend) g_backend->MeshDied(handle);
+}
+void QueueTextureRelease(uint32_t handle) {
+    if (g_backend) g_backend->TextureDied(handle);
 }
 
 } // namespace
