@@ -159,19 +159,18 @@ Vector2 WorldMapData::SamplePosition(int i, int j) const {
 
 float WorldMapData::HeightAt(float x, float z) const {
     if (!IsLoaded()) return 0.0f;
-    float u = (x - originX_) / cellSize_ - 0.5f;
-    float v = (z - originZ_) / cellSize_ - 0.5f;
-    u = std::clamp(u, 0.0f, float(width_ - 1));
-    v = std::clamp(v, 0.0f, float(height_ - 1));
-    int i = std::min(int(u), width_ - 2 < 0 ? 0 : width_ - 2);
-    int j = std::min(int(v), height_ - 2 < 0 ? 0 : height_ - 2);
-    float fu = u - float(i);
-    float fv = v - float(j);
-    float h00 = SampleHeight(i, j), h10 = SampleHeight(i + 1, j);
-    float h01 = SampleHeight(i, j + 1), h11 = SampleHeight(i + 1, j + 1);
+    float u = std::clamp((x - originX_) / cellSize_ - 0.5f, 0.0f, float(width_ - 1));
+    float v = std::clamp((z - originZ_) / cellSize_ - 0.5f, 0.0f, float(height_ - 1));
+    int i = int(u), j = int(v);
+    float fu = u - float(i), fv = v - float(j);
+    // On the last row or column the neighbour is the sample itself.
+    int di = i + 1 < width_ ? 1 : 0;
+    std::size_t dj = j + 1 < height_ ? std::size_t(width_) : 0;
+    const std::int16_t* s = &samples_[std::size_t(j) * width_ + i];
+    float h00 = s[0], h10 = s[di], h01 = s[dj], h11 = s[dj + di];
     float south = h00 + (h10 - h00) * fu;
     float north = h01 + (h11 - h01) * fu;
-    return south + (north - south) * fv;
+    return (south + (north - south) * fv) * kHeightStep;
 }
 
 bool WorldMapData::IsWater(float x, float z, float minDepth) const {
