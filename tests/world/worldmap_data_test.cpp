@@ -47,6 +47,8 @@ TEST(WorldMapDataTest, StoresHeightsInTenthsOfAMetre) {
     WorldMapData map;
     map.Assign(1, 1, 0.0f, 0.0f, 1.0f, {131.26f});
     EXPECT_NEAR(map.SampleHeight(0, 0), 131.3f, 1e-4f);
+    EXPECT_NEAR(map.HeightAt(0.5f, 0.5f), 131.3f, 1e-4f);  // a single sample has no neighbours to blend
+    EXPECT_NEAR(map.HeightAt(-50.0f, 70.0f), 131.3f, 1e-4f);
     map.Assign(1, 1, 0.0f, 0.0f, 1.0f, {-5000.0f});  // below the int16 range: clamped, not wrapped
     EXPECT_NEAR(map.SampleHeight(0, 0), -3276.8f, 1e-2f);
 }
