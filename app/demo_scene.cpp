@@ -156,7 +156,7 @@ void BuildDemoScene() {
     water->SetColor("_Color", Color(0.04f, 0.22f, 0.38f));
     water->SetColor("_HorizonColor", Color(0.55f, 0.72f, 0.85f));
     water->SetFloat("_WaveHeight", 0.35f);
-    MeshObject("Sea", Mesh::CreateGrid(1400, 1400, 220, 220), water);
+    MeshObject("Sea", Mesh::CreateGrid(1400, 1400, 40, 40), water);
 
     auto hull = Material::Create("Portolan/Lit");
     hull->SetColor("_Color", Color(0.78f, 0.12f, 0.10f));

@@ -1,11 +1,16 @@
 #include <cstdio>
 #include <string>
 
+#include "demo_scene.h"
+#include "desktop_driver.h"
+#include "game_start.h"
 #include "headless_driver.h"
 #include "options.h"
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/ui/ui_system.h"
 
 using namespace portolan;
 
@@ -24,12 +29,30 @@ int main(int argc, char** argv) {
     Log::OpenFile(Application::PersistentDataPath() + "/portolan.log");
     if (options.seed) Random::InitState(*options.seed);
 
+    if (options.demoScene) {
+        DemoSceneOptions demo;
+        demo.screenshotPath = options.screenshotPath;
+        demo.frames = options.frames;
+        demo.windowWidth = options.windowWidth;
+        demo.windowHeight = options.windowHeight;
+        demo.fullscreen = options.fullscreen;
+        return RunDemoScene(demo);
+    }
+
+    UiSystem ui;
+    Engine::AddSystem(&ui);
+    int rc = 0;
     if (options.headless) {
         Application::SetHasDisplay(false);
-        RunHeadless(options.frames);
+        ui.SetScreenSize(options.windowWidth, options.windowHeight);
+        if (!StartGame(options)) return 2;
+        RunHeadless(options.frames, [&](int frame) { RunFrameScript(options, frame); });
         Log::Info("Headless run finished after " + std::to_string(options.frames) + " frames.");
-        return 0;
+        std::printf("%s\n", ScreensLine().c_str());
+        Engine::Reset();
+    } else {
+        rc = RunDesktop(options, ui);
     }
-    std::fprintf(stderr, "portolan: the windowed game is not available in this build; use --headless.\n");
-    return 1;
+    Engine::RemoveSystem(&ui);
+    return rc;
 }

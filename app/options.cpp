@@ -17,6 +17,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+// "120:shot.png" -> {120, "shot.png"}; "Button@120" -> {120, "Button"}.
+bool ParseFrameAction(const std::string& text, char separator, bool frameFirst, Options::FrameAction& out) {
+    size_t at = frameFirst ? text.find(separator) : text.rfind(separator);
+    if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return false;
+    std::string frame = frameFirst ? text.substr(0, at) : text.substr(at + 1);
+    out.value = frameFirst ? text.substr(at + 1) : text.substr(0, at);
+    return ParseInt(frame, out.frame) && out.frame >= 0;
+}
+
 } // namespace
 
 Options ParseOptions(int argc, char** argv) {
@@ -45,7 +54,19 @@ Options ParseOptions(int argc, char** argv) {
                 o.errors.push_back("--window-size needs WIDTHxHEIGHT, e.g. 1280x720");
         } else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--screenshot") o.screenshotPath = value("a file name");
-        else if (arg == "--demo-scene") o.demoScene = true;
+        else if (arg == "--screenshot-at") {
+            Options::FrameAction shot;
+            if (ParseFrameAction(value("FRAME:FILE"), ':', true, shot)) o.screenshotsAt.push_back(shot);
+            else o.errors.push_back("--screenshot-at needs FRAME:FILE, e.g. 90:overlay.png");
+        } else if (arg == "--click") {
+            Options::FrameAction click;
+            if (ParseFrameAction(value("NAME@FRAME"), '@', false, click)) o.clicksAt.push_back(click);
+            else o.errors.push_back("--click needs NAME@FRAME, e.g. OpenPopupButton@200");
+        } else if (arg == "--back-at") {
+            int frame = 0;
+            if (ParseInt(value("a frame number"), frame) && frame >= 0) o.backKeyAt.push_back(frame);
+            else o.errors.push_back("--back-at needs a frame number");
+        } else if (arg == "--demo-scene") o.demoScene = true;
         else if (arg == "--start") o.start = value("a scene, interface or popup name");
         else if (arg == "--boat") o.boat = value("a ship name");
         else if (arg == "--camera") {
@@ -67,7 +88,11 @@ std::string UsageText() {
            "  --window-size WxH     window size in pixels (default 1280x720)\n"
            "  --fullscreen          start in full screen (F11 toggles)\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
-           "  --start NAME          start with a scene, interface or popup, as if opened directly\n"
+           "  --screenshot-at F:FILE  write a PNG after frame F (repeatable; needs a window)\n"
+           "  --start NAME          start with a scene, interface or popup, as if opened directly;\n"
+           "                        NAME may carry its kind: Scene:Game, Interface:HarborInterface, Popup:AboutPopup\n"
+           "  --click NAME@F        click the button object NAME at frame F (repeatable)\n"
+           "  --back-at F           press the back key at frame F (repeatable)\n"
            "  --boat NAME           sail this ship for the run\n"
            "  --camera N            start with camera rig N\n"
            "  --script FILE         play scripted input (headless voyages)\n"

@@ -15,6 +15,13 @@ struct Options {
     int windowHeight = 720;
     bool fullscreen = false;
     std::string screenshotPath; // written after the last frame
+    struct FrameAction {
+        int frame = 0;
+        std::string value; // a file name (screenshots) or a button object name (clicks)
+    };
+    std::vector<FrameAction> screenshotsAt; // --screenshot-at FRAME:FILE
+    std::vector<FrameAction> clicksAt;      // --click NAME@FRAME
+    std::vector<int> backKeyAt;             // --back-at FRAME
     bool demoScene = false;
     std::string start;          // scene, interface or popup to start with (developers and testers)
     std::string boat;           // ship for this run

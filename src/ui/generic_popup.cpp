@@ -88,6 +88,8 @@ void GenericPopup::PerformClickActionsPopup(GameObject* /*button*/, int /*id*/) 
 
 void GenericPopup::ClosePopup(bool enable, std::function<void()> action) {
     if (action) actionOnDestroy = std::move(action);
+    // Closing during the opening animation: its end must not make the popup interactive again.
+    AnimatorManager::onDoneAnimation.Unsubscribe(this, &GenericPopup::LoadingAnimationDone);
     DisablePopup();
     enableInterface = enable;
     TweenManager().ValueTo(&gameObject(), kBackgroundAlpha, 0.0f, timeForTween, "UpdateAlpha");

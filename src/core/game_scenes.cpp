@@ -1,0 +1,130 @@
+#include "core/game_scenes.h"
+
+#include <map>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/intro_popup.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/framework_sample.h"
+#include "ui/screen_templates.h"
+
+namespace portolan {
+namespace {
+
+GameScenes::StartSwitches& Switches() {
+    static GameScenes::StartSwitches switches;
+    return switches;
+}
+
+std::map<std::string, std::vector<GameScenes::Content>>& Contents() {
+    static std::map<std::string, std::vector<GameScenes::Content>> contents;
+    return contents;
+}
+
+void AddCanvas(const char* name, int sortingOrder) {
+    if (GameObject::Find(name)) return;
+    GameObject* go = CreateUiObject(name);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    RectTransform::Of(*go).SetStretch();
+}
+
+void AddCamera(const Color& background) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = background;
+}
+
+void AddContents(Scene& scene) {
+    auto it = Contents().find(scene.name());
+    if (it == Contents().end()) return;
+    for (const auto& content : it->second) content(scene);
+}
+
+void BuildMainScene(Scene& scene) {
+    AddCamera(Color(0.03f, 0.09f, 0.16f, 1));
+    GameScenes::BuildScreenCanvases();
+    GameObject* root = GameObject::Create("GameManager");
+    GameObject::Create("AudioListener", &root->transform());
+    GameScenes::ApplyStartSwitches(*root->AddComponent<GameManager>());
+    AddContents(scene);
+}
+
+void BuildWorldScene(Scene& scene, const Color& sky) {
+    // The stage itself comes from the harbor and sailing parts through AddSceneContent.
+    AddCamera(sky);
+    GameScenes::BuildScreenCanvases();
+    AddContents(scene);
+}
+
+} // namespace
+
+void GameScenes::BuildScreenCanvases() {
+    AddCanvas("InterfaceCanvas", 0);
+    AddCanvas("PopupCanvas", 10);
+}
+
+void GameScenes::RegisterAll() {
+    ScreenTemplates::RegisterFrameworkTemplates();
+    FrameworkSample::RegisterTemplates();
+    SceneManager::RegisterScene(kIntroScene, [](Scene&) {
+        AddCamera(Color(0.03f, 0.09f, 0.16f, 1));
+        IntroPopup::BuildIntro();
+    });
+    SceneManager::RegisterScene(ToString(SceneNames::MainScene), BuildMainScene);
+    SceneManager::RegisterScene(ToString(SceneNames::Harbor),
+                                [](Scene& scene) { BuildWorldScene(scene, Color(0.42f, 0.62f, 0.78f, 1)); });
+    SceneManager::RegisterScene(ToString(SceneNames::Game),
+                                [](Scene& scene) { BuildWorldScene(scene, Color(0.36f, 0.56f, 0.74f, 1)); });
+}
+
+void GameScenes::AddSceneContent(const std::string& sceneName, Content content) {
+    Contents()[sceneName].push_back(std::move(content));
+}
+
+void GameScenes::SetStartSwitches(const StartSwitches& switches) { Switches() = switches; }
+const GameScenes::StartSwitches& GameScenes::GetStartSwitches() { return Switches(); }
+
+void GameScenes::ApplyStartSwitches(GameManager& manager) {
+    const StartSwitches& s = Switches();
+    manager.showTitleScreen = s.showTitleScreen;
+    manager.runGameFromStart = s.runGameFromStart;
+    manager.typeToLoad = s.typeToLoad;
+    manager.whatToLoad = s.whatToLoad;
+}
+
+std::optional<GameScenes::StartSwitches> GameScenes::ResolveStartTarget(const std::string& target) {
+    StartSwitches s;
+    s.runGameFromStart = false;
+    size_t colon = target.find(':');
+    if (colon != std::string::npos) {
+        auto type = LoadingTypeFromString(target.substr(0, colon));
+        if (!type || colon + 1 >= target.size()) return std::nullopt;
+        s.typeToLoad = *type;
+        s.whatToLoad = target.substr(colon + 1);
+        return s;
+    }
+    s.whatToLoad = target;
+    if (SceneManager::HasScene(target) || SceneNameFromString(target)) s.typeToLoad = LoadingType::Scene;
+    else if (Resources::HasTemplate("Interfaces/" + target) || InterfaceNameFromString(target))
+        s.typeToLoad = LoadingType::Interface;
+    else if (Resources::HasTemplate("Popups/" + target) || PopupNameFromString(target))
+        s.typeToLoad = LoadingType::Popup;
+    else return std::nullopt;
+    return s;
+}
+
+} // namespace portolan
