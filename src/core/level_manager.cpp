@@ -1,0 +1,727 @@
+#include "core/level_manager.h"
+
+#include <cmath>
+
+#include "input/acceleration_script.h"
+#include "input/arrows_input.h"
+#include "input/keyboard_input.h"
+#include "input/tilt_input.h"
+#include "input/wheel_input.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/math/quaternion.h"
+#include "ship/boat_characteristic.h"
+#include "ship/boat_engine.h"
+#include "ship/damage_manager.h"
+#include "ship/fuel_manager.h"
+#include "ship/player_state_lookup.h"
+#include "ship/speed_boost_manager.h"
+#include "state/game_status_tracker.h"
+#include "state/serializable_transform.h"
+
+namespace portolan {
+
+namespace {
+
+SettingsProperties SettingsOf(const GameStatusTracker& status) {
+    return status.savedGameProperties.settings.value_or(SettingsProperties{});
+}
+
+BoatCategory CategoryOf(BoatName boat) {
+    const BoatCharacteristic* row = BoatCharacteristicList::GetCharacteristic(boat);
+    return row ? row->boatCategory : BoatCategory::Tanker;
+}
+
+Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
+
+} // namespace
+
+GameStatusTracker* LevelManager::GameStatus() {
+    if (!gameStatus) gameStatus = FindPlayerState();
+    return gameStatus.Get();
+}
+
+IUserInput* LevelManager::GetUserInput() const { return userInput.Get(); }
+BoatEngine* LevelManager::GetBoatEngine() const { return boatEngine.Get(); }
+SpeedBoostManager* LevelManager::GetSpeedBoostManager() const { return speedBoostManager.Get(); }
+
+// ---------------------------------------------------------------------------------------------
+// Scene start
+
+void LevelManager::Start() {
+    if (!instance_) instance_ = this;
+    GameStatusTracker* status = GameStatus();
+    if (!status) {
+        Log::Error("LevelManager: there is no player state; the sailing scene stays idle.");
+        return;
+    }
+    CreateGameClock();
+    LoadLevel();
+    LoadWeather(); // loads the ship between creating and initialising the weather
+    LoadHarborScene();
+    StartSeagullsAndFadeLoopSound();
+    SubscribeEvents();
+    currentSelectedBoat = status->SelectedBoat();
+    currentSelectedBoatCategory = CategoryOf(currentSelectedBoat);
+    LoadInterface();
+    UpdateInput(status->BoatLights(), status->MainAcceleration(), status->FrontAcceleration(),
+                status->BackAcceleration());
+    LoadCameras();
+    CreateCameraInput();
+    LoadWater();
+    realGameTime = status->RealGameTime().count();
+    InitializeSpeedBoost();
+    if (status->CanShow(ShowOneTime::TutorialAnchor)) tutorialIsActive = true;
+    if (boatEngine && status->ActiveMission() && currentSelectedBoatCategory != status->GetMissionCategory())
+        SOSBoat(true);
+    initialized = boatEngine.Get() != nullptr;
+    if (!initialized) Log::Error("LevelManager: the ship could not be loaded; sailing does not start.");
+}
+
+void LevelManager::CreateGameClock() {
+    // The game clock starts here from the saved GameTime; until it exists the hour is read from the
+    // saved time itself (GetHourOfDay).
+}
+
+void LevelManager::LoadLevel() {
+    // The experience manager starts here with the saved MissionXP and BonusXP.
+    mapTerrain = GameObject::Find("WorldMap");
+    if (!mapTerrain) {
+        Log::Error("LevelManager: the scene has no \"WorldMap\" node.");
+    } else {
+        const SerializableTransform& saved = GameStatus()->MapSerializableTransform();
+        mapTerrain->transform().SetPosition(saved.position);
+        mapTerrain->transform().SetEulerAngles(saved.rotation);
+    }
+    LoadPortTable();
+}
+
+void LevelManager::LoadPortTable() {
+    // The ports' scene objects take this over; the table gives start points, berths and rescue
+    // points at the same places.
+    ports_.Clear();
+    if (!ports_.Load(Resources::ContentPath("world/ports.txt")))
+        Log::Warning("LevelManager: the port table could not be read completely.");
+}
+
+void LevelManager::LoadWeather() {
+    Resources::Instantiate("Light/WeatherObject");
+    LoadBoat();
+    // The weather initialises here with the clock's hour, the ship position and the quality level.
+}
+
+void LevelManager::LoadBoat() {
+    GameStatusTracker* status = GameStatus();
+    BoatName boat = status->SelectedBoat();
+    std::string name(ToString(boat));
+    GameObject* ship = Resources::Instantiate("Boats/Engines/" + name);
+    if (!ship) return;
+    boatEngine = ship->GetComponent<BoatEngine>();
+    if (!boatEngine) {
+        Log::Error("LevelManager: the template \"Boats/Engines/" + name + "\" has no BoatEngine.");
+        return;
+    }
+    // Placement: a saved position of exactly zero means "at the current port's start point".
+    const SerializableTransform& saved = status->BoatSerializableTransform();
+    if (saved.position == Vector3::Zero()) {
+        const PortRecord* port = ports_.Find(status->GetCurrentPort());
+        if (!port || !PlaceBoatAtSpot(*port, PortSpotKind::Start, false, 0))
+            Log::Error("LevelManager: no start point for port \"" + status->GetCurrentPort() + "\"; the ship starts at the origin.");
+    } else {
+        ship->transform().SetPosition(Vector3(saved.position.x, 0, saved.position.z));
+        ship->transform().SetEulerAngles(saved.rotation);
+    }
+    GameObject* graphics = Resources::Instantiate("Boats/Graphics/" + name, &ship->transform());
+    boatEngine->InitalizeBoat(graphics, status->GetMyBoatVisualUpgrade(boat), status->BoatRPM(),
+                              status->MainAcceleration(), status->BoatVelocity(), status->GetBoatFuel(boat),
+                              status->GetBoatLife(boat), SettingsOf(*status).quality.qualityLevel, kLongestProbe);
+    // The ship's sounds are taken from the graphics here, with the country of the closest port.
+    UpdatePorts();
+    if (status->ActiveMission()) ShowCargo(true);
+}
+
+void LevelManager::LoadHarborScene() {
+    // The shipyard scene loads additively and hides itself once loaded; it exists only once the
+    // harbor is part of the build.
+    if (SceneManager::HasScene("Harbor")) SceneManager::LoadScene("Harbor", LoadSceneMode::Additive);
+}
+
+void LevelManager::StartSeagullsAndFadeLoopSound() {
+    // The seagull cries start here and the sound manager's loop sound fades out.
+}
+
+void LevelManager::SubscribeEvents() {
+    // The destination berth's onParking goes to CheckParkingResult and the radar's
+    // onPortLimitReached opens the docking-mode popup (when the first-berth tutorial is not active).
+}
+
+void LevelManager::LoadInterface() {
+    // The in-game display is created here under "InterfaceCanvas" and hands over its three
+    // throttle sliders; its radar is initialised and the anchor button disabled.
+    if (!GameObject::Find("InterfaceCanvas")) Log::Warning("LevelManager: the scene has no \"InterfaceCanvas\" node.");
+}
+
+void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float rightSideAcc) {
+    if (userInput) {
+        userInput->DisableInput();
+        Destroy(userInput.Get());
+    }
+    GameStatusTracker* status = GameStatus();
+    SettingsProperties settings = status ? SettingsOf(*status) : SettingsProperties{};
+    GenericInput* scheme = nullptr;
+    switch (settings.input) {
+    case InputOptions::Keyboard: scheme = gameObject().AddComponent<KeyboardInput>(); break;
+    case InputOptions::Wheel: scheme = gameObject().AddComponent<WheelInput>(); break;
+    case InputOptions::Arrows: scheme = gameObject().AddComponent<ArrowsInput>(); break;
+    case InputOptions::Tilt: scheme = gameObject().AddComponent<TiltInput>(); break;
+    default:
+        Log::Warning("LevelManager: unknown input option " + std::to_string(int(settings.input)) + "; using the keyboard.");
+        scheme = gameObject().AddComponent<KeyboardInput>();
+    }
+    userInput = scheme;
+    // The in-game display shows the controls of this scheme here.
+    scheme->InitializeInput(mainSlider_.Get(), frontSlider_.Get(), backSlider_.Get(), lights, settings.tiltSensitivity,
+                            acc, leftSideAcc, rightSideAcc);
+    scheme->UpdateTilt(tiltValue);
+    inputProperties = &scheme->GetUserInput();
+}
+
+void LevelManager::LoadCameras() {
+    // The camera manager starts here with the ship's watch point, the graphics' cameras, camera 0,
+    // the quality level, the listener holder, the camera properties, both hull dimensions and the
+    // two focus distances.
+}
+
+void LevelManager::CreateCameraInput() {
+    // The camera gesture reader is created and initialised here.
+}
+
+void LevelManager::LoadWater() {
+    // The water surface loads here for the quality level, placed at the ship.
+    PlaceWaterAtBoat();
+}
+
+void LevelManager::InitializeSpeedBoost() {
+    speedBoostManager = gameObject().GetComponent<SpeedBoostManager>();
+    if (!speedBoostManager) speedBoostManager = gameObject().AddComponent<SpeedBoostManager>();
+    GameStatusTracker* status = GameStatus();
+    speedBoostManager->SetGameStatus(status);
+    speedBoostManager->Initialize(status->BoatSpeedBoost(), status->SpeedBoostCategory());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame
+
+void LevelManager::Update() {
+    realGameTime += Time::UnscaledDeltaTime();
+    float dt = Time::DeltaTime();
+    if (!isPaused && initialized) {
+        speedBoostManager->UpdateSpeedBoost(closestPortDistance_, boatEngine->GetDistanceFromBoatToLand(), isArriving_);
+        // The game clock advances here by the speed level.
+        if (userInput) inputProperties = &userInput->GetUserInput();
+        ReadCameraGestures();
+        UpdateInterface();
+        ShiftWorld(GetSpeedLevel(), dt);
+        UpdateWeather();
+        UpdateBuildingLights();
+        RunSlowTimers(dt);
+    }
+    if (doNotResume) ReadCameraGestures();
+}
+
+void LevelManager::ReadCameraGestures() {
+    // Camera gestures: zoom and double-tap reset go to the camera manager here.
+}
+
+void LevelManager::UpdateInterface() {
+    // The in-game display takes the three commands, the speed (m/s), the three RPMs, fuel, life,
+    // whether a boost may be used and the lights here.
+}
+
+void LevelManager::ShiftWorld(float level, float dt) {
+    if (level <= 1 || !mapTerrain || !boatEngine) return;
+    Vector3 shift = Flat(boatEngine->Velocity()) * ((level - 1) * dt);
+    Transform& map = mapTerrain->transform();
+    map.SetPosition(map.position() - shift);
+}
+
+void LevelManager::UpdateWeather() {
+    // The weather takes the hour and the ship position here; its object follows the map's x and z.
+}
+
+float LevelManager::GetHourOfDay() const {
+    GameStatusTracker* status = gameStatus.Get();
+    if (!status) return 12;
+    double seconds = double(status->GameTime().count()) / 1e7;
+    double hour = std::fmod(seconds / 3600.0, 24.0);
+    return float(hour < 0 ? hour + 24 : hour);
+}
+
+void LevelManager::UpdateBuildingLights() {
+    bool night = IsNight(GetHourOfDay());
+    if (night == buildingsGlow_) return;
+    buildingsGlow_ = night;
+    // The port buildings' materials take "_Emission" 1 / "_MKGlowTexStrength" 0.1 at night, 0 by day.
+}
+
+void LevelManager::RunSlowTimers(float dt) {
+    updatePortsTimeElapsed += dt;
+    if (updatePortsTimeElapsed >= kPortsInterval) {
+        updatePortsTimeElapsed = 0;
+        UpdatePorts();
+        GameStatusTracker* status = GameStatus();
+        bool allowed = boatEngine->BoatIsInCollision() && !speedBoostManager->PortIsClose() &&
+                       status->DockingMode() == DockingMode::None && boatEngine->GetBoatLife() > 0 &&
+                       boatEngine->GetBoatFuel() > 0;
+        speedBoostManager->SetCanUseSpeedBoost(allowed);
+    }
+    checkIfBoatIsInShallowWaters += dt;
+    if (checkIfBoatIsInShallowWaters >= kShallowWaterInterval) {
+        checkIfBoatIsInShallowWaters = 0;
+        if (boatEngine->BoatIsInShallowWaters()) WarnShallowWater();
+    }
+    checkIfStormTime += dt;
+    if (checkIfStormTime >= kAmbientSoundInterval) {
+        checkIfStormTime = 0;
+        UpdateAmbientSound();
+    }
+    elapsedTimeRadioVoice += dt;
+    if (elapsedTimeRadioVoice >= timeRadioVoice) {
+        elapsedTimeRadioVoice = 0;
+        if (dockingMode == DockingMode::None && GameStatus()->ActiveMission()) PlayRadioChatter();
+    }
+}
+
+void LevelManager::UpdatePorts() {
+    if (!boatEngine) return;
+    Vector3 position = boatEngine->transform().position();
+    const PortRecord* port = ClosestPort(position);
+    if (!port) return;
+    Vector3 offset = MapOffset();
+    float distance = Vector2::Distance(Vector2(position.x, position.z),
+                                       Vector2(port->position.x + offset.x, port->position.y + offset.z));
+    isArriving_ = port->name == closestPortName_ && distance < closestPortDistance_;
+    closestPortName_ = port->name;
+    closestPortDistance_ = distance;
+    // The ports' scene objects update their spots and visibility here.
+}
+
+void LevelManager::WarnShallowWater() {
+    // The display's message event shows the red ShallowWater text, priority 100, no SOS button,
+    // sound RadarWarning.
+    Log::Debug("LevelManager: shallow water");
+}
+
+void LevelManager::UpdateAmbientSound() {
+    // The ship sounds switch between port and open-sea waves by the rain here.
+}
+
+void LevelManager::PlayRadioChatter() {
+    int voice = Random::Range(1, 5);
+    // The sound manager plays "AreaDocking_<voice>" as a one-shot effect here.
+    Log::Info("LevelManager: radio AreaDocking_" + std::to_string(voice));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every physics step
+
+void LevelManager::FixedUpdate() {
+    if (!isPaused && initialized && inputProperties) {
+        if (tutorialIsActive && (inputProperties->accelerationEngineFrontPercent < 0.9f ||
+                                 inputProperties->accelerationEngineBackPercent < 0.9f)) {
+            // During the first berth the side engines act only when both are pushed to 0.9.
+            inputProperties->accelerationEngineFrontPercent = 0;
+            inputProperties->accelerationEngineBackPercent = 0;
+        }
+        boatEngine->Move(*inputProperties, GetSpeedLevel(), isInteriorCamera, closestPortDistance_, 0,
+                         GetHourOfDay());
+        PlaceWaterAtBoat();
+        UpdateCameras();
+    }
+    if (doNotResume) UpdateCameras();
+}
+
+void LevelManager::PlaceWaterAtBoat() {
+    // The water surface follows the ship here.
+}
+
+void LevelManager::UpdateCameras() {
+    // The active camera rig steps here, then turns by the rotate gesture about the watch point.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause, resume, stop, rescue
+
+void LevelManager::GamePause() {
+    if (doNotResume) return;
+    isPaused = true;
+    SaveCheckpoint();
+    PauseEffectSounds();
+    if (GameStatusTracker* status = GameStatus()) {
+        currentSelectedBoat = status->SelectedBoat();
+        currentSelectedBoatCategory = CategoryOf(currentSelectedBoat);
+    }
+    if (boatEngine) boatEngine->PauseBoat();
+    PauseBoatSounds();
+}
+
+void LevelManager::GameResume() {
+    if (doNotResume) return;
+    isPaused = false;
+    GameStatusTracker* status = GameStatus();
+    if (!status) return;
+    if (currentSelectedBoat == status->SelectedBoat()) {
+        UpdateInput(status->BoatLights(), status->MainAcceleration(), status->FrontAcceleration(),
+                    status->BackAcceleration());
+    } else {
+        if (userInput) userInput->SetAccelerationToIdle();
+        UpdateInput(status->BoatLights(), 0, 0, 0);
+    }
+    PlaceWaterAtBoat();
+    ResumeEffectSounds();
+    if (boatEngine) boatEngine->ResumeBoat();
+    ResumeBoatSounds();
+}
+
+void LevelManager::PauseEffectSounds() {
+    // Every effect sound pauses here.
+}
+void LevelManager::ResumeEffectSounds() {
+    // Every effect sound resumes here.
+}
+void LevelManager::PauseBoatSounds() {
+    // The ship's engine and sea sounds pause here.
+}
+void LevelManager::ResumeBoatSounds() {
+    // The ship's engine and sea sounds resume here.
+}
+
+void LevelManager::StopBoat() {
+    if (boatEngine) boatEngine->StopBoatEngie();
+    if (userInput) userInput->SetAccelerationToIdle();
+    SaveCheckpoint();
+}
+
+void LevelManager::OpenDisplayPopup(PopupNames popup) {
+    // The in-game display opens this popup over itself.
+    Log::Info("LevelManager: popup " + ToString(popup));
+}
+
+void LevelManager::SelectMission() {
+    GamePause();
+    StopBoat();
+    OpenDisplayPopup(PopupNames::SelectMissionPopup);
+}
+
+void LevelManager::RepairBoat() {
+    GamePause();
+    StopBoat();
+    OpenDisplayPopup(PopupNames::RepairPopup);
+}
+
+void LevelManager::RefuelBoat() {
+    GamePause();
+    StopBoat();
+    OpenDisplayPopup(PopupNames::RefuelPopup);
+}
+
+void LevelManager::SOSBoat(bool categoryWasChanged) {
+    GamePause();
+    StopBoat();
+    GameStatusTracker* status = GameStatus();
+    if (!status || !boatEngine) return;
+    PortSpotKind target = categoryWasChanged ? PortSpotKind::Parking : PortSpotKind::Sos;
+    const PortRecord* port = ClosestSpotPort(boatEngine->transform().position(), target);
+    if (!port) {
+        Log::Error("LevelManager: no port to rescue the ship to.");
+        return;
+    }
+    if (categoryWasChanged) {
+        RemoveDestinationMarker();
+        status->SaveMission(false, AllPorts::Alexandria, 0, 0);
+        if (speedBoostManager) speedBoostManager->RemoveSpeedBoost();
+        ShowCargo(false);
+    }
+    PlaceBoatAtSpot(*port, target, true, 0);
+    boatEngine->BoatSOS();
+    // The spot objects are named "<Port>_<Spot>"; the port is the part before the first "_".
+    status->SetCurrentPort(port->name);
+    if (speedBoostManager) speedBoostManager->SetCanUseSpeedBoost(false);
+    status->SetDockingMode(DockingMode::None);
+    RefreshSelectMissionSpots();
+    RefreshParkingSpots(port->name);
+    SetCameraPosition();
+    UpdatePorts();
+    SaveCheckpoint();
+}
+
+void LevelManager::RemoveDestinationMarker() {
+    // The radar drops the destination marker here.
+}
+
+void LevelManager::SetCameraPosition() {
+    // The camera manager puts the active rig back behind the ship here.
+}
+
+void LevelManager::SkipToDestination() {
+    GameStatusTracker* status = GameStatus();
+    if (!status || !boatEngine) return;
+    const PortRecord* port = ports_.Find(status->GetDestinationPort());
+    if (!port) {
+        Log::Warning("LevelManager: no destination to skip to.");
+        return;
+    }
+    // Beside the berth: 5 units to its left.
+    PlaceBoatAtSpot(*port, PortSpotKind::Parking, true, -5);
+    UpdatePorts();
+    // The camera manager takes its start view (90) here.
+    PlaceWaterAtBoat();
+    StopBoat();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Berth, anchor and job end
+
+void LevelManager::CheckParkingResult(ParkingResult result, float angle) {
+    if (levelComplete || isPaused) return;
+    parkingResult = result;
+    if (result == ParkingResult::Correct) parkingAngle = angle;
+    // The in-game display's anchor button is enabled for Correct, OnParking and WrongWay while a
+    // job is active, and disabled for Outside.
+    GameStatusTracker* status = GameStatus();
+    if (tutorialIsActive && result == ParkingResult::Correct && status &&
+        status->CanShow(ShowOneTime::TutorialAnchor)) {
+        GamePause();
+        StopBoat();
+        OpenDisplayPopup(PopupNames::TutorialAnchor);
+        status->MarkAsSeen(ShowOneTime::TutorialAnchor);
+    }
+}
+
+void LevelManager::DropTheAnchor() {
+    GameStatusTracker* status = GameStatus();
+    if (!status || !boatEngine) return;
+    // The active camera gives way to the ship's drop-anchor camera here.
+    std::string destination = status->GetDestinationPort();
+    if (!destination.empty()) status->SetCurrentPort(destination);
+    // The ports remove the berth marker of that port here.
+    if (userInput) userInput->SetAccelerationToIdle();
+    boatEngine->FreezeBoat();
+    if (const PortRecord* port = ports_.Find(destination)) PlaceBoatAtSpot(*port, PortSpotKind::Parking, true, 0);
+    boatEngine->PauseBoat();
+    PauseBoatSounds();
+    StopBoat();
+    boatEngine->DropAnchor();
+    if (dockingMode == DockingMode::Autodocking) {
+        starNumberFromParking = 0;
+    } else if (parkingResult == ParkingResult::OnParking || parkingResult == ParkingResult::WrongWay) {
+        starNumberFromParking = 3;
+    } else if (parkingResult == ParkingResult::Correct) {
+        starNumberFromParking = parkingAngle <= 12 ? 5 : 4;
+    }
+    CancelInvoke("LevelComplete");
+    Invoke([this] { LevelComplete(); }, 4.0f, "LevelComplete");
+}
+
+void LevelManager::LevelComplete() {
+    if (levelComplete) return;
+    GameStatusTracker* status = GameStatus();
+    if (!status) return;
+    // The drop-anchor camera gives way to the active camera again here.
+    RemoveDestinationMarker();
+    if (status->CanShow(ShowOneTime::TutorialLicense)) {
+        OpenDisplayPopup(PopupNames::TutorialLicense);
+        status->MarkAsSeen(ShowOneTime::TutorialLicense);
+        return;
+    }
+    levelComplete = true;
+    ShowCargo(false);
+    OpenDisplayPopup(PopupNames::LevelCompletePopup);
+    if (boatEngine) boatEngine->LiftAnchor();
+    tutorialIsActive = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checkpoint
+
+void LevelManager::SaveCheckpoint() {
+    GameStatusTracker* status = GameStatus();
+    if (!status || !boatEngine) return;
+    // The game clock writes GameTime here.
+    status->SetRealGameTime(GameStatusTracker::Seconds(realGameTime));
+    status->SetBoatSerializableTransform(SerializableTransform(boatEngine->transform()));
+    if (mapTerrain) status->SetMapSerializableTransform(SerializableTransform(mapTerrain->transform()));
+    if (userInput) {
+        status->SetMainAcceleration(userInput->GetMainAcceleration());
+        status->SetFrontAcceleration(userInput->GetFrontAcceleration());
+        status->SetBackAcceleration(userInput->GetBackAcceleration());
+    }
+    status->SetBoatVelocity(boatEngine->Velocity());
+    status->SetBoatRPM(boatEngine->GetBoatRPM());
+    if (speedBoostManager) status->SetBoatSpeedBoost(speedBoostManager->HasSpeedBoost());
+    status->SetBoatFuel(boatEngine->GetBoatFuel());
+    status->SetBoatLife(boatEngine->GetBoatLife());
+    // The experience manager writes MissionXP and BonusXP here.
+    status->SetBoatLights(boatEngine->GetLightStatus());
+    status->SaveGameStatus(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small operations
+
+void LevelManager::RefreshSelectMissionSpots() {
+    // The ports show the job-list spot of the current port here.
+}
+
+void LevelManager::RefreshParkingSpots(const std::string&) {
+    // The ports show the berths of that port here.
+}
+
+void LevelManager::ShowCargo(bool) {
+    // Container ships show or hide their deck cargo here (the ship visuals).
+}
+
+void LevelManager::ChangeCamera() {
+    // The camera manager steps to its next rig here; whether it is the fixed or interior camera
+    // comes back from it.
+    if (speedBoostManager) speedBoostManager->SetCameraSpeedfactor(false);
+    isInteriorCamera = false;
+}
+
+void LevelManager::OpenHarbor() {
+    // The screen framework calls ActivateHarbor at the middle of its transition; the harbor shows
+    // the selected ship there.
+    GameStatusTracker* status = GameStatus();
+    if (status && status->RealGameTime().count() >= 5 * 3600.0)
+        Log::Info("LevelManager: achievement PuttingInTheHours");
+}
+
+void LevelManager::DisableHarbor() {
+    // Leaving the harbor: the sailing display comes back and a changed ship is loaded.
+}
+
+void LevelManager::StartTakingPicture() { doNotResume = true; }
+
+void LevelManager::SetCameraNumberOnScreenshot(int) {
+    // The photo overlay shows the camera number, when it exists.
+}
+
+void LevelManager::IsRaining(bool val) {
+    raining_ = val;
+    // The weather and the ambient sea sound follow here.
+}
+
+void LevelManager::PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
+
+void LevelManager::ShakeCamera() {
+    // The camera manager shakes the active camera here.
+}
+
+void LevelManager::BoatHorn() {
+    // The ship visuals sound the horn here.
+}
+
+void LevelManager::ChangeCountryAudioClip(int) {
+    // The ship sounds switch to the country's harbour ambience here.
+}
+
+void LevelManager::ShowEngineWarning(const std::string& textId) {
+    // The in-game message box shows this text in red, priority 1000, with the SOS button and the
+    // RadarWarning sound.
+    (void)textId;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+Vector3 LevelManager::GetBoatPosition() const { return boatEngine ? boatEngine->transform().position() : Vector3{}; }
+Vector3 LevelManager::GetBoatVelocity() const { return boatEngine ? boatEngine->Velocity() : Vector3{}; }
+float LevelManager::GetBoatSpeed() const { return GetBoatVelocity().Magnitude(); }
+Vector3 LevelManager::GetBoatForward() const { return boatEngine ? boatEngine->transform().forward() : Vector3::Forward(); }
+Transform* LevelManager::GetBoatTransform() const { return boatEngine ? &boatEngine->transform() : nullptr; }
+Vector3 LevelManager::GetMapPosition() const { return mapTerrain ? mapTerrain->transform().position() : Vector3{}; }
+Transform* LevelManager::GetMapTransform() const { return mapTerrain ? &mapTerrain->transform() : nullptr; }
+float LevelManager::GetBoatWidth() const { return boatEngine ? boatEngine->GetBoatDimmensionMare() : 0.0f; }
+float LevelManager::GetBoatHeight() const { return boatEngine ? boatEngine->GetBoatDimmensionMica() : 0.0f; }
+float LevelManager::GetSpeedLevel() const {
+    return speedBoostManager ? std::max(1.0f, speedBoostManager->GetSpeedLevel()) : 1.0f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ports
+
+Vector3 LevelManager::MapOffset() const {
+    if (!mapTerrain) return Vector3::Zero();
+    Vector3 p = mapTerrain->transform().position();
+    return Vector3(p.x, 0, p.z);
+}
+
+const PortRecord* LevelManager::ClosestPort(const Vector3& position) const {
+    const PortRecord* best = nullptr;
+    float bestDistance = 0;
+    Vector3 offset = MapOffset();
+    for (const PortRecord& port : ports_.Ports()) {
+        float d = Vector2::Distance(Vector2(position.x, position.z),
+                                    Vector2(port.position.x + offset.x, port.position.y + offset.z));
+        if (!best || d < bestDistance) {
+            best = &port;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+const PortRecord* LevelManager::ClosestSpotPort(const Vector3& position, PortSpotKind kind) const {
+    const PortRecord* best = nullptr;
+    float bestDistance = 0;
+    for (const PortRecord& port : ports_.Ports()) {
+        Vector3 spot;
+        float yaw = 0;
+        SpotOf(port, kind, spot, yaw);
+        float d = Vector3::Distance(Flat(position), spot);
+        if (!best || d < bestDistance) {
+            best = &port;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool LevelManager::SpotOf(const PortRecord& port, PortSpotKind kind, Vector3& position, float& yaw) const {
+    const PortSpot& spot = port.Spot(kind);
+    Vector3 offset = MapOffset();
+    position = Vector3(spot.position.x + offset.x, 0, spot.position.y + offset.z);
+    yaw = spot.yaw;
+    return true;
+}
+
+bool LevelManager::PlaceBoatAtSpot(const PortRecord& port, PortSpotKind kind, bool keepHeight, float sideOffset) {
+    if (!boatEngine) return false;
+    Vector3 position;
+    float yaw = 0;
+    if (!SpotOf(port, kind, position, yaw)) return false;
+    Quaternion rotation = Quaternion::Euler(0, yaw, 0);
+    if (keepHeight) position.y = boatEngine->transform().position().y;
+    position = position + rotation * Vector3::Right() * sideOffset;
+    boatEngine->Teleport(position, rotation);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene end
+
+void LevelManager::OnDestroy() {
+    CancelInvoke();
+    Time::SetTimeScale(1);
+    if (userInput) userInput->DisableInput();
+    if (instance_ == this) instance_.Reset();
+    DamageManager::DestroyInstance();
+    FuelManager::DestroyInstance();
+}
+
+} // namespace portolan

@@ -1,0 +1,206 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/parking_result.h"
+#include "core/precipitation_level.h"
+#include "ui/screen_names.h"
+#include "input/i_user_input.h"
+#include "input/input_properties.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/vector.h"
+#include "ship/boat_characteristic_types.h"
+#include "state/state_enums.h"
+#include "world/map/port_table.h"
+
+namespace portolan {
+
+class AccelerationScript;
+class BoatEngine;
+class GameObject;
+class GameStatusTracker;
+class GenericInput;
+class SpeedBoostManager;
+class Transform;
+
+/// Drives the sailing scene "Game": builds the sailing state from the saved state in a fixed order,
+/// feeds controls and telemetry between the control scheme, the ship and the display every frame,
+/// moves the ship every physics step, slides the world under a speed boost, runs the slow timers,
+/// pauses and resumes for popups, rescues the ship and writes checkpoints.
+class LevelManager : public Component {
+public:
+    static LevelManager* Instance() { return instance_.Get(); }
+
+    // Hooks.
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Operations.
+    void GamePause();
+    void GameResume();
+    void StopBoat();
+    void SelectMission();
+    void RepairBoat();
+    void RefuelBoat();
+    void SOSBoat(bool categoryWasChanged);
+    void DropTheAnchor();
+    void LevelComplete();
+    void SaveCheckpoint();
+    void RefreshSelectMissionSpots();
+    void RefreshParkingSpots(const std::string& portName);
+    void ShowCargo(bool val);
+    void ChangeCamera();
+    void OpenHarbor();
+    void DisableHarbor();
+    void StartTakingPicture();
+    void SetCameraNumberOnScreenshot(int nr);
+    void SkipToDestination();
+    void UpdateOrigin(float value) { tiltValue = value; }
+    void IsRaining(bool val);
+    void PrecipitaionLevel(PrecipitationLevel level);
+    void ShakeCamera();
+    void BoatHorn();
+    void ChangeCountryAudioClip(int country);
+    /// Red warning of a dead engine, with the rescue button, through the in-game message box.
+    void ShowEngineWarning(const std::string& textId);
+    void CheckParkingResult(ParkingResult result, float angle);
+    /// Slides the world map (and its land) against the ship by (level - 1) x velocity x dt, so the
+    /// ship covers ground `level` times faster; nothing moves at level 1.
+    void ShiftWorld(float level, float dt);
+    /// Rebuilds the control scheme for the selected input with these lights and commands.
+    void UpdateInput(bool lights, float acc, float leftSideAcc, float rightSideAcc);
+
+    // Queries.
+    Vector3 GetBoatPosition() const;
+    Vector3 GetBoatVelocity() const;
+    /// Length of the ship's velocity, m/s.
+    float GetBoatSpeed() const;
+    Vector3 GetBoatForward() const;
+    Transform* GetBoatTransform() const;
+    Vector3 GetMapPosition() const;
+    Transform* GetMapTransform() const;
+    float GetBoatWidth() const;
+    float GetBoatHeight() const;
+    bool IsInteriorCamera() const { return isInteriorCamera; }
+    int GetStarsFromParkingQuality() const { return starNumberFromParking; }
+    float GetSpeedLevel() const;
+    BoatEngine* GetBoatEngine() const;
+    IUserInput* GetUserInput() const;
+    SpeedBoostManager* GetSpeedBoostManager() const;
+    GameStatusTracker* GameStatus();
+    bool IsPaused() const { return isPaused; }
+    bool IsInitialized() const { return initialized; }
+    double RealGameTime() const { return realGameTime; }
+    /// Distance to the nearest port and whether it came closer since the last port update.
+    float DistanceToClosestPort() const { return closestPortDistance_; }
+    bool IsArriving() const { return isArriving_; }
+    const std::string& ClosestPortName() const { return closestPortName_; }
+    /// Hour of the game clock, 0 ... 24.
+    float GetHourOfDay() const;
+    static bool IsNight(float hour) { return hour > 20 || hour < 7; }
+    bool BuildingsGlow() const { return buildingsGlow_; }
+    bool IsRainingNow() const { return raining_; }
+    PrecipitationLevel CurrentPrecipitationLevel() const { return precipitationLevel_; }
+
+    // Fields.
+    bool CanUseSpeedBoostMessageShow = false;
+    bool tutorialIsActive = false;
+    bool levelComplete = false;
+    ParkingResult parkingResult = ParkingResult::Correct;
+    float parkingAngle = 0;
+    DockingMode dockingMode = DockingMode::None;
+    bool isInteriorCamera = false;
+    int starNumberFromParking = 0;
+    BoatName currentSelectedBoat = BoatName::Tanker_Ship_0;
+    BoatCategory currentSelectedBoatCategory = BoatCategory::Tanker;
+    float timeRadioVoice = 300;
+    bool SOS = false;
+    bool tiltCalibrated = false;
+    float tiltValue = 0;
+    bool doNotResume = false;
+
+    static constexpr float kPortsInterval = 0.3f;
+    static constexpr float kShallowWaterInterval = 2.0f;
+    static constexpr float kAmbientSoundInterval = 3.0f;
+    static constexpr float kLongestProbe = 300;
+
+private:
+    static inline Ref<LevelManager> instance_;
+
+    // Scene start, in order.
+    void CreateGameClock();
+    void LoadLevel();
+    void LoadWeather();
+    void LoadBoat();
+    void LoadHarborScene();
+    void StartSeagullsAndFadeLoopSound();
+    void SubscribeEvents();
+    void LoadInterface();
+    void LoadCameras();
+    void CreateCameraInput();
+    void LoadWater();
+    void InitializeSpeedBoost();
+
+    // Frame and physics-step parts.
+    void ReadCameraGestures();
+    void UpdateInterface();
+    void UpdateWeather();
+    void UpdateBuildingLights();
+    void RunSlowTimers(float dt);
+    void UpdatePorts();
+    void WarnShallowWater();
+    void UpdateAmbientSound();
+    void PlayRadioChatter();
+    void PlaceWaterAtBoat();
+    void UpdateCameras();
+
+    // Pause and resume of the parts that are not the ship.
+    void PauseEffectSounds();
+    void ResumeEffectSounds();
+    void PauseBoatSounds();
+    void ResumeBoatSounds();
+    void OpenDisplayPopup(PopupNames popup);
+    void SetCameraPosition();
+    void RemoveDestinationMarker();
+
+    // Ports: the port table stands in for the ports' scene objects.
+    void LoadPortTable();
+    Vector3 MapOffset() const;
+    const PortRecord* ClosestPort(const Vector3& position) const;
+    /// The port whose spot of this kind is nearest (berth, rescue point).
+    const PortRecord* ClosestSpotPort(const Vector3& position, PortSpotKind kind) const;
+    /// World position and yaw of a port's spot, following the map's shift.
+    bool SpotOf(const PortRecord& port, PortSpotKind kind, Vector3& position, float& yaw) const;
+    bool PlaceBoatAtSpot(const PortRecord& port, PortSpotKind kind, bool keepHeight, float sideOffset);
+
+    Ref<GameStatusTracker> gameStatus;
+    Ref<GameObject> mapTerrain;
+    bool isPaused = false;
+    Ref<BoatEngine> boatEngine;
+    Ref<GenericInput> userInput;
+    InputProperties* inputProperties = nullptr;
+    InputProperties idleInput_;
+    double realGameTime = 0;
+    bool initialized = false;
+    float updatePortsTimeElapsed = 0;
+    float checkIfBoatIsInShallowWaters = 0;
+    float checkIfStormTime = 0;
+    float elapsedTimeRadioVoice = 0;
+    Ref<SpeedBoostManager> speedBoostManager;
+    bool buildingsGlow_ = false;
+    // The in-game display's three throttle sliders; empty while there is no display.
+    Ref<AccelerationScript> mainSlider_, frontSlider_, backSlider_;
+    bool raining_ = false;
+    PrecipitationLevel precipitationLevel_ = PrecipitationLevel::Light;
+
+    PortTable ports_;
+    std::string closestPortName_;
+    float closestPortDistance_ = 100000;
+    bool isArriving_ = false;
+};
+
+} // namespace portolan

@@ -1,0 +1,180 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/precipitation_level.h"
+
+#include "input/input_limitation.h"
+#include "input/input_properties.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+#include "ship/anchor_animation_trigger.h"
+#include "ship/boat_properties.h"
+#include "ship/damage_manager.h"
+#include "ship/fuel_manager.h"
+#include "state/state_enums.h"
+#include "state/upgrade_visual.h"
+
+namespace portolan {
+
+class GameObject;
+class Rigidbody;
+class Transform;
+
+/// The player's ship dynamics. The ship is an upright rigid body at sea level pushed by four
+/// forces each physics step: main thrust at both rudders and the two side thrusters. RPM and
+/// rudder follow the commands with ramps; a quadratic drag, a keel effect, shallow-water drag and
+/// per-direction power cuts near land shape the motion.
+class BoatEngine : public Component {
+public:
+    // Template references: the named points of the ship.
+    BoatProperties boatProperties;
+    Ref<Transform> centerOfMass;
+    Ref<Transform> rudderFront, rudderBack;
+    Ref<Transform> frontEngine, backEngine;
+    Ref<Transform> watchPoint;
+    Ref<Transform> frontPoint, backPoint, leftPoint, rightPoint;
+    Ref<Transform> frontFocar, backFocar;
+
+    static constexpr float horizontalDragCoef = 0.7f;
+
+    // Class defaults; the template may override those not replaced at initialisation.
+    float idleRPM = 100;
+    float sideEngineAccelerationTime = 5;
+    float minBoatDrag = 0.2f;
+    float maxBoatDrag = 2;
+    float damageForImpactLand = 0.2f;
+    float damageForImpactBot = 10;
+    float damageForImpactPort = 5;
+    /// Seconds between land probes.
+    static constexpr float probeInterval = 0.1f;
+
+    /// `boatVisual` is the ship's graphics object (null in tools); fuel and damage -1 mean full.
+    void InitalizeBoat(GameObject* boatVisual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
+                       float enginePower, const Vector3& velocity, float fuel, float damage, QualityLevel quality,
+                       float maxRaycastDist);
+    /// One physics step.
+    void Move(const InputProperties& input, float speedBoost, bool isInteriorCamera, float distanceToClosestPort,
+              float rainVolume, float hour);
+
+    void PauseBoat();
+    void FreezeBoat();
+    void StopBoatEngie();
+    void ResumeBoat();
+    void BoatSOS();
+    void DropAnchor();
+    void LiftAnchor();
+    void StopUpdateAnchor() { updateAnchor = false; }
+    void UpdateAnchor(bool val) { updateAnchor = val; }
+    void RemoveIsKinematic();
+    void ApplyVisual(const std::optional<UpgradeVisual>& upgradeVisual);
+    /// Puts the ship at a pose at once (rescue, berth, skip), body and node together.
+    void Teleport(const Vector3& position, const Quaternion& rotation);
+    /// Runs one land probe now (the routine does this every probeInterval).
+    void ProbeLand();
+
+    bool IsInitialized() const { return isInitialize; }
+    /// km/h.
+    float GetBoatSpeed() const;
+    Vector3 Velocity() const;
+    void SetVelocity(const Vector3& v);
+    float GetBoatRPM() const { return currentRPM; }
+    float GetTargetRPM() const { return targetRPM; }
+    float GetRPMChangeTime() const { return currentRPMChangeTime; }
+    float GetBoatFrontEngineRPM() const { return currentRpmFrontSideEngine / 10; }
+    float GetBoatBackEngineRPM() const { return currentRpmBackSideEngine / 10; }
+    float GetBoatFuel() const;
+    float GetBoatLife() const;
+    bool GetLightStatus() const { return lightsOn; }
+    float GetMainAcceleration() const { return accelerationInput; }
+    float GetFrontAcceleration() const { return frontAccelerationInput; }
+    float GetBackAcceleration() const { return backAccelerationInput; }
+    float GetSteerInput() const { return steerInput; }
+    float GetEnginePower() const { return enginePower; }
+    float GetPower() const { return power; }
+    float GetFrontEnginePower() const { return frontEnginePower; }
+    float GetBackEnginePower() const { return backEnginePower; }
+    float GetRudderAngle() const { return backRudderRotationY; }
+    bool IsAnchorUpdating() const { return updateAnchor; }
+    bool BoatIsInShallowWaters() const { return inputLimitation.shallowWaters; }
+    float GetDistanceFromBoatToLand() const { return inputLimitation.distanceToLand; }
+    /// True when no land is within the probe's upper limit in any direction (all four factors 1).
+    bool BoatIsInCollision() const;
+    /// Length.
+    float GetBoatDimmensionMare() const;
+    /// Beam.
+    float GetBoatDimmensionMica() const;
+    float GetFrontFocar() const;
+    float GetBackFocar() const;
+    Transform* GetLeftPoint() const { return leftPoint.Get(); }
+    Transform* GetRightPoint() const { return rightPoint.Get(); }
+    const InputLimitation& GetInputLimitation() const { return inputLimitation; }
+    InputLimitation& MutableInputLimitation() { return inputLimitation; }
+    DamageManager* GetDamageManager() const { return damageManager.get(); }
+    FuelManager* GetFuelManager() const { return fuelManager.get(); }
+    Rigidbody* GetRigidbody() const;
+    float MaxEngineRPM() const { return maxEngineRPM; }
+    float MaxReverseEngineRPM() const { return maxReverseEngineRPM; }
+
+    /// Rain of a "Clouds" volume by its name: "Light", else "Medium", else heavy.
+    static PrecipitationLevel PrecipitationFromVolumeName(const std::string& name);
+
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    void ApplyInput(const InputProperties& input);
+    void BoatMovement(float speedBoost, float dt);
+    void CheckIfBoatIsDeath(float dt);
+    Routine LandProbeRoutine();
+
+    // Steps driven by the ship's visual model, filled by the ship visuals.
+    void InitializeVisual(const std::optional<UpgradeVisual>& upgradeVisual, QualityLevel quality);
+    void PlaceAtSeaLevel();
+    void UpdateVisual(bool isInteriorCamera, float distanceToClosestPort, float rainVolume, float hour);
+    void FireAnchorAnimation(AnchorPhase phase);
+    void ShowSparks(const Vector3& point);
+    // The in-game message box shows this red warning with the rescue button.
+    void ShowEngineWarning(const char* textId);
+    void PlayHitSound();
+    void ShakeCamera();
+
+    bool isInitialize = false;
+    Ref<Rigidbody> rb;
+    float currentRPM = 0;
+    float currentRPMChangeTime = 0;
+    float maxEngineRPM = 5000;
+    float maxReverseEngineRPM = 4000;
+    float maxEnginePower = 150;
+    float accelerationInput = 0, frontAccelerationInput = 0, backAccelerationInput = 0, steerInput = 0;
+    float targetRPM = 0;
+    float engineDecreaseTime = 10, engineAccelerationTime = 10;
+    float enginePower = 0;
+    float power = 0;
+    float backRudderRotationY = 0;
+    float maxRudderRotationAngle = 20, rudderAngleTime = 10;
+    Ref<GameObject> boatVisual;
+    float sideEnginesMaxPower = 0;
+    float frontEnginePower = 0, backEnginePower = 0;
+    float maxRpmSideEngine = 0;
+    float rpmFrontSideEngine = 0, rpmBackSideEngine = 0;
+    float currentRpmFrontSideEngine = 0, currentRpmBackSideEngine = 0;
+    float speedBoostTurn = 5;
+    std::unique_ptr<FuelManager> fuelManager;
+    std::unique_ptr<DamageManager> damageManager;
+    InputLimitation inputLimitation;
+    float enginePowerPause = 0, currentRPMPause = 0, backRudderRotationYPause = 0;
+    Vector3 velocityPause;
+    float currentRpmFrontSideEnginePause = 0, currentRpmBackSideEnginePause = 0;
+    float frontEnginePowerPause = 0, backEnginePowerPause = 0;
+    bool updateAnchor = false;
+    bool lightsOn = false;
+    float checkIfBoatIsDeath = 0;
+    RoutineId probeRoutine_ = 0;
+};
+
+} // namespace portolan

@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+
+#include "ship/boat_characteristic_types.h"
+#include "ship/boat_properties.h"
+
+namespace portolan {
+
+/// The content of one ship's engine template: hull size, rigid body, and its tuning asset.
+struct ShipEngineTuning {
+    BoatName boat;
+    float length;      ///< metres, bow to stern (the catalogue's length)
+    float beam;        ///< metres
+    float draft;       ///< metres below the waterline
+    float freeboard;   ///< metres above it
+    float mass;        ///< kilograms
+    float angularDrag; ///< per second
+    BoatProperties properties;
+};
+
+/// The eleven ships' templates, in BoatName order.
+const std::array<ShipEngineTuning, 11>& ShipEngineTunings();
+const ShipEngineTuning& ShipEngineTuningOf(BoatName boat);
+
+/// Names the physics layers the sailing scene uses ("Map" for land, "Bot" for other ships) if
+/// nobody has named them yet.
+void EnsureSailingLayers();
+
+/// Registers "Boats/Engines/<BoatName>" for every ship.
+void RegisterShipEngineTemplates();
+
+} // namespace portolan

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/level_manager.h"
+#include "core/sailing_scene.h"
+#include "input/generic_input.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "sailing_fixture.h"
+#include "ship/boat_engine.h"
+#include "ship/speed_boost_manager.h"
+#include "state/game_status_tracker.h"
+#include "temp_dir.h"
+
+namespace portolan::testing {
+namespace {
+
+// Athens' start point and berth in the port table.
+constexpr float kAthensStartX = 8291.02f, kAthensStartZ = -1787.11f, kAthensStartYaw = 133.51f;
+constexpr float kAthensBerthX = 7685.55f, kAthensBerthZ = -576.17f;
+// Open sea, far from land and ports.
+const Vector3 kOpenSea(0, 0, -3000);
+
+class SailingScene : public SailingTest {
+protected:
+    TempDir dir;
+    GameStatusTracker* status = nullptr;
+    LevelManager* level = nullptr;
+
+    void SetUp() override {
+        SailingTest::SetUp();
+        NewRoot(false);
+        status->SetCurrentPort("Athens");
+    }
+    /// The root object with the player state, as the application keeps it across scenes.
+    void NewRoot(bool load) {
+        GameObject* root = GameObject::Create("GameManager");
+        DontDestroyOnLoad(root);
+        status = root->AddComponent<GameStatusTracker>(dir.str());
+        if (load) status->LoadGameStatus();
+        SettingsProperties settings = status->savedGameProperties.settings.value_or(SettingsProperties{});
+        settings.input = InputOptions::Keyboard;
+        status->savedGameProperties.settings = settings;
+        status->MarkAsSeen(ShowOneTime::TutorialAnchor);
+        RegisterSailingScene();
+    }
+    void Load() {
+        ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
+        Frames(1);
+        level = LevelManager::Instance();
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->IsInitialized());
+    }
+    BoatEngine& Ship() const { return *level->GetBoatEngine(); }
+    InputProperties& Commands() const { return level->GetUserInput()->GetUserInput(); }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Engine::RunFrame(Time::FixedDeltaTime());
+    }
+    void SailFrom(const Vector3& position, float yaw) {
+        status->SetBoatSerializableTransform(SerializableTransform(position.x, 0, position.z, 0, yaw, 0, 1, 1, 1));
+    }
+};
+
+TEST_F(SailingScene, ZeroSavedPositionStartsAtTheCurrentPortsStartPoint) {
+    Load();
+    Vector3 p = Ship().transform().position();
+    EXPECT_NEAR(p.x, kAthensStartX, 0.01f);
+    EXPECT_NEAR(p.z, kAthensStartZ, 0.01f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    EXPECT_NEAR(Ship().transform().eulerAngles().y, kAthensStartYaw, 0.01f);
+}
+
+TEST_F(SailingScene, SavedPositionStartsThereAtSeaLevel) {
+    status->SetBoatSerializableTransform(SerializableTransform(6000, 7, -4000, 0, 90, 0, 1, 1, 1));
+    Load();
+    Vector3 p = Ship().transform().position();
+    EXPECT_NEAR(p.x, 6000, 0.01f);
+    EXPECT_NEAR(p.z, -4000, 0.01f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    EXPECT_NEAR(Ship().transform().eulerAngles().y, 90, 0.01f);
+}
+
+TEST_F(SailingScene, ShipOfAnotherCategoryCancelsTheJobAndGoesToTheClosestBerth) {
+    status->SaveMission(true, AllPorts::Venice, 5000, 900);
+    status->savedPlayerProperties.missionCategory = BoatCategory::Cruise; // the default ship is a tanker
+    SailFrom(Vector3(kAthensBerthX + 150, 0, kAthensBerthZ - 100), 0);
+    Load();
+    EXPECT_FALSE(status->ActiveMission());
+    Vector3 p = Ship().transform().position();
+    EXPECT_NEAR(p.x, kAthensBerthX, 0.01f);
+    EXPECT_NEAR(p.z, kAthensBerthZ, 0.01f);
+    EXPECT_EQ(status->GetCurrentPort(), "Athens");
+}
+
+TEST_F(SailingScene, WithoutBoostTheWorldStaysAndWithLevelThreeItSlidesTwiceTheShipsWay) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    Vector3 mapStart = level->GetMapPosition();
+    // Leaving port water the level stays 1 for a while: the map must not move at all.
+    Commands().accelerationEngineMainPercent = 1;
+    for (int i = 0; i < 30; ++i) {
+        float before = level->GetSpeedLevel();
+        Frames(1);
+        if (before == 1 && level->GetSpeedLevel() == 1) {
+            EXPECT_EQ(level->GetMapPosition(), mapStart);
+        }
+        mapStart = level->GetMapPosition();
+    }
+    // At level 3 the map moves against the ship by twice its displacement in that frame.
+    Ship().SetVelocity(Vector3(3, 0, 4));
+    Vector3 before = level->GetMapPosition();
+    level->ShiftWorld(3, 0.1f);
+    Vector3 moved = level->GetMapPosition() - before;
+    EXPECT_NEAR(moved.x, -2 * 3 * 0.1f, 1e-3f);
+    EXPECT_NEAR(moved.z, -2 * 4 * 0.1f, 1e-3f);
+    EXPECT_FLOAT_EQ(moved.y, 0.0f);
+    level->ShiftWorld(1, 0.1f);
+    EXPECT_EQ(level->GetMapPosition() - before, moved);
+}
+
+TEST_F(SailingScene, TheLandColliderMovesWithTheWorld) {
+    SailFrom(Vector3(kAthensStartX, 0, kAthensStartZ), 0); // land about 265 m to the north
+    Load();
+    Vector3 origin = Ship().transform().position() + Vector3(0, 1.5f, 0);
+    RaycastHit hit;
+    int map = Physics::GetMask({"Map"});
+    ASSERT_TRUE(Physics::Raycast(origin, Vector3::Forward(), hit, 1000, map));
+    float before = hit.distance;
+    Ship().SetVelocity(Vector3(0, 0, -10)); // sailing south, the world slides north
+    level->ShiftWorld(11, 1.0f);           // 100 m
+    ASSERT_TRUE(Physics::Raycast(origin, Vector3::Forward(), hit, 1000, map));
+    EXPECT_NEAR(hit.distance, before + 100, 2.0f);
+}
+
+TEST_F(SailingScene, OpenSeaBoostRaisesTheLevelAndTheWorldSlides) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    Commands().accelerationEngineMainPercent = 1;
+    Vector3 mapStart = level->GetMapPosition();
+    Vector3 shipStart = Ship().transform().position();
+    Frames(60 * 30);
+    EXPECT_GT(level->GetSpeedLevel(), 5);
+    Vector3 mapMoved = level->GetMapPosition() - mapStart;
+    Vector3 shipMoved = Ship().transform().position() - shipStart;
+    EXPECT_LT(Vector3::Dot(mapMoved, shipMoved), 0) << "the world slides against the ship";
+    EXPECT_GT(mapMoved.Magnitude(), shipMoved.Magnitude());
+}
+
+TEST_F(SailingScene, TutorialLetsSideEnginesActOnlyWhenBothAreNearlyFull) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    level->tutorialIsActive = true;
+    struct Case {
+        float front, back, expectFront, expectBack;
+    };
+    for (Case c : {Case{0.95f, 0.5f, 0, 0}, Case{0.95f, 0.9f, 0.95f, 0.9f}, Case{-1, -1, 0, 0}, Case{1, 1, 1, 1}}) {
+        Commands().accelerationEngineFrontPercent = c.front;
+        Commands().accelerationEngineBackPercent = c.back;
+        Steps(1);
+        EXPECT_FLOAT_EQ(Commands().accelerationEngineFrontPercent, c.expectFront) << c.front << "/" << c.back;
+        EXPECT_FLOAT_EQ(Commands().accelerationEngineBackPercent, c.expectBack) << c.front << "/" << c.back;
+    }
+}
+
+TEST_F(SailingScene, PauseFreezesAndResumeRestoresTheMotion) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    Commands().accelerationEngineMainPercent = 0.8f;
+    Frames(60 * 10);
+    Vector3 v = Ship().Velocity();
+    ASSERT_GT(v.Magnitude(), 1.0f);
+    level->GamePause();
+    EXPECT_TRUE(level->IsPaused());
+    EXPECT_EQ(Ship().Velocity(), Vector3::Zero());
+    Vector3 held = Ship().transform().position();
+    Frames(60);
+    EXPECT_EQ(Ship().transform().position(), held);
+    EXPECT_FLOAT_EQ(status->MainAcceleration(), 0.8f) << "pausing writes a checkpoint";
+    level->GameResume();
+    EXPECT_EQ(Ship().Velocity(), v);
+    EXPECT_FLOAT_EQ(level->GetUserInput()->GetMainAcceleration(), 0.8f);
+    Frames(1);
+    EXPECT_GT(Ship().transform().position().z, held.z);
+}
+
+TEST_F(SailingScene, CheckpointRoundTripsThroughTheSaveFilesAndTheShipResumesThere) {
+    SailFrom(kOpenSea, 30);
+    Load();
+    Commands().accelerationEngineMainPercent = 1;
+    Commands().lightsOn = true;
+    Frames(60 * 20);
+    level->SaveCheckpoint();
+    Vector3 position = Ship().transform().position();
+    float heading = Ship().transform().eulerAngles().y;
+    Vector3 velocity = Ship().Velocity();
+    Vector3 map = level->GetMapPosition();
+    float rpm = Ship().GetBoatRPM();
+    float fuel = Ship().GetBoatFuel();
+    ASSERT_LT(fuel, 1600);
+    ASSERT_GT(rpm, 1000);
+
+    // A new run: everything is rebuilt from the files.
+    Engine::Reset();
+    NewRoot(true);
+    EXPECT_NEAR(status->BoatSerializableTransform().position.x, position.x, 1e-3f);
+    EXPECT_EQ(status->BoatVelocity(), velocity);
+    EXPECT_FLOAT_EQ(status->BoatRPM(), rpm);
+    EXPECT_FLOAT_EQ(status->MainAcceleration(), 1.0f);
+    EXPECT_TRUE(status->BoatLights());
+    EXPECT_FLOAT_EQ(status->GetBoatFuel(BoatName::Tanker_Ship_0), fuel);
+    EXPECT_GT(status->RealGameTime().count(), 19.0);
+    Load();
+    EXPECT_NEAR(Ship().transform().position().x, position.x, 1e-2f);
+    EXPECT_NEAR(Ship().transform().position().z, position.z, 1e-2f);
+    EXPECT_NEAR(Mathf::DeltaAngle(Ship().transform().eulerAngles().y, heading), 0, 1e-2f);
+    EXPECT_EQ(level->GetMapPosition(), map);
+    EXPECT_FLOAT_EQ(Ship().GetBoatFuel(), fuel);
+    level->GameResume();
+    EXPECT_EQ(Ship().Velocity(), velocity);
+    EXPECT_FLOAT_EQ(Ship().GetBoatRPM(), rpm);
+    EXPECT_TRUE(Commands().lightsOn);
+}
+
+TEST_F(SailingScene, RescueMovesToTheClosestRescuePointAndGuaranteesFuelAndLife) {
+    SailFrom(Vector3(kAthensStartX, 0, kAthensStartZ), 0);
+    Load();
+    Ship().GetFuelManager()->SetFuel(0);
+    Ship().GetDamageManager()->SetLife(3);
+    level->SOSBoat(false);
+    EXPECT_FLOAT_EQ(Ship().GetBoatFuel(), 100.0f);
+    EXPECT_FLOAT_EQ(Ship().GetBoatLife(), 15.0f);
+    Vector3 p = Ship().transform().position();
+    EXPECT_NEAR(p.x, 7958.98f, 0.01f);
+    EXPECT_NEAR(p.z, -1318.36f, 0.01f);
+    EXPECT_FALSE(level->GetSpeedBoostManager()->CanUseSpeedBoost());
+    EXPECT_FLOAT_EQ(status->GetBoatFuel(BoatName::Tanker_Ship_0), 100.0f) << "rescue writes a checkpoint";
+    EXPECT_TRUE(level->IsPaused());
+}
+
+TEST_F(SailingScene, SkipToDestinationPutsTheShipBesideTheBerthStopped) {
+    status->SaveMission(true, AllPorts::Athens, 1000, 100);
+    SailFrom(kOpenSea, 0);
+    Load();
+    Commands().accelerationEngineMainPercent = 1;
+    Frames(120);
+    level->SkipToDestination();
+    Vector3 p = Ship().transform().position();
+    Quaternion berth = Quaternion::Euler(0, 51.25f, 0);
+    Vector3 map = level->GetMapPosition(); // the berth moves with the world
+    Vector3 expected = Vector3(kAthensBerthX + map.x, 0, kAthensBerthZ + map.z) - berth * Vector3::Right() * 5;
+    EXPECT_NEAR(p.x, expected.x, 0.01f);
+    EXPECT_NEAR(p.z, expected.z, 0.01f);
+    EXPECT_EQ(Ship().Velocity(), Vector3::Zero());
+    EXPECT_FLOAT_EQ(level->GetUserInput()->GetMainAcceleration(), 0.0f);
+}
+
+TEST_F(SailingScene, RadioChatterNeedsAJobAndNoDockingHelp) {
+    SailFrom(kOpenSea, 0);
+    struct Case {
+        bool job;
+        DockingMode mode;
+        bool plays;
+    };
+    for (Case c : {Case{false, DockingMode::None, false}, Case{true, DockingMode::None, true},
+                   Case{true, DockingMode::Captain, false}}) {
+        status->SaveMission(c.job, AllPorts::Venice, 100, 100);
+        Load();
+        level->timeRadioVoice = 0.5f;
+        level->dockingMode = c.mode;
+        LogCapture log;
+        Frames(40);
+        EXPECT_EQ(log.Contains("radio AreaDocking_"), c.plays) << c.job << " " << int(c.mode);
+    }
+}
+
+TEST_F(SailingScene, BuildingsGlowStrictlyAfterTwentyAndBeforeSeven) {
+    struct Case {
+        float hour;
+        bool night;
+    };
+    for (Case c : {Case{20, false}, Case{20.01f, true}, Case{7, false}, Case{6.99f, true}, Case{12, false},
+                   Case{0, true}})
+        EXPECT_EQ(LevelManager::IsNight(c.hour), c.night) << c.hour;
+}
+
+TEST_F(SailingScene, CloudVolumesBringRainAndLeavingStopsIt) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    GameObject* cloud = GameObject::Create("CloudsMedium_1");
+    cloud->SetTag("Clouds");
+    auto* volume = cloud->AddComponent<BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize(Vector3(400, 100, 400));
+    cloud->transform().SetPosition(Ship().transform().position());
+    Steps(3);
+    EXPECT_TRUE(level->IsRainingNow());
+    EXPECT_EQ(level->CurrentPrecipitationLevel(), PrecipitationLevel::Medium);
+    cloud->transform().SetPosition(Ship().transform().position() + Vector3(2000, 0, 0));
+    Steps(3);
+    EXPECT_FALSE(level->IsRainingNow());
+}
+
+} // namespace
+} // namespace portolan::testing
