@@ -1,29 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/render/texture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "alloc_counter.h"
 #include "ui_fixture.h"
-
-// Counts heap allocations while a test asks for it, to check that a steady frame allocates nothing.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace portolan;
 using namespace portolan::testing;
@@ -172,15 +155,13 @@ TEST_F(DrawingTest, ASteadyFrameAllocatesNothing) {
         Draw();
     }
     ui.PointerMove(-1, {40, 300});
-    gAllocations = 0;
-    gCounting = true;
+    AllocationCounter counter;
     for (int frame = 0; frame < 3; ++frame) {
         ui.BeginFrame();
         ui.PointerMove(-1, {40.0f + frame, 300});
         list.Clear();
         ui.BuildOverlay(list, 1280, 720);
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(list.vertices.size(), 20u * 4u);
 }

@@ -116,6 +116,13 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenChineseCharacters) {
     EXPECT_LE(text->preferredWidth(), 150.01f);
     EXPECT_EQ(text->glyphCount(), 15);
     EXPECT_TRUE(text->font()->HasGlyph(U'港'));
+
+    // A Latin word after Chinese moves to the next line whole rather than splitting.
+    text->SetText("港口港口港口Athens");
+    text->fontSize = 20;
+    Draw();
+    ASSERT_EQ(text->lineCount(), 2);
+    EXPECT_EQ(text->lineStart(1), 6);
 }
 
 TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {

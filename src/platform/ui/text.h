@@ -47,6 +47,8 @@ public:
     /// Lines shown after vertical truncation.
     int visibleLineCount() const { return visibleLines_; }
     int glyphCount() const { return int(glyphs_.size()); }
+    /// Index into characters() of the first character of a line.
+    int lineStart(int line) const { return line >= 0 && line < lineCount() ? lines_[size_t(line)].start : 0; }
     /// Width of the widest line and height of all lines, in canvas units.
     float preferredWidth() const { return preferredWidth_; }
     float preferredHeight() const { return preferredHeight_; }
