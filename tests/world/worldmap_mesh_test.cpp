@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/map/land_mesh_builder.h"
+#include "world/map/map_projection.h"
 #include "world/map/world_map_data.h"
 
 namespace portolan {
@@ -92,6 +93,10 @@ TEST(LandMeshBuilderTest, ColoursFollowHeightAndSlope) {
     EXPECT_GT(std::min({peak[0], peak[1], peak[2]}), 230);       // snow
     EXPECT_LT(std::max({cliff[0], cliff[1], cliff[2]}) - std::min({cliff[0], cliff[1], cliff[2]}), 12);  // grey rock
     EXPECT_EQ(peak[3], 255);
+    auto desert = LandMeshBuilder::ColourFor(60.0f, 0.0f, LandMeshBuilder::DrynessAt(MapProjection::ToWorld(20.0, 30.0).y));
+    EXPECT_GT(desert[0], desert[1]);                             // ochre, not green
+    EXPECT_GT(desert[1], desert[2]);
+    EXPECT_FLOAT_EQ(LandMeshBuilder::DrynessAt(MapProjection::ToWorld(20.0, 36.0).y), 0.0f);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ bool MapPainter::Paint(const WorldMapData& map, int width, int height, const std
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px) {
             float h = at(px, py);
+            float z = MapProjection::kMaxZ - (py + 0.5f) * pixelZ;
             bool land = h >= sea;
             bool edge = false;
             for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
@@ -61,7 +62,7 @@ bool MapPainter::Paint(const WorldMapData& map, int width, int height, const std
                 float gx = (at(px + 1, py) - at(px - 1, py)) / (2.0f * pixelX);
                 float gz = (at(px, py - 1) - at(px, py + 1)) / (2.0f * pixelZ);
                 float slope = 1.0f - 1.0f / std::sqrt(1.0f + gx * gx + gz * gz);
-                auto base = LandMeshBuilder::ColourFor(h - sea, slope);
+                auto base = LandMeshBuilder::ColourFor(h - sea, slope, LandMeshBuilder::DrynessAt(z));
                 // Light from the north-west, exaggerated so gentle hills still read on a small picture.
                 float shade = std::clamp(1.0f + 2.8f * (gx - gz), 0.65f, 1.25f);
                 c = {base[0] * shade, base[1] * shade, base[2] * shade};

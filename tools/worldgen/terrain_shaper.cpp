@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "world/map/distance_field.h"
+#include "world/map/map_projection.h"
 #include "world/map/world_map_data.h"
 
 namespace portolan::worldgen {
@@ -83,7 +84,10 @@ std::vector<float> TerrainShaper::Shape(const LandRaster& raster, float cellSize
             float ridge = 1.0f - std::fabs(2.0f * Fbm(p.x, p.y, 4, 1100.0f, 7) - 1.0f);
             float relief = 0.12f + 1.25f * std::pow(broad, 1.6f) + 0.35f * ridge * broad;
             float detail = 8.0f * (Fbm(p.x, p.y, 3, 160.0f, 13) - 0.5f);
-            float hills = envelope * relief + detail * Smooth(40.0f, 200.0f, d);
+            // The desert south of the Atlas and Cyrenaica lies low and flat.
+            float latitude = MapProjection::ToGeo(p).y;
+            float desert = 0.25f + 0.75f * Smooth(30.5f, 33.5f, latitude);
+            float hills = envelope * relief * desert + detail * Smooth(40.0f, 200.0f, d);
             heights[k] = WorldMapData::kSeaLevel + Beach(d) + Smooth(20.0f, 400.0f, d) * std::max(0.0f, hills);
         }
     return heights;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "world/map/map_projection.h"
 #include "world/map/world_map_data.h"
 
 namespace portolan {
@@ -21,7 +22,12 @@ float Ramp(float from, float to, float v) { return std::clamp((v - from) / (to -
 
 } // namespace
 
-std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, float slope) {
+float LandMeshBuilder::DrynessAt(float z) {
+    float latitude = MapProjection::ToGeo({0.0f, z}).y;
+    return 1.0f - Ramp(31.0f, 34.0f, latitude);
+}
+
+std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, float slope, float dryness) {
     const Rgb wetSand{150, 138, 105}, sand{222, 204, 160}, green{92, 138, 66}, darkGreen{70, 110, 52},
         brown{128, 104, 74}, rock{128, 126, 122}, snow{242, 244, 248};
     float h = heightAboveSea;
@@ -32,6 +38,8 @@ std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, flo
     else if (h < 260.0f) c = Mix(darkGreen, brown, Ramp(120.0f, 260.0f, h));
     else if (h < 420.0f) c = Mix(brown, rock, Ramp(260.0f, 420.0f, h));
     else c = Mix(rock, snow, Ramp(420.0f, 480.0f, h));
+    const Rgb desert{204, 168, 110};
+    if (h > 4.5f && h < 420.0f) c = Mix(c, desert, std::clamp(dryness, 0.0f, 1.0f) * 0.85f * Ramp(4.5f, 9.0f, h));
     // Steep ground shows bare rock whatever its height.
     if (h > 10.0f) c = Mix(c, rock, Ramp(0.35f, 0.7f, slope));
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
@@ -72,7 +80,7 @@ LandMeshTile LandMeshBuilder::BuildTile(int tileX, int tileZ, int step) const {
         slot = std::int32_t(tile.positions.size());
         tile.positions.push_back({p.x, y, p.y});
         tile.normals.push_back(normal);
-        tile.colours.push_back(ColourFor(y - sea, 1.0f - normal.y));
+        tile.colours.push_back(ColourFor(y - sea, 1.0f - normal.y, DrynessAt(p.y)));
         return std::uint32_t(slot);
     };
 

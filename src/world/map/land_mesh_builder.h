@@ -36,7 +36,10 @@ public:
 
     /// Vertex colour by height above the sea (metres) and slope (0 flat ... 1 vertical):
     /// wet sand under water, sand at the shore, green then brown hills, grey rock, white peaks.
-    static std::array<std::uint8_t, 4> ColourFor(float heightAboveSea, float slope);
+    /// Dryness (0 ... 1) turns the green to desert ochre.
+    static std::array<std::uint8_t, 4> ColourFor(float heightAboveSea, float slope, float dryness = 0.0f);
+    /// How dry the land at world z is: 1 south of 31 N (the Sahara and the Nile delta), 0 north of 34 N.
+    static float DrynessAt(float z);
 
 private:
     const WorldMapData& map_;
