@@ -41,17 +41,17 @@ struct Hull {
 // Bigger hulls answer the helm later (slower rudder sweep, more yaw damping against their own
 // turning moment) and carry their way longer (slower engine ramps).
 constexpr Hull kHulls[] = {
-    {BoatName::Container_Ship_0, 16, 6, 9, 35, 6, 1.10f, 25, 40, 4000},
-    {BoatName::Container_Ship_2, 21, 8, 12, 35, 7.5f, 1.20f, 30, 47, 4000},
-    {BoatName::Container_Ship_3, 28, 10, 15, 35, 9.5f, 1.33f, 37, 55, 3800},
-    {BoatName::Container_Ship_5, 45, 14, 22, 35, 14, 1.55f, 60, 90, 3500},
-    {BoatName::Cruise_Ship_2, 24, 7, 20, 35, 8.5f, 1.28f, 33, 50, 4000},
-    {BoatName::Cruise_Ship_3, 34, 8, 28, 35, 11.5f, 1.45f, 48, 72, 3800},
-    {BoatName::Cruise_Ship_4, 37, 8.5f, 30, 35, 13, 1.50f, 55, 80, 3800},
-    {BoatName::Tanker_Ship_0, 17, 6.5f, 7, 35, 6, 1.11f, 25, 40, 4000},
-    {BoatName::Tanker_Ship_2, 18, 7, 7.5f, 35, 6.5f, 1.13f, 27, 42, 4000},
-    {BoatName::Tanker_Ship_3, 31, 11, 11, 35, 9.5f, 1.36f, 40, 60, 3600},
-    {BoatName::Tanker_Ship_4, 42, 14, 14, 35, 12.5f, 1.50f, 50, 75, 3400},
+    {BoatName::Container_Ship_0, 16, 6, 9, 35, 6, 1.10f, 25, 45, 4000},
+    {BoatName::Container_Ship_2, 21, 8, 12, 35, 7.5f, 1.20f, 30, 60, 4000},
+    {BoatName::Container_Ship_3, 28, 10, 15, 35, 9.5f, 1.33f, 37, 80, 3800},
+    {BoatName::Container_Ship_5, 45, 14, 22, 35, 14, 1.55f, 60, 130, 3500},
+    {BoatName::Cruise_Ship_2, 24, 7, 20, 35, 8.5f, 1.28f, 33, 70, 4000},
+    {BoatName::Cruise_Ship_3, 34, 8, 28, 35, 11.5f, 1.45f, 48, 105, 3800},
+    {BoatName::Cruise_Ship_4, 37, 8.5f, 30, 35, 13, 1.50f, 55, 120, 3800},
+    {BoatName::Tanker_Ship_0, 17, 6.5f, 7, 35, 6, 1.11f, 25, 45, 4000},
+    {BoatName::Tanker_Ship_2, 18, 7, 7.5f, 35, 6.5f, 1.13f, 27, 48, 4000},
+    {BoatName::Tanker_Ship_3, 31, 11, 11, 35, 9.5f, 1.36f, 40, 85, 3600},
+    {BoatName::Tanker_Ship_4, 42, 14, 14, 35, 12.5f, 1.50f, 50, 110, 3400},
 };
 
 std::array<ShipEngineTuning, 11> BuildTunings() {
