@@ -104,6 +104,20 @@ GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, std:
     return go;
 }
 
+// A grid whose cells are a few metres near the ship and grow towards the horizon: waves stay
+// smooth up close without paying for fine cells far away.
+std::shared_ptr<Mesh> SeaMesh() {
+    constexpr float kHalf = 700.0f;
+    auto mesh = Mesh::CreateGrid(2.0f, 2.0f, 90, 90);
+    for (Vector3& v : mesh->vertices) {
+        auto warp = [](float u) { return kHalf * (0.25f * u + 0.75f * u * u * u); };
+        v = {warp(v.x), 0, warp(v.z)};
+    }
+    mesh->SetName("Sea");
+    mesh->MarkChanged();
+    return mesh;
+}
+
 } // namespace
 
 void DemoPanelRect(int screenWidth, int screenHeight, int (&rect)[4]) {
@@ -156,7 +170,7 @@ void BuildDemoScene() {
     water->SetColor("_Color", Color(0.04f, 0.22f, 0.38f));
     water->SetColor("_HorizonColor", Color(0.55f, 0.72f, 0.85f));
     water->SetFloat("_WaveHeight", 0.35f);
-    MeshObject("Sea", Mesh::CreateGrid(1400, 1400, 40, 40), water);
+    MeshObject("Sea", SeaMesh(), water);
 
     auto hull = Material::Create("Portolan/Lit");
     hull->SetColor("_Color", Color(0.78f, 0.12f, 0.10f));
