@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -37,10 +36,12 @@ bool ParseInt(std::string_view text, int& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// to_chars, unlike printf, never writes a locale's decimal comma.
 std::string FormatFloat(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", double(value));
-    return buffer;
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (error != std::errc()) return "0.00";
+    return std::string(buffer, end);
 }
 
 } // namespace
