@@ -197,6 +197,30 @@ TEST_F(TextTest, TagColoursReachTheVerticesAndTheAtlasHoldsTheGlyphs) {
     EXPECT_GT(covered, 0);
 }
 
+TEST_F(TextTest, GlyphsDrawnBeforeTheAtlasGrowsStillPointAtThem) {
+    auto font = UiFont::Load(UiFont::DefaultPath()); // a fresh font with a small atlas
+    Text* first = MakeText("H", {400, 100}, 40);
+    first->SetFont(font);
+    // Hundreds of large Chinese glyphs later in the same frame outgrow the first atlas.
+    GameObject* big = Box("Big", first->gameObject(), {0, 0}, {2000, 2000});
+    auto* many = big->AddComponent<Text>();
+    many->SetFont(font);
+    many->fontSize = 60;
+    std::string han;
+    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 300; ++cp) Utf8::Append(han, cp);
+    many->SetText(han);
+    int sizeBefore = font->atlasWidth();
+    Draw();
+    ASSERT_GT(font->atlasWidth(), sizeBefore);
+    // The first quad of the frame is the "H"; its uvs must point at where the final atlas keeps it.
+    const UiFont::Glyph& h = font->GetGlyph('H', 40);
+    float aw = float(font->atlasWidth()), ah = float(font->atlasHeight());
+    EXPECT_NEAR(list.vertices[0].uv.x, h.atlasX / aw, 1e-6f);
+    EXPECT_NEAR(list.vertices[0].uv.y, h.atlasY / ah, 1e-6f);
+    EXPECT_NEAR(list.vertices[2].uv.x, (h.atlasX + h.width) / aw, 1e-6f);
+    EXPECT_EQ(font->atlas()->width(), font->atlasWidth());
+}
+
 TEST_F(TextTest, AMissingFontLogsAndFallsBackToTheBuiltInFaces) {
     LogCapture log;
     auto font = UiFont::Load("/no/such/font.ttf");

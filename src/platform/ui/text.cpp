@@ -42,7 +42,7 @@ float Text::BreakLines(int size, float ppu, float maxWidth, bool wrap) {
     const int n = int(chars_.size());
     int lineStart = 0, breakAt = -1;
     float x = 0;
-    auto advance = [&](int i) { return f.GetGlyph(chars_[size_t(i)].codepoint, px).advance * toUnits; };
+    auto advance = [&](int i) { return f.GetAdvance(chars_[size_t(i)].codepoint, px) * toUnits; };
     auto finish = [&](int start, int end) {
         // Trailing spaces do not count towards the width used for alignment.
         int last = end;

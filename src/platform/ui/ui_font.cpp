@@ -143,6 +143,20 @@ const UiFont::Glyph& UiFont::GetGlyph(uint32_t codepoint, int pixelSize) {
     return glyphs_[key] = g;
 }
 
+float UiFont::GetAdvance(uint32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    uint64_t key = Key(codepoint, pixelSize);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    float advance = std::round(pixelSize * 0.6f);
+    uint32_t index = 0;
+    if (FT_Face face = static_cast<FT_Face>(FaceFor(codepoint, index))) {
+        SetSize(face, pixelSize);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) advance = float(face->glyph->advance.x) / 64.0f;
+    }
+    return advances_[key] = advance;
+}
+
 bool UiFont::Place(int w, int h, int& x, int& y) {
     if (w + 2 > atlasWidth_ || h + 2 > atlasHeight_) return false;
     if (penX_ + w + 1 > atlasWidth_) {

@@ -42,6 +42,8 @@ public:
     UiFont& operator=(const UiFont&) = delete;
 
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
+    /// Pen advance in pixels without rasterising (for measuring text at sizes that are not drawn).
+    float GetAdvance(uint32_t codepoint, int pixelSize);
     Metrics GetMetrics(int pixelSize);
     /// False when a character has a real glyph in no face of the chain.
     bool HasGlyph(uint32_t codepoint) const;
@@ -75,6 +77,7 @@ private:
     bool dirty_ = false;
     uint64_t generation_ = 1;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, float> advances_;
     std::unordered_map<int, Metrics> metrics_;
 };
 

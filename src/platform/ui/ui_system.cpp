@@ -42,6 +42,7 @@ UiSystem::UiSystem() {
     canvases_.reserve(16);
     targets_.reserve(256);
     fontsUsed_.reserve(8);
+    generations_.reserve(8);
 }
 
 UiSystem::~UiSystem() = default;
@@ -142,7 +143,10 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
             g->Populate(*mesh, state.rect, state.ppu);
             if (auto* text = dynamic_cast<Text*>(g)) {
                 UiFont* f = text->font().get();
-                if (std::find(fontsUsed_.begin(), fontsUsed_.end(), f) == fontsUsed_.end()) fontsUsed_.push_back(f);
+                if (std::find(fontsUsed_.begin(), fontsUsed_.end(), f) == fontsUsed_.end()) {
+                    fontsUsed_.push_back(f);
+                    generations_.push_back(f->generation());
+                }
             }
         }
         if (g->raycastTarget && state.blocks) {
@@ -186,9 +190,20 @@ void UiSystem::UpdateLayout() { Traverse(nullptr); }
 
 void UiSystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) {
     SetScreenSize(screenWidth, screenHeight);
-    fontsUsed_.clear();
-    UiMeshBuilder mesh(out);
-    Traverse(&mesh);
+    const size_t vertices = out.vertices.size(), indices = out.indices.size(), commands = out.commands.size();
+    // A glyph atlas that grows or clears while texts are written moves glyphs drawn before it; write again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fontsUsed_.clear();
+        generations_.clear();
+        UiMeshBuilder mesh(out);
+        Traverse(&mesh);
+        bool moved = false;
+        for (size_t i = 0; i < fontsUsed_.size(); ++i) moved = moved || fontsUsed_[i]->generation() != generations_[i];
+        if (!moved) break;
+        out.vertices.resize(vertices);
+        out.indices.resize(indices);
+        out.commands.resize(commands);
+    }
     for (UiFont* f : fontsUsed_) f->Commit();
 }
 

@@ -109,6 +109,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Target> targets_;
     std::vector<UiFont*> fontsUsed_;
+    std::vector<uint64_t> generations_; // of fontsUsed_ when first met in a pass
     std::array<Pointer, 16> pointers_{};
     Vector2 lastMousePosition_{-1, -1};
 };
