@@ -90,7 +90,7 @@ TEST(Mesh, BuiltInCodeWithRecalculatedNormalsAndBounds) {
     m.RecalculateNormals();
     for (const Vector3& n : m.normals) EXPECT_NEAR(n.y, 1.0f, 1e-6f);
     EXPECT_NEAR(m.bounds().center.x, 0.5f, 1e-6f);
-    // Bounds follow edits once the mesh is marked changed.
+    // BoundingBox follow edits once the mesh is marked changed.
     m.vertices[2] = {5, 0, 1};
     m.MarkChanged();
     EXPECT_NEAR(m.bounds().max().x, 5.0f, 1e-6f);

@@ -153,7 +153,7 @@ TEST_F(RendererTest, TextMeshLaysOutAroundItsAnchor) {
     const Mesh* mesh = text->GetRenderMesh();
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->vertexCount(), 6 * 4);
-    const Bounds& b = mesh->bounds();
+    const BoundingBox& b = mesh->bounds();
     EXPECT_NEAR(b.center.x, 0.0f, 0.15f);
     EXPECT_NEAR(b.center.y, 0.0f, 0.3f);
     EXPECT_GT(text->size().y, 1.8f) << "two lines of about one unit";

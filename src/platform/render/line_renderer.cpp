@@ -55,7 +55,7 @@ void LineRenderer::PrepareForRender() {
         UpdateBounds(nullptr, renderMatrix);
         return;
     }
-    Bounds b = mesh_.bounds();
+    BoundingBox b = mesh_.bounds();
     float w = 0.5f * widthMultiplier * std::max(startWidth, endWidth);
     b.extents += Vector3{w, w, w};
     UpdateBounds(b, renderMatrix);

@@ -122,7 +122,7 @@ void Mesh::RecalculateNormals() {
     MarkChanged();
 }
 
-const Bounds& Mesh::bounds() const {
+const BoundingBox& Mesh::bounds() const {
     if (boundsVersion_ != version_) const_cast<Mesh*>(this)->RecalculateBounds();
     return bounds_;
 }

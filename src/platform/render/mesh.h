@@ -10,7 +10,7 @@
 namespace portolan {
 
 /// Axis-aligned box.
-struct Bounds {
+struct BoundingBox {
     Vector3 center;
     Vector3 extents; // half size
     Vector3 min() const { return center - extents; }
@@ -53,7 +53,7 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     /// Box around the vertices; recomputed on demand after MarkChanged().
-    const Bounds& bounds() const;
+    const BoundingBox& bounds() const;
     /// Arrays are consistent: optional arrays empty or vertex-sized, indices in range, whole triangles.
     bool IsValid() const;
 
@@ -77,7 +77,7 @@ public:
 
 private:
     std::string name_;
-    mutable Bounds bounds_;
+    mutable BoundingBox bounds_;
     mutable uint64_t boundsVersion_ = 0;
     uint64_t version_ = 1;
 

@@ -196,8 +196,8 @@ void ParticleSystem::PrepareForRender() {
         UpdateBounds(nullptr, renderMatrix);
         return;
     }
-    // Bounds by hand: the mesh's own would ignore the quads' size.
-    UpdateBounds(Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f + Vector3{biggest, biggest, biggest} * 0.5f}, renderMatrix);
+    // BoundingBox by hand: the mesh's own would ignore the quads' size.
+    UpdateBounds(BoundingBox{(lo + hi) * 0.5f, (hi - lo) * 0.5f + Vector3{biggest, biggest, biggest} * 0.5f}, renderMatrix);
 }
 
 } // namespace portolan

@@ -90,7 +90,7 @@ void Renderable::UpdateBounds(const Mesh* mesh, const Matrix4x4& m) {
     UpdateBounds(mesh->bounds(), m);
 }
 
-void Renderable::UpdateBounds(const Bounds& b, const Matrix4x4& m) {
+void Renderable::UpdateBounds(const BoundingBox& b, const Matrix4x4& m) {
     boundsCenter_ = m.MultiplyPoint3x4(b.center);
     // Longest basis vector bounds the scale.
     float sx = m.MultiplyVector(Vector3::Right()).Magnitude();

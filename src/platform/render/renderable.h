@@ -51,7 +51,7 @@ public:
 
 protected:
     void UpdateBounds(const Mesh* mesh, const Matrix4x4& matrix);
-    void UpdateBounds(const Bounds& local, const Matrix4x4& matrix);
+    void UpdateBounds(const BoundingBox& local, const Matrix4x4& matrix);
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

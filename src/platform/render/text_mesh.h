@@ -4,12 +4,12 @@
 
 #include "platform/math/color.h"
 #include "platform/render/renderable.h"
+#include "platform/ui/ui_geometry.h" // TextAnchor, shared with the UI text
 
 namespace portolan {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 
 /// Text drawn in the 3D scene, in the object's x-y plane, readable from -z (looking along +z).
