@@ -40,6 +40,7 @@ void GameManager::Start() {
     Invoke([this] { LoadGraphics(); }, kLoadGraphicsDelay, "LoadGraphics");
     // Written by the next save, not here.
     GameStatus()->SetNumberOfGameEntries(GameStatus()->NumberOfGameEntries() + 1);
+    Log::Info("GameManager: game entry " + std::to_string(GameStatus()->NumberOfGameEntries()));
 }
 
 void GameManager::LoadGraphics() {

@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "core/intro_popup.h"
+#include "core/sailing_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -89,6 +90,8 @@ void GameScenes::RegisterAll() {
                                 [](Scene& scene) { BuildWorldScene(scene, Color(0.42f, 0.62f, 0.78f, 1)); });
     SceneManager::RegisterScene(ToString(SceneNames::Game),
                                 [](Scene& scene) { BuildWorldScene(scene, Color(0.36f, 0.56f, 0.74f, 1)); });
+    // The sailing world joins "Game" as scene content.
+    RegisterSailingScene();
 }
 
 void GameScenes::AddSceneContent(const std::string& sceneName, Content content) {

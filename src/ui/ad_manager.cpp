@@ -1,5 +1,8 @@
 #include "ui/ad_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -7,8 +10,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/screen_templates.h"
 
 namespace portolan {
 
@@ -51,6 +57,10 @@ void ADManager::Update() {
     // Real time: the game is often paused behind the video.
     elapsed_ += Time::UnscaledDeltaTime();
     if (progress_) progress_->SetFillAmount(videoSeconds > 0 ? elapsed_ / videoSeconds : 1.0f);
+    if (countdown_) {
+        int left = int(std::ceil(std::max(0.0f, videoSeconds - elapsed_)));
+        countdown_->SetText("REWARD IN " + std::to_string(left) + " S");
+    }
     if (elapsed_ >= videoSeconds) Finish(true);
 }
 
@@ -85,13 +95,25 @@ void ADManager::BuildScreen() {
     screen_ = screen;
     Canvas* canvas = screen->AddComponent<Canvas>();
     canvas->SetSortingOrder(1000); // above every screen of the game
+    auto* scaler = screen->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
     RectTransform::Of(*screen).SetStretch();
     screen->AddComponent<CanvasGroup>();
     Image* backdrop = screen->AddComponent<Image>();
-    backdrop->color = Color(0.02f, 0.04f, 0.08f, 0.94f);
+    backdrop->color = Color(0.02f, 0.04f, 0.08f, 1);
 
+    const Color light(0.93f, 0.9f, 0.82f, 1);
+    ScreenTemplates::AddLabel(*screen, "VideoTitle", {0.5f, 0.5f}, {0, 140}, {1400, 100}, "REWARDED VIDEO", 72, light);
+    ScreenTemplates::AddLabel(*screen, "VideoTag", {0.5f, 0.5f}, {0, 60}, {1400, 60}, tag_, 34,
+                              Color(0.6f, 0.7f, 0.8f, 1));
+    countdown_ = ScreenTemplates::AddLabel(*screen, "VideoCountdown", {0.5f, 0.5f}, {0, -90}, {1000, 60}, "", 34, light);
+
+    GameObject* track = CreateUiObject("ProgressTrack", &screen->transform());
+    RectTransform::Of(*track).SetFixed({0.5f, 0.5f}, {0, -20}, {900, 28});
+    track->AddComponent<Image>()->color = Color(0.2f, 0.22f, 0.26f, 1);
     GameObject* bar = CreateUiObject("Progress", &screen->transform());
-    RectTransform::Of(*bar).SetFixed({0.5f, 0.5f}, {0, 0}, {600, 24});
+    RectTransform::Of(*bar).SetFixed({0.5f, 0.5f}, {0, -20}, {900, 28});
     Image* barImage = bar->AddComponent<Image>();
     barImage->type = Image::Type::Filled;
     barImage->fillMethod = Image::FillMethod::Horizontal;
@@ -100,9 +122,10 @@ void ADManager::BuildScreen() {
     progress_ = barImage;
 
     GameObject* skip = CreateUiObject("SkipVideoButton", &screen->transform());
-    RectTransform::Of(*skip).SetFixed({1, 1}, {-120, -70}, {180, 70});
+    RectTransform::Of(*skip).SetFixed({1, 1}, {-160, -90}, {240, 90});
     Image* skipImage = skip->AddComponent<Image>();
-    skipImage->color = Color(0.85f, 0.85f, 0.85f, 1);
+    skipImage->color = Color(0.3f, 0.32f, 0.36f, 1);
+    ScreenTemplates::AddLabel(*skip, "Label", {0.5f, 0.5f}, {0, 0}, {240, 90}, "SKIP", 38, light);
     Button* button = skip->AddComponent<Button>();
     button->onClick.Subscribe([this](int) { SkipVideo(); }, Id());
     skipButton_ = button;
@@ -112,6 +135,7 @@ void ADManager::CloseScreen() {
     if (screen_) Destroy(screen_.Get());
     screen_.Reset();
     progress_.Reset();
+    countdown_.Reset();
     skipButton_.Reset();
 }
 

@@ -9,6 +9,7 @@ namespace portolan {
 class Button;
 class GameObject;
 class Image;
+class Text;
 
 /// The advert bridge. Rewarded videos are shown on request; only a video watched to the end
 /// calls back the named method of the named scene object. On the desktop the video is a
@@ -57,6 +58,7 @@ private:
     std::string method_;
     Ref<GameObject> screen_;
     Ref<Image> progress_;
+    Ref<Text> countdown_;
     Ref<Button> skipButton_;
 };
 
