@@ -86,7 +86,7 @@ bool AudioDevice::Initialize(AudioBackendKind kind) {
             s.backend = std::move(b);
             s.kind = AudioBackendKind::Loopback;
             gotWanted = wanted == AudioBackendKind::Loopback || wanted == AudioBackendKind::Auto;
-            if (wanted == AudioBackendKind::Device) Log::Warning("Audio: " + reasons + "; mixing into memory instead (nothing is heard)");
+            if (wanted != AudioBackendKind::Loopback) Log::Warning("Audio: " + reasons + "; mixing into memory instead (nothing is heard)");
         }
     }
     if (!s.backend) {
