@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace portolan {
 namespace {
@@ -15,14 +16,14 @@ std::vector<Canvas*>& Registry() {
 } // namespace
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-    if (auto* scaler = gameObject().GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    if (auto* scaler = FindExact<CanvasScaler>(gameObject()); scaler && scaler->enabled())
         return scaler->ScaleFactorFor(screenWidth, screenHeight);
     return scaleFactor_;
 }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) return false;
+        if (auto* c = FindExact<Canvas>(t->gameObject()); c && c->enabled()) return false;
     return true;
 }
 

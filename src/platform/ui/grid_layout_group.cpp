@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace portolan {
 
@@ -12,7 +13,7 @@ void GridLayoutGroup::ApplyLayout(const UiRect& rect) {
     // Only active children with a rectangle take part, in sibling order.
     int count = 0;
     for (Transform* child : transform().children())
-        if (child->gameObject().activeSelf() && child->gameObject().GetComponent<RectTransform>()) ++count;
+        if (child->gameObject().activeSelf() && FindExact<RectTransform>(child->gameObject())) ++count;
 
     float innerW = rect.width - padding.left - padding.right;
     float innerH = rect.height - padding.top - padding.bottom;
@@ -58,7 +59,7 @@ void GridLayoutGroup::ApplyLayout(const UiRect& rect) {
     int index = 0;
     for (Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
-        auto* rt = child->gameObject().GetComponent<RectTransform>();
+        auto* rt = FindExact<RectTransform>(child->gameObject());
         if (!rt) continue;
         int col = startAxis == Axis::Horizontal ? index % cols : index / rows;
         int row = startAxis == Axis::Horizontal ? index / cols : index % rows;

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace portolan {
 
@@ -49,7 +50,7 @@ UiRect RectTransform::RectInParent(const UiRect& p) const {
 
 RectTransform* RectTransform::ParentRect() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* r = t->gameObject().GetComponent<RectTransform>()) return r;
+        if (auto* r = FindExact<RectTransform>(t->gameObject())) return r;
     return nullptr;
 }
 
@@ -61,7 +62,7 @@ UiRect RectTransform::rect() const {
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    if (auto* r = FindExact<RectTransform>(object)) return *r;
     return *object.AddComponent<RectTransform>();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -8,7 +9,10 @@
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_handler.h"
@@ -17,7 +21,9 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_font.h"
+#include "platform/ui/ui_lookup.h"
 #include "platform/ui/ui_mesh_builder.h"
 
 namespace portolan {
@@ -103,12 +109,20 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
     RectTransform* rt = nullptr;
     GridLayoutGroup* grid = nullptr;
     bool masks = false;
+    // Graphics of this node, kept to draw after the node's own groups are known.
+    constexpr int kMaxGraphics = 8;
+    Graphic* graphics[kMaxGraphics];
+    int graphicCount = 0;
     for (const auto& c : go.components()) {
         Component* comp = c.get();
         if (comp->IsDestroyPending()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-            rt = r;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+        // Exact type checks first: dynamic_cast on every component of every node every frame adds up.
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(Transform)) continue;
+        if (type == typeid(RectTransform)) {
+            rt = static_cast<RectTransform*>(comp);
+        } else if (type == typeid(CanvasGroup)) {
+            auto* g = static_cast<CanvasGroup*>(comp);
             if (!g->enabled()) continue;
             if (g->ignoreParentGroups) {
                 state.alpha = 1;
@@ -117,10 +131,17 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
             state.alpha *= Mathf::Clamp01(g->alpha);
             state.interactable = state.interactable && g->interactable;
             state.blocks = state.blocks && g->blocksRaycasts;
-        } else if (auto* l = dynamic_cast<GridLayoutGroup*>(comp)) {
-            if (l->enabled()) grid = l;
-        } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
-            masks = masks || m->enabled();
+        } else if (type == typeid(GridLayoutGroup)) {
+            if (comp->enabled()) grid = static_cast<GridLayoutGroup*>(comp);
+        } else if (type == typeid(RectMask)) {
+            masks = masks || comp->enabled();
+        } else if (type == typeid(Image) || type == typeid(Text)) {
+            if (graphicCount < kMaxGraphics) graphics[graphicCount++] = static_cast<Graphic*>(comp);
+        } else if (type == typeid(Button) || type == typeid(Slider) || type == typeid(InputField) ||
+                   type == typeid(ScrollRect) || type == typeid(Canvas) || type == typeid(CanvasScaler)) {
+            continue;
+        } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (graphicCount < kMaxGraphics) graphics[graphicCount++] = g;
         }
     }
     if (rt) {
@@ -133,15 +154,15 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
 
     Affine2D toLocal;
     bool haveInverse = false;
-    for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled() || g->IsDestroyPending()) continue;
+    for (int i = 0; i < graphicCount; ++i) {
+        Graphic* g = graphics[i];
+        if (!g->enabled()) continue;
         if (mesh) {
             mesh->SetTransform(state.toScreen);
             mesh->SetAlpha(state.alpha);
             mesh->SetClip(state.clip, state.clipRect);
             g->Populate(*mesh, state.rect, state.ppu);
-            if (auto* text = dynamic_cast<Text*>(g)) {
+            if (auto* text = typeid(*g) == typeid(Text) ? static_cast<Text*>(g) : dynamic_cast<Text*>(g)) {
                 UiFont* f = text->font().get();
                 if (std::find(fontsUsed_.begin(), fontsUsed_.end(), f) == fontsUsed_.end()) {
                     fontsUsed_.push_back(f);
@@ -171,7 +192,7 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
         GameObject& cgo = child->gameObject();
         if (!cgo.activeSelf() || cgo.IsDestroyPending()) continue;
         NodeState cs = state;
-        if (auto* crt = cgo.GetComponent<RectTransform>()) {
+        if (auto* crt = FindExact<RectTransform>(cgo)) {
             UiRect r = crt->RectInParent(state.rect);
             Vector2 pivot = crt->pivot();
             Vector2 pivotPos{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
