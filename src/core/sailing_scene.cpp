@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -51,6 +52,13 @@ void BuildSailingSceneContent(Scene&) {
 
 void RegisterSailingScene() {
     RegisterShipEngineTemplates();
+    // The game's scene list builds "Game" with its canvases and camera, then adds this content;
+    // tools and tests that run the sailing scene alone get a scene of just the content.
+    static bool contentAdded = false;
+    if (!contentAdded) {
+        GameScenes::AddSceneContent("Game", BuildSailingSceneContent);
+        contentAdded = true;
+    }
     if (!SceneManager::HasScene("Game")) SceneManager::RegisterScene("Game", BuildSailingSceneContent);
 }
 

@@ -11,8 +11,8 @@ class Scene;
 /// (unless the scene already has one) and the sailing controller "LevelManager".
 void BuildSailingSceneContent(Scene& scene);
 
-/// Registers the ship engine templates and the scene "Game" built by BuildSailingSceneContent,
-/// unless a scene of that name is registered already.
+/// Registers the ship engine templates and adds the content to the game's scene "Game"; when no
+/// scene of that name is registered (tools, tests), registers one of just this content.
 void RegisterSailingScene();
 
 /// The world map node "WorldMap" at its resting place (0, -128, 0), with the land as a height-field
