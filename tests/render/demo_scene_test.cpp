@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "demo_scene.h"
@@ -223,6 +224,30 @@ TEST(DemoSceneRun, WritesThePngOfTheLastFrame) {
     o.screenshotPath = "/nonexistent-dir/shot.png";
     EXPECT_EQ(RunDemoScene(o), 1) << "an unwritable screenshot is a failure";
     Log::SetConsoleEnabled(true);
+}
+
+} // namespace
+} // namespace portolan
+
+namespace portolan {
+namespace {
+
+TEST(DemoSceneRun, WithoutADisplaySaysSoAndPointsToHeadless) {
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Log::SetConsoleEnabled(false);
+    ::testing::internal::CaptureStderr();
+    DemoSceneOptions o;
+    o.frames = 1;
+    int rc = RunDemoScene(o);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    Log::SetConsoleEnabled(true);
+    unsetenv("SDL_VIDEODRIVER");
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
 } // namespace

@@ -141,7 +141,9 @@ void Renderer::Render() {
     lighting.time = float(Time::TimeSinceStart());
 
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like std::stable_sort, without its temporary buffer.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     drawOrder_.clear();
     for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;

@@ -23,6 +23,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     };
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("No display available: ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can see is no
+    // window. They stay available when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("No display available (no X11 or Wayland display; SDL offers only its \"" + driver + "\" driver)");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
