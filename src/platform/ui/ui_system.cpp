@@ -45,6 +45,9 @@ bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0; 
 } // namespace
 
 UiSystem::UiSystem() {
+    // Input registers its frame system on first use; doing that now puts it ahead of this one,
+    // so the UI reads each frame's input in that same frame.
+    (void)Input::ScreenWidth();
     canvases_.reserve(16);
     targets_.reserve(256);
     fontsUsed_.reserve(8);
