@@ -8,6 +8,8 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
@@ -33,6 +35,12 @@ int RunDesktop(const Options& options, UiSystem& ui) {
         return 1;
     }
     Application::SetHasDisplay(true);
+    SdlInputBackend input;
+    Input::SetBackend(&input);
+    Input::SetScreenSize(window->width(), window->height());
+    window->SetEventHandler([&input](const SDL_Event& event) { input.HandleEvent(event); });
+    Window* raw = window.get();
+    window->SetResizeHandler([raw](int, int) { Input::SetScreenSize(raw->width(), raw->height()); });
     Engine::AddSystem(renderer.get());
     Renderer::AddOverlaySource(&ui);
     int rc = StartGame(options) ? 0 : 2;
@@ -42,7 +50,7 @@ int RunDesktop(const Options& options, UiSystem& ui) {
     auto nextFrame = last;
     for (int frame = 0; rc == 0 && (options.frames < 0 || frame < options.frames); ++frame) {
         if (!window->PollEvents() || Engine::QuitRequested()) break;
-        RunFrameScript(options, frame);
+        RunFrameScript(options, frame, ui, nullptr);
         float dt = 1.0f / 60.0f;
         if (options.frames < 0) {
             auto now = Clock::now();
@@ -65,6 +73,7 @@ int RunDesktop(const Options& options, UiSystem& ui) {
     std::printf("%s\n", ScreensLine().c_str());
     Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();
+    Input::SetBackend(nullptr);
     Engine::RemoveSystem(renderer.get());
     renderer.reset();
     window.reset();

@@ -8,7 +8,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "ui/assets_loader_manager.h"
-#include "ui/my_button.h"
+#include "platform/input/scripted_input.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace portolan {
 
@@ -27,28 +29,32 @@ bool StartGame(const Options& options) {
     return true;
 }
 
-void RunFrameScript(const Options& options, int frame) {
+void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInput* script) {
     for (const auto& click : options.clicksAt) {
         if (click.frame != frame) continue;
         GameObject* target = GameObject::Find(click.value);
-        auto* button = target ? target->GetComponent<MyButton>() : nullptr;
-        if (!button) {
+        auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
+        if (!rect) {
             Log::Warning("Script: frame " + std::to_string(frame) + ": no button \"" + click.value + "\" to click.");
             continue;
         }
-        // The same gate as a real pointer: a screen that is not interactive ignores the click.
-        if (!button->IsInteractable()) {
-            Log::Info("Script: frame " + std::to_string(frame) + ": \"" + click.value + "\" is not interactable.");
-            continue;
-        }
+        ui.UpdateLayout();
+        Vector2 centre = rect->screenRect().center();
         Log::Info("Script: frame " + std::to_string(frame) + ": click " + click.value);
-        UserInputManager::TriggerButtonClickEvent(target, -1);
+        // Whatever lies frontmost at that point takes the click, as with a real mouse.
+        ui.PointerDown(-1, centre);
+        ui.PointerUp(-1, centre);
     }
-    for (int at : options.backKeyAt)
-        if (at == frame) {
-            Log::Info("Script: frame " + std::to_string(frame) + ": back key");
+    for (int at : options.backKeyAt) {
+        if (at != frame) continue;
+        Log::Info("Script: frame " + std::to_string(frame) + ": back key");
+        if (script) {
+            script->At(frame).PressKey(KeyCode::Escape);
+            script->At(frame + 1).ReleaseKey(KeyCode::Escape);
+        } else {
             UserInputManager::TriggerBackButtonPressedEvent();
         }
+    }
 }
 
 std::string ScreensLine() {

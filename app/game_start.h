@@ -9,8 +9,13 @@ namespace portolan {
 /// False (after printing why) when the options name nothing that can be started.
 bool StartGame(const Options& options);
 
-/// Runs the scripted actions of the command line that fall on `frame` (clicks, back key).
-void RunFrameScript(const Options& options, int frame);
+class ScriptedInput;
+class UiSystem;
+
+/// Runs the scripted actions of the command line that fall on `frame`: a click is a mouse press
+/// and release at the centre of the named button, hit-tested by the UI like a real one; the back
+/// key goes through `script` when there is one (headless), else straight to the button hub.
+void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInput* script);
 
 /// "screens: scene=NAME interface=NAME|none popup=NAME|none" for the screens shown now.
 std::string ScreensLine();

@@ -10,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/ui/ui_system.h"
 
 using namespace portolan;
@@ -45,11 +47,15 @@ int main(int argc, char** argv) {
     if (options.headless) {
         Application::SetHasDisplay(false);
         ui.SetScreenSize(options.windowWidth, options.windowHeight);
+        ScriptedInput script;
+        Input::SetBackend(&script);
+        Input::SetScreenSize(options.windowWidth, options.windowHeight);
         if (!StartGame(options)) return 2;
-        RunHeadless(options.frames, [&](int frame) { RunFrameScript(options, frame); });
+        RunHeadless(options.frames, [&](int frame) { RunFrameScript(options, frame, ui, &script); });
         Log::Info("Headless run finished after " + std::to_string(options.frames) + " frames.");
         std::printf("%s\n", ScreensLine().c_str());
         Engine::Reset();
+        Input::SetBackend(nullptr);
     } else {
         rc = RunDesktop(options, ui);
     }

@@ -132,3 +132,17 @@ TEST_F(TransitionTest, TweenArgumentsFollowTheRunnersKeysAndPassCompletionOnlyWi
     EXPECT_EQ(TweenManager::FadeArgs(0.5f, 1, EaseType::linear, 0, "fade").Keys(),
               (std::vector<std::string>{"alpha", "time", "ignoretimescale", "delay", "name", "easetype"}));
 }
+
+TEST_F(TransitionTest, UnknownTweenKindsAreLoggedAndMovesFallBackToMoveTo) {
+    GameObject* target = GameObject::Create("Mover");
+    LogCapture log;
+    TweenManager().MakeTween(static_cast<MoveTween>(42), target, 5, 6, 7, 0.1f, EaseType::linear, false, "", nullptr,
+                             0, "bad");
+    EXPECT_EQ(log.Count("tweenType 42 does not exist"), 1);
+    Frames(20);
+    EXPECT_EQ(target->transform().position(), Vector3(5, 6, 7)) << "moved as a MoveTo";
+
+    TweenManager().MakeTween(static_cast<FadeTween>(9), target, 0.5f, 0.1f, EaseType::linear, "", nullptr, 0, "bad");
+    EXPECT_EQ(log.Count("tweenType 9 does not exist"), 1);
+    EXPECT_EQ(TweenRunner::Count(target), 0) << "an unknown fade starts nothing";
+}

@@ -2,6 +2,8 @@
 
 #include "framework_fixture.h"
 #include "input/user_input_manager.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "ui/ad_manager.h"
@@ -46,6 +48,20 @@ TEST_F(WidgetsTest, ButtonReportsToTheHubOnlyWhileInteractable) {
     button->SetInteractable(false);
     ClickOn("HubButton");
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(WidgetsTest, HubRaisesTheBackKeyOnceInTheFrameItGoesDown) {
+    ScriptedInput script;
+    Input::SetBackend(&script);
+    root->gameObject().AddComponent<UserInputManager>();
+    int backs = 0;
+    UserInputManager::onBackButtonPressed.Subscribe([&] { ++backs; });
+    script.At(2).PressKey(KeyCode::Escape);
+    script.At(6).ReleaseKey(KeyCode::Escape);
+    script.At(8).PressKey(KeyCode::Escape);
+    Frames(10);
+    Input::SetBackend(nullptr);
+    EXPECT_EQ(backs, 2) << "held for four frames, it still counts once per press";
 }
 
 class RewardReceiver : public Component {};
