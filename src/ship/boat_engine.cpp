@@ -332,6 +332,7 @@ void BoatEngine::OnCollisionEnter(const Collision& collision) {
     float s = collision.relativeVelocity.Magnitude();
     int layer = collision.gameObject ? collision.gameObject->layer() : 0;
     if (layer == Physics::NameToLayer("Map")) {
+        ++landHits_;
         damageManager->ApplyDamage(damageForImpactLand * s);
         PlayHitSound();
         ShakeCamera();

@@ -77,6 +77,8 @@ public:
     void ProbeLand();
 
     bool IsInitialized() const { return isInitialize; }
+    /// Contacts with land ("Map") since the ship was created.
+    int LandHits() const { return landHits_; }
     /// km/h.
     float GetBoatSpeed() const;
     Vector3 Velocity() const;
@@ -175,6 +177,7 @@ private:
     bool lightsOn = false;
     float checkIfBoatIsDeath = 0;
     RoutineId probeRoutine_ = 0;
+    int landHits_ = 0;
 };
 
 } // namespace portolan

@@ -1,0 +1,258 @@
+#include "core/scripted_voyage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/level_manager.h"
+#include "core/sailing_scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/input/scripted_input.h"
+#include "platform/math/mathf.h"
+#include "ship/boat_engine.h"
+#include "state/game_status_tracker.h"
+
+namespace portolan {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct KeyName {
+    const char* name;
+    KeyCode key;
+};
+constexpr KeyName kKeys[] = {
+    {"LeftArrow", KeyCode::LeftArrow},   {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow},   {"LeftShift", KeyCode::LeftShift},   {"RightShift", KeyCode::RightShift},
+    {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl}, {"Space", KeyCode::Space},
+    {"Escape", KeyCode::Escape},         {"Return", KeyCode::Return},
+};
+
+const std::vector<std::string> kActions = {"key", "stop", "pause", "resume", "save", "restart", "report", "expect", "end"};
+
+/// The sailing scene of one run, built from the save files like a fresh start of the game.
+struct Run {
+    LevelManager* level = nullptr;
+    GameStatusTracker* status = nullptr;
+};
+
+std::optional<Run> StartRun() {
+    Engine::Reset();
+    GameObject* root = GameObject::Create("GameManager");
+    DontDestroyOnLoad(root);
+    Run run;
+    run.status = root->AddComponent<GameStatusTracker>();
+    run.status->LoadGameStatus();
+    SettingsProperties settings = run.status->savedGameProperties.settings.value_or(SettingsProperties{});
+    if (settings.input != InputOptions::Keyboard) Log::Info("Voyage: sailing with the keyboard scheme.");
+    settings.input = InputOptions::Keyboard;
+    run.status->savedGameProperties.settings = settings;
+    RegisterSailingScene();
+    if (!SceneManager::LoadSceneNow("Game")) return std::nullopt;
+    Engine::RunFrame(kFrame);
+    run.level = LevelManager::Instance();
+    if (!run.level || !run.level->IsInitialized()) return std::nullopt;
+    // The in-game display resumes sailing once it is up; that restores the checkpointed motion.
+    run.level->GameResume();
+    return run;
+}
+
+void PrintStatus(double t, const Run& run, const char* what) {
+    BoatEngine* ship = run.level->GetBoatEngine();
+    Vector3 p = ship->transform().position();
+    std::printf("voyage t=%.1f %s x=%.1f z=%.1f heading=%.1f speed_shown=%.1f rpm=%.0f life=%.2f fuel=%.1f "
+                "land_hits=%d port=%s port_distance=%.0f level=%.2f\n",
+                t, what, p.x, p.z, ship->transform().eulerAngles().y, ship->Velocity().Magnitude() * 5,
+                ship->GetBoatRPM(), ship->GetBoatLife(), ship->GetBoatFuel(), ship->LandHits(),
+                run.level->ClosestPortName().c_str(), run.level->DistanceToClosestPort(), run.level->GetSpeedLevel());
+}
+
+} // namespace
+
+std::optional<KeyCode> ScriptedVoyage::ParseKey(std::string_view name) {
+    for (const KeyName& k : kKeys)
+        if (name == k.name) return k.key;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return KeyCode(int(KeyCode::A) + (name[0] - 'A'));
+    return std::nullopt;
+}
+
+bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
+    steps_.clear();
+    errors_.clear();
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        std::string message = std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + why;
+        Log::Error("Voyage script: " + message);
+        errors_.push_back(message);
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::string timeText;
+        if (!(words >> timeText)) continue;
+        VoyageStep step;
+        step.line = lineNo;
+        char* end = nullptr;
+        step.time = std::strtod(timeText.c_str(), &end);
+        if (end == timeText.c_str() || *end != '\0' || !std::isfinite(step.time) || step.time < 0) {
+            fail("'" + timeText + "' is not a time in seconds");
+            continue;
+        }
+        if (!(words >> step.action) || std::find(kActions.begin(), kActions.end(), step.action) == kActions.end()) {
+            fail("unknown action '" + step.action + "'");
+            continue;
+        }
+        for (std::string word; words >> word;) step.args.push_back(word);
+        if (step.action == "key" &&
+            (step.args.size() != 2 || !ParseKey(step.args[0]) || (step.args[1] != "down" && step.args[1] != "up"))) {
+            fail("key needs a key name and down or up");
+            continue;
+        }
+        if (step.action == "expect") {
+            bool known = !step.args.empty() &&
+                         (step.args[0] == "land-hit" || step.args[0] == "at-checkpoint" || step.args[0] == "stopped" ||
+                          (step.args[0] == "life-below" && step.args.size() == 2));
+            if (!known) {
+                fail("expect needs land-hit, at-checkpoint, stopped or life-below <n>");
+                continue;
+            }
+        }
+        steps_.push_back(std::move(step));
+    }
+    std::stable_sort(steps_.begin(), steps_.end(),
+                     [](const VoyageStep& a, const VoyageStep& b) { return a.time < b.time; });
+    return errors_.empty();
+}
+
+bool ScriptedVoyage::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        errors_ = {"cannot read " + path};
+        Log::Error("Voyage script: cannot read " + path);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path);
+}
+
+int ScriptedVoyage::Run(double reportEvery) {
+    ScriptedInput keys;
+    Input::SetBackend(&keys);
+    std::optional<portolan::Run> run = StartRun();
+    if (!run) {
+        std::printf("voyage could not start: the sailing scene did not load\n");
+        Input::SetBackend(nullptr);
+        return 2;
+    }
+    std::vector<KeyCode> held;
+    SerializableTransform checkpoint;
+    bool haveCheckpoint = false;
+    int failures = 0;
+    double t = 0;
+    double nextReport = 0;
+    size_t next = 0;
+    auto check = [&](bool ok, const std::string& what) {
+        std::printf("voyage t=%.1f check %s: %s\n", t, what.c_str(), ok ? "pass" : "FAIL");
+        if (!ok) ++failures;
+    };
+    bool ended = false;
+    PrintStatus(t, *run, "start");
+    while (!ended && next <= steps_.size()) {
+        while (next < steps_.size() && steps_[next].time <= t + 1e-9) {
+            const VoyageStep& s = steps_[next++];
+            LevelManager& level = *run->level;
+            if (s.action == "key") {
+                KeyCode key = *ParseKey(s.args[0]);
+                if (s.args[1] == "down") {
+                    keys.Next().PressKey(key);
+                    held.push_back(key);
+                } else {
+                    keys.Next().ReleaseKey(key);
+                    std::erase(held, key);
+                }
+            } else if (s.action == "stop") {
+                level.StopBoat();
+                PrintStatus(t, *run, "stop");
+            } else if (s.action == "pause") {
+                level.GamePause();
+            } else if (s.action == "resume") {
+                level.GameResume();
+            } else if (s.action == "save") {
+                level.SaveCheckpoint();
+                checkpoint = run->status->BoatSerializableTransform();
+                haveCheckpoint = !run->status->saveGameRequested;
+                PrintStatus(t, *run, haveCheckpoint ? "saved" : "save-failed");
+            } else if (s.action == "restart") {
+                for (KeyCode key : held) keys.Next().ReleaseKey(key);
+                held.clear();
+                Engine::RunFrame(kFrame);
+                run = StartRun();
+                if (!run) {
+                    std::printf("voyage could not restart\n");
+                    Input::SetBackend(nullptr);
+                    return 2;
+                }
+                PrintStatus(t, *run, "restarted");
+            } else if (s.action == "report") {
+                PrintStatus(t, *run, "report");
+            } else if (s.action == "expect") {
+                BoatEngine& ship = *run->level->GetBoatEngine();
+                const std::string& what = s.args[0];
+                if (what == "land-hit") {
+                    check(ship.LandHits() > 0, "land-hit (" + std::to_string(ship.LandHits()) + " contacts)");
+                } else if (what == "stopped") {
+                    check(ship.Velocity().Magnitude() < 0.05f, "stopped");
+                } else if (what == "life-below") {
+                    check(ship.GetBoatLife() < std::strtof(s.args[1].c_str(), nullptr), "life-below " + s.args[1]);
+                } else {
+                    Vector3 p = ship.transform().position();
+                    float dx = p.x - checkpoint.position.x, dz = p.z - checkpoint.position.z;
+                    float dYaw = std::fabs(Mathf::DeltaAngle(ship.transform().eulerAngles().y, checkpoint.rotation.y));
+                    char detail[160];
+                    std::snprintf(detail, sizeof detail, "at-checkpoint (off by %.3f m, %.3f deg)",
+                                  std::sqrt(dx * dx + dz * dz), dYaw);
+                    check(haveCheckpoint && std::sqrt(dx * dx + dz * dz) < 0.5f && dYaw < 0.5f, detail);
+                }
+            } else if (s.action == "end") {
+                ended = true;
+                break;
+            }
+        }
+        if (ended || next >= steps_.size()) break;
+        if (t >= nextReport) {
+            PrintStatus(t, *run, "sailing");
+            nextReport += reportEvery;
+        }
+        Engine::RunFrame(kFrame);
+        t += kFrame;
+    }
+    PrintStatus(t, *run, "end");
+    std::printf("voyage %s: %d check(s) failed\n", failures == 0 ? "passed" : "FAILED", failures);
+    std::fflush(stdout);
+    Engine::Reset();
+    Input::SetBackend(nullptr);
+    return failures == 0 ? 0 : 1;
+}
+
+int RunScriptedVoyage(const std::string& scriptPath) {
+    ScriptedVoyage voyage;
+    if (!voyage.Load(scriptPath)) {
+        for (const std::string& e : voyage.errors()) std::fprintf(stderr, "portolan: %s\n", e.c_str());
+        return 2;
+    }
+    return voyage.Run();
+}
+
+} // namespace portolan

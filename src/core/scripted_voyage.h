@@ -1,0 +1,60 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+
+namespace portolan {
+
+/// One timed action of a voyage script.
+struct VoyageStep {
+    double time = 0;  ///< seconds since the voyage started
+    std::string action;
+    std::vector<std::string> args;
+    int line = 0;
+};
+
+/// A headless voyage: timed key presses for the keyboard scheme and checks, one per line:
+///
+///   # seconds  action  arguments
+///   0      key LeftShift down
+///   1.2    key LeftShift up
+///   240    expect land-hit
+///   240    stop
+///   241    save
+///   242    restart
+///   243    expect at-checkpoint
+///   244    end
+///
+/// Actions: `key <KeyName> down|up`, `stop` (engines off, checkpoint), `pause`, `resume`, `save`
+/// (checkpoint), `restart` (a new run from the save files), `report` (one status line),
+/// `expect land-hit | at-checkpoint | stopped | life-below <n>`, `end`. Lines are sorted by time;
+/// equal times keep their order.
+class ScriptedVoyage {
+public:
+    /// Reads a script; on a bad line logs it, adds it to errors() and returns false.
+    bool Parse(std::string_view text, std::string_view sourceName);
+    bool Load(const std::string& path);
+    const std::vector<VoyageStep>& steps() const { return steps_; }
+    const std::vector<std::string>& errors() const { return errors_; }
+
+    /// Sails the script in the sailing scene from the save files in the data folder, with the
+    /// keyboard scheme, and prints a status line every `reportEvery` seconds of game time and one
+    /// per check. Returns 0 when every check passed, 1 when one failed, 2 when the voyage could not
+    /// start.
+    int Run(double reportEvery = 10);
+
+    /// Key names as the script writes them ("LeftShift", "A", "RightArrow"); nullopt otherwise.
+    static std::optional<KeyCode> ParseKey(std::string_view name);
+
+private:
+    std::vector<VoyageStep> steps_;
+    std::vector<std::string> errors_;
+};
+
+/// Loads and runs a voyage script (the `--script FILE` option of a headless run).
+int RunScriptedVoyage(const std::string& scriptPath);
+
+} // namespace portolan
