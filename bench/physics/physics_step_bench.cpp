@@ -20,6 +20,7 @@ constexpr float kCell = 40000.0f / kWidth;
 
 struct SeaScene {
     Rigidbody* ship = nullptr;
+    GameObject* map = nullptr;
     int mapMask = 0;
 
     SeaScene() {
@@ -32,7 +33,7 @@ struct SeaScene {
         for (int z = 0; z < kLength; ++z)
             for (int x = 0; x < kWidth; ++x)
                 heights[size_t(z) * kWidth + x] = -30.0f + 90.0f * std::max(0.0f, std::sin(x * 0.31f) * std::sin(z * 0.27f));
-        GameObject* map = GameObject::Create("WorldMap");
+        map = GameObject::Create("WorldMap");
         map->SetLayer(8);
         map->transform().SetPosition({-20000, 0, -10000});
         map->AddComponent<HeightFieldCollider>()->SetHeights(kWidth, kLength, std::move(heights), kCell);
@@ -79,6 +80,19 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// During a speed boost the world map is shifted under the ship every frame.
+void BM_PhysicsStepSlidingMap(benchmark::State& state) {
+    SeaScene scene;
+    float shift = 0;
+    for (auto _ : state) {
+        shift = shift > 500.0f ? 0.0f : shift + 2.0f;
+        scene.map->transform().SetPosition({-20000, 0, -10000 - shift});
+        scene.Push();
+        Engine::RunFrame(0.02f);
+    }
+}
+BENCHMARK(BM_PhysicsStepSlidingMap)->Unit(benchmark::kMicrosecond);
 
 void BM_FourRays300m(benchmark::State& state) {
     SeaScene scene;

@@ -1,4 +1,5 @@
 #include "physics/physics_fixture.h"
+#include "platform/physics/height_field_collider.h"
 
 namespace portolan::testing {
 namespace {
@@ -47,6 +48,33 @@ TEST_F(ContactsTest, TriggerDisabledWhileOccupiedReportsExitThenEnterAgain) {
     Steps(2);
     EXPECT_EQ(shipLog->Count("TriggerEnter"), 2);
     EXPECT_EQ(shipLog->Count("TriggerExit"), 1);
+    // A pooled cloud is moved elsewhere by code: the ship is no longer inside it.
+    volume->transform().SetPosition({500, 0, 0});
+    Steps(1);
+    EXPECT_EQ(shipLog->Count("TriggerExit"), 2);
+}
+
+TEST_F(ContactsTest, ShipRunsAgroundOnTheHeightField) {
+    // Sea floor at -10 m rising to a beach at +10 m from x = 40 on.
+    GameObject* land = GameObject::Create("Land");
+    land->SetLayer(Physics::NameToLayer("Map"));
+    land->transform().SetPosition({-100, 0, -100});
+    std::vector<float> heights;
+    for (int z = 0; z < 21; ++z)
+        for (int x = 0; x < 21; ++x) heights.push_back(x >= 15 ? 10.0f : -10.0f);
+    ASSERT_TRUE(land->AddComponent<HeightFieldCollider>()->SetHeights(21, 21, heights, 10));
+    GameObject* ship = Box("Ship", {20, 0, 0}, {10, 4, 30});
+    Rigidbody* rb = Body(ship, 2000);
+    rb->SetConstraints(FreezePositionY | FreezeRotationX | FreezeRotationZ);
+    rb->SetVelocity({5, 0, 0});
+    auto* log = ship->AddComponent<ContactRecorder>();
+    Steps(300);
+    ASSERT_EQ(log->collisions.size(), 1u);
+    const Collision& c = log->collisions[0];
+    EXPECT_EQ(c.gameObject->layer(), Physics::NameToLayer("Map"));
+    EXPECT_NEAR(c.relativeVelocity.Magnitude(), 5.0f, 1e-3f);
+    EXPECT_LT(ship->transform().position().x, 42.0f); // bow held where the shore reaches the waterline
+    EXPECT_LT(c.GetContact(0).normal.x, -0.5f);
 }
 
 TEST_F(ContactsTest, CollisionReportsImpactSpeedAndFirstContactPoint) {

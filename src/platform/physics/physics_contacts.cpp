@@ -8,9 +8,6 @@
 namespace portolan {
 namespace {
 
-// Solid contacts count from this gap on, so a resting body does not flicker in and out of contact.
-constexpr float kTouchDistance = 0.01f;
-
 uint64_t KeyOf(const ObjectId& id) { return (uint64_t(id.index) << 32) | id.generation; }
 
 void Deliver(PhysicsEventType type, const Ref<Collider>& self, const Ref<Collider>& other, const ContactPair& pair,
@@ -76,13 +73,17 @@ void PhysicsWorldImpl::CollectContacts() {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // A solid contact counts as soon as Bullet keeps a point for it: the solver already slows
+        // bodies on such near points, so waiting for real touch would report a softened impact.
+        // Overlap volumes count only when they actually overlap.
+        const float touching = m->getContactBreakingThreshold();
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderNode* c0 = ResolvePart(o0, pt.m_index0);
             ColliderNode* c1 = ResolvePart(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->trigger || c1->trigger;
-            if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
+            if (pt.getDistance() > (trigger ? 0.0f : touching)) continue;
             if (!PairAllowed(*c0, *c1)) continue;
             uint64_t k0 = KeyOf(c0->id), k1 = KeyOf(c1->id);
             bool swapped = k1 < k0;
