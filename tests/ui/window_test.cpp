@@ -1,0 +1,124 @@
+// The UI drawn by the real renderer in a window (Xvfb in CI): colours, texture orientation,
+// glyphs and clipping must come out where the layout puts them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/window.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+using namespace portolan;
+using namespace portolan::testing;
+
+namespace {
+
+struct Picture {
+    std::vector<uint8_t> rgba; // top row first
+    int width = 0, height = 0;
+    /// Window pixel with the origin at the bottom-left, as the UI measures.
+    Color At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(height - 1 - y, 0, height - 1);
+        const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return Color::FromBytes(p[0], p[1], p[2]);
+    }
+    template <class Pred>
+    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool Near(const Color& a, const Color& b) { return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f; }
+
+} // namespace
+
+class UiWindowTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        WindowOptions wo;
+        wo.width = 1280;
+        wo.height = 720;
+        wo.vsync = false;
+        wo.resizable = false;
+        std::string error;
+        window = Window::Create(wo, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        renderer = Renderer::CreateForWindow(*window);
+        ASSERT_NE(renderer, nullptr);
+        Engine::AddSystem(&ui);
+        Engine::AddSystem(renderer.get());
+        Renderer::AddOverlaySource(&ui);
+    }
+    void TearDown() override {
+        Renderer::RemoveOverlaySource(&ui);
+        if (renderer) Engine::RemoveSystem(renderer.get());
+        Engine::Reset();
+        renderer.reset();
+        window.reset();
+        UiTest::TearDown();
+    }
+    Picture Draw() {
+        for (int i = 0; i < 3; ++i) {
+            window->PollEvents();
+            Engine::RunFrame(1.0f / 60.0f);
+        }
+        Picture p;
+        EXPECT_TRUE(renderer->ReadPixels(p.rgba, p.width, p.height));
+        return p;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(UiWindowTest, ImagesTextAndClipsAppearWhereTheLayoutPutsThem) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* bg = CreateUiObject("Background", *canvas);
+    RectTransform::Of(*bg).SetStretch();
+    bg->AddComponent<Image>()->color = Color::Black();
+
+    // A picture whose bottom row is green and top row blue: its bottom must be drawn at the bottom.
+    auto tex = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, y < 2 ? Color::Green() : Color::Blue());
+    tex->Apply();
+    tex->filter = Texture::Filter::Nearest;
+    auto* picture = Box("Picture", *canvas, {200, 200}, {100, 100})->AddComponent<Image>();
+    picture->sprite.texture = tex;
+
+    auto* plain = Box("Plain", *canvas, {500, 200}, {100, 100})->AddComponent<Image>();
+    plain->color = Color::Red();
+
+    // Yellow full blocks: glyph ink fills most of each cell.
+    auto* label = Box("Label", *canvas, {640, 500}, {600, 120})->AddComponent<Text>();
+    label->SetText("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88");
+    label->fontSize = 80;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {1, 1, 0, 1};
+
+    // A masked panel: its child spills right of it, and only the part inside shows.
+    GameObject* view = Box("View", *canvas, {900, 200}, {100, 100}); // x 850..950
+    view->AddComponent<RectMask>();
+    auto* spill = Box("Spill", *view, {100, 50}, {200, 100})->AddComponent<Image>(); // x 850..1050
+    spill->color = Color::White();
+
+    Picture pic = Draw();
+    ASSERT_EQ(pic.width, 1280);
+    ASSERT_EQ(pic.height, 720);
+    EXPECT_TRUE(Near(pic.At(200, 170), Color::Green())) << "bottom of the picture";
+    EXPECT_TRUE(Near(pic.At(200, 230), Color::Blue())) << "top of the picture";
+    EXPECT_TRUE(Near(pic.At(500, 200), Color::Red()));
+    EXPECT_TRUE(Near(pic.At(500, 260), Color::Black())) << "nothing drawn above the red box";
+    int yellow = pic.Count(340, 440, 940, 560, [](const Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.3f; });
+    EXPECT_GT(yellow, 4 * 30 * 50) << "four blocks of ink";
+    EXPECT_TRUE(Near(pic.At(900, 200), Color::White())) << "inside the mask";
+    EXPECT_TRUE(Near(pic.At(1000, 200), Color::Black())) << "outside the mask";
+}
