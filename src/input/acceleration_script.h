@@ -1,9 +1,13 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace portolan {
 
-/// One throttle slider of the in-game display (-1 ... +1). Releasing it close to stop snaps it to 0.
+class Slider;
+
+/// One throttle slider of the in-game display (-1 ... +1), on the slider's own object. Releasing it
+/// close to stop snaps it to 0. Without a slider widget (headless tools) it keeps the value itself.
 class AccelerationScript : public Component {
 public:
     void Initialize(float accPercent);
@@ -13,7 +17,7 @@ public:
     void DisableInput();
     /// The player lifted the finger: values strictly inside the dead zone return to stop.
     void OnPointerUp();
-    bool IsInteractable() const { return interactable_; }
+    bool IsInteractable() const;
 
     static constexpr float kDeadZone = 0.2f;
 
@@ -21,7 +25,7 @@ private:
     void FindSlider();
 
     bool initialized = false;
-    // Holds the value when the object carries no slider widget (headless tools and tests).
+    Ref<Slider> slider;
     float value_ = 0;
     bool interactable_ = true;
 };
