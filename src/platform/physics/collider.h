@@ -20,10 +20,17 @@ struct Bounds {
     Vector3 size() const { return max - min; }
 };
 
-/// Base of every collider. A collider follows its object's Transform (position, rotation and scale);
-/// colliders on an object with a Rigidbody, or on its children, make up that body's shape. Disabling
-/// the component (or its object) takes it out of the physics scene; triggers report overlaps instead
-/// of colliding. The collider's layer is its GameObject's layer.
+/// Base of every collider. A collider follows its object's Transform (position, rotation and scale),
+/// also when code moves it every frame; colliders on an object with a Rigidbody, or on its children,
+/// make up that body's shape. Disabling the component (or its object) takes it out of the physics
+/// scene; triggers report overlaps instead of colliding. The collider's layer is its GameObject's.
+///
+/// Callbacks run after each physics step, never inside Bullet, on the enabled components of the
+/// collider's object and of its Rigidbody's object: OnTriggerEnter/Exit when a trigger and another
+/// collider start/stop overlapping (one of them needs a Rigidbody), OnCollisionEnter (and
+/// CollisionExitReceiver::OnCollisionExit) when solid colliders start/stop touching (one of them a
+/// moving body). A collider that is disabled or moved away ends its pairs with an exit at the next
+/// step; one that is destroyed ends them silently, as there is no collider left to report.
 class Collider : public Component {
 public:
     ~Collider() override;

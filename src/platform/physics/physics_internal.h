@@ -51,6 +51,7 @@ struct ColliderNode {
     bool trigger = false;
     int layer = -1;
     Transform* lastParent = nullptr;
+    Transform* lastRoot = nullptr;
     // Pose last pushed to Bullet: world for standalone, relative to the body's object for compound parts.
     Vector3 lastPosition;
     Quaternion lastRotation;

@@ -304,10 +304,13 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::SyncCollider(ColliderNode& c) {
     Collider& col = *c.collider;
     Transform& t = col.transform();
-    if (t.parent() != c.lastParent) c.membershipDirty = true;
+    // A new parent, or a whole branch moved under another root, may change the owning body.
+    Transform* root = t.root();
+    if (t.parent() != c.lastParent || root != c.lastRoot) c.membershipDirty = true;
     if (c.membershipDirty || membershipAllDirty) {
         c.membershipDirty = false;
         c.lastParent = t.parent();
+        c.lastRoot = root;
         Rigidbody* rb = FindOwnerBody(col);
         BodyNode* owner = rb ? rb->node_ : nullptr;
         bool compound = owner && !col.isTrigger();
