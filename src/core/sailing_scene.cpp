@@ -4,6 +4,7 @@
 
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
+#include "input/calibrate_tilt_popup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -52,6 +53,7 @@ void BuildSailingSceneContent(Scene&) {
 
 void RegisterSailingScene() {
     RegisterShipEngineTemplates();
+    CalibrateTiltPopup::RegisterTemplate();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;
     // tools and tests that run the sailing scene alone get a scene of just the content.
     static bool contentAdded = false;

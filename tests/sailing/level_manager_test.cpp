@@ -4,7 +4,12 @@
 
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "input/calibrate_tilt_popup.h"
 #include "input/generic_input.h"
+#include "input/tilt_input.h"
+#include "platform/core/resources.h"
+#include "platform/input/scripted_input.h"
+#include "platform/ui/text.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -306,6 +311,38 @@ TEST_F(SailingScene, CloudVolumesBringRainAndLeavingStopsIt) {
     cloud->transform().SetPosition(Ship().transform().position() + Vector3(2000, 0, 0));
     Steps(3);
     EXPECT_FALSE(level->IsRainingNow());
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(SailingScene, TiltCalibrationRecordsTheOriginAndTheNextSchemeGetsIt) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    ScriptedInput device;
+    Input::SetBackend(&device);
+    device.Next().SetAcceleration(Vector3(0, -0.8f, -0.55f));
+    Frames(1);
+    GameObject* popup = Resources::Instantiate("Popups/CalibrateTiltPopup");
+    ASSERT_NE(popup, nullptr);
+    Frames(1);
+    auto* calibrate = popup->GetComponent<CalibrateTiltPopup>();
+    EXPECT_EQ(calibrate->mainText->text(), "TILTCALIBRATEINFO1");
+    Transform* button = popup->transform().Find("CalibrateButton");
+    ASSERT_NE(button, nullptr);
+    calibrate->PerformClickActionsPopup(&button->gameObject(), -1);
+    EXPECT_FLOAT_EQ(level->tiltValue, -0.55f);
+    // The value reaches a tilt scheme when the controller next builds one.
+    status->savedGameProperties.settings->input = InputOptions::Tilt;
+    level->GamePause();
+    level->GameResume();
+    auto* tilt = dynamic_cast<TiltInput*>(level->GetUserInput());
+    ASSERT_NE(tilt, nullptr);
+    EXPECT_FLOAT_EQ(tilt->origin, -0.55f);
+    Input::SetBackend(nullptr);
 }
 
 } // namespace
