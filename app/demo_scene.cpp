@@ -10,8 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
-#include "platform/render/draw_list_2d.h"
-#include "platform/render/font.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -21,6 +19,15 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/window.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input_backend.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace portolan {
 namespace {
@@ -37,64 +44,104 @@ public:
     }
 };
 
-// The demo's panel: a title bar, a caption, a button and a slider drawn as quads and Font text.
-class DemoPanelOverlay final : public OverlaySource {
+// The panel's behaviour: the button starts and stops the wake, the slider sets its strength.
+class DemoPanelController final : public Component {
 public:
-    void BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) override {
-        if (!font_) font_ = Font::Load(Font::DefaultPath(), 20);
-        int r[4];
-        DemoPanelRect(screenWidth, screenHeight, r);
-        const float x = float(r[0]), y = float(r[1]), w = float(r[2]), h = float(r[3]);
-        Quad(out, x, y, w, h, Color(0.06f, 0.10f, 0.18f, 0.88f));                  // body
-        Quad(out, x, y + h - 40, w, 40, Color(0.92f, 0.55f, 0.12f, 1.0f));         // title bar
-        Text(out, "Portolan engine demo", x + 14, y + h - 28, Color(0.05f, 0.05f, 0.1f, 1));
-        Text(out, "Sky, sea, ship, wake, route, 3D text", x + 14, y + h - 70, Color(0.9f, 0.93f, 1.0f, 1));
-        Quad(out, x + 14, y + 60, 150, 40, Color(0.16f, 0.62f, 0.34f, 1));           // button
-        Text(out, "Set sail", x + 50, y + 73, Color::White());
-        const float t = float(Time::UnscaledTime());
-        const float value = 0.5f + 0.5f * std::sin(t);
-        Quad(out, x + 14, y + 26, w - 28, 8, Color(0.35f, 0.4f, 0.5f, 1));          // slider track
-        Quad(out, x + 14, y + 26, (w - 28) * value, 8, Color(0.3f, 0.7f, 1.0f, 1));  // slider fill
-        Quad(out, x + 14 + (w - 28) * value - 8, y + 20, 16, 20, Color::White());    // slider handle
+    Ref<ParticleSystem> wake;
+    Ref<Button> button;
+    Ref<Slider> slider;
+    Ref<Text> buttonLabel;
+    Ref<Text> caption;
+
+    void Start() override {
+        button->onClick.Subscribe([this](int) { ToggleWake(); });
+        slider->onValueChanged.Subscribe([this](float v) { SetStrength(v); });
+        SetStrength(slider->value());
     }
 
 private:
-    void Quad(DrawList2D& out, float x, float y, float w, float h, const Color& c) {
-        AppendQuad(out, x, y, w, h, {0, 0}, {1, 1}, c);
-        AddCommand(out, nullptr, false);
+    void ToggleWake() {
+        if (!wake) return;
+        if (wake->isEmitting()) wake->Stop();
+        else wake->Play();
+        buttonLabel->SetText(wake->isEmitting() ? "Stop wake" : "Set sail");
     }
-    void Text(DrawList2D& out, const char* text, float x, float baseline, const Color& c) {
-        std::string_view s(text);
-        for (size_t pos = 0; pos < s.size();) {
-            const Glyph& g = font_->GetGlyph(Font::NextCodepoint(s, pos));
-            if (g.width > 0)
-                AppendQuad(out, x + g.bearing.x, baseline + g.bearing.y - float(g.height), float(g.width), float(g.height),
-                           g.uvMin, g.uvMax, c);
-            x += g.advance;
-        }
-        AddCommand(out, font_->atlas(), true);
+    void SetStrength(float v) {
+        if (wake) wake->emission.rateOverTime = 20.0f + 110.0f * v;
+        caption->SetText("Wake strength " + std::to_string(int(v * 100.0f + 0.5f)) + "%");
     }
-    static void AppendQuad(DrawList2D& out, float x, float y, float w, float h, Vector2 uv0, Vector2 uv1, const Color& c) {
-        uint32_t b = uint32_t(out.vertices.size());
-        out.vertices.push_back({{x, y}, {uv0.x, uv0.y}, c});
-        out.vertices.push_back({{x, y + h}, {uv0.x, uv1.y}, c});
-        out.vertices.push_back({{x + w, y + h}, {uv1.x, uv1.y}, c});
-        out.vertices.push_back({{x + w, y}, {uv1.x, uv0.y}, c});
-        for (uint32_t i : {b, b + 1, b + 2, b, b + 2, b + 3}) out.indices.push_back(i);
-    }
-    // One command per run of quads since the previous command.
-    static void AddCommand(DrawList2D& out, std::shared_ptr<Texture> texture, bool alpha) {
-        uint32_t first = out.commands.empty() ? 0 : out.commands.back().firstIndex + out.commands.back().indexCount;
-        DrawCommand2D cmd;
-        cmd.texture = std::move(texture);
-        cmd.alphaTexture = alpha;
-        cmd.firstIndex = first;
-        cmd.indexCount = uint32_t(out.indices.size()) - first;
-        if (cmd.indexCount) out.commands.push_back(std::move(cmd));
-    }
-
-    std::shared_ptr<Font> font_;
 };
+
+GameObject* UiBox(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot) {
+    GameObject* go = CreateUiObject(name, parent);
+    RectTransform::Of(*go).SetFixed(anchor, position, size, pivot);
+    return go;
+}
+
+Image* AddImage(GameObject& go, const Color& c) {
+    Image* image = go.AddComponent<Image>();
+    image->color = c;
+    return image;
+}
+
+Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, const Color& c, TextAnchor align,
+               float leftPadding) {
+    GameObject* go = CreateUiObject(name, parent);
+    RectTransform::Of(*go).SetStretch(leftPadding, 0, 0, 0);
+    Text* label = go->AddComponent<Text>();
+    label->SetText(text);
+    label->fontSize = 20;
+    label->color = c;
+    label->alignment = align;
+    label->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    return label;
+}
+
+// A panel in the top-left corner: title bar, caption, button and slider from the UI toolkit.
+void BuildDemoUi(ParticleSystem* wake) {
+    GameObject* canvasObject = CreateUiObject("DemoCanvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* panel = UiBox("Panel", *canvasObject, {0, 1}, {24, -24}, {380, 190}, {0, 1});
+    AddImage(*panel, Color(0.06f, 0.10f, 0.18f, 0.88f));
+
+    GameObject* bar = UiBox("TitleBar", *panel, {0, 1}, {0, 0}, {380, 40}, {0, 1});
+    AddImage(*bar, Color(0.92f, 0.55f, 0.12f, 1.0f));
+    AddLabel(*bar, "Title", "Portolan engine demo", Color(0.05f, 0.05f, 0.1f), TextAnchor::MiddleLeft, 14);
+
+    GameObject* captionBox = UiBox("Caption", *panel, {0, 1}, {0, -50}, {380, 30}, {0, 1});
+    Text* caption = AddLabel(*captionBox, "CaptionText", "", Color(0.9f, 0.93f, 1.0f), TextAnchor::MiddleLeft, 14);
+
+    GameObject* buttonObject = UiBox("SetSailButton", *panel, {0, 0}, {14, 60}, {150, 40}, {0, 0});
+    AddImage(*buttonObject, Color(0.16f, 0.62f, 0.34f, 1));
+    Button* button = buttonObject->AddComponent<Button>();
+    Text* buttonLabel = AddLabel(*buttonObject, "Label", "Stop wake", Color::White(), TextAnchor::MiddleCenter, 0);
+
+    GameObject* sliderObject = UiBox("WakeSlider", *panel, {0, 0}, {14, 20}, {352, 16}, {0, 0});
+    AddImage(*sliderObject, Color(0.35f, 0.4f, 0.5f, 1));
+    Slider* slider = sliderObject->AddComponent<Slider>();
+    GameObject* fillArea = CreateUiObject("Fill Area", *sliderObject);
+    RectTransform::Of(*fillArea).SetStretch();
+    GameObject* fill = CreateUiObject("Fill", *fillArea);
+    RectTransform::Of(*fill).SetStretch();
+    AddImage(*fill, Color(0.3f, 0.7f, 1.0f, 1));
+    GameObject* handleArea = CreateUiObject("Handle Slide Area", *sliderObject);
+    RectTransform::Of(*handleArea).SetStretch(0, -4, 0, -4);
+    GameObject* handle = CreateUiObject("Handle", *handleArea);
+    RectTransform& handleRect = RectTransform::Of(*handle);
+    handleRect.SetAnchors({0, 0}, {0, 1});
+    handleRect.SetSizeDelta({16, 0});
+    AddImage(*handle, Color::White());
+    slider->SetFillRect(&RectTransform::Of(*fill));
+    slider->SetHandleRect(&handleRect);
+    slider->SetValueWithoutNotify(0.6f);
+
+    auto* controller = panel->AddComponent<DemoPanelController>();
+    controller->wake = wake;
+    controller->button = button;
+    controller->slider = slider;
+    controller->buttonLabel = buttonLabel;
+    controller->caption = caption;
+}
 
 GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                        Transform* parent = nullptr) {
@@ -126,11 +173,6 @@ void DemoPanelRect(int screenWidth, int screenHeight, int (&rect)[4]) {
     rect[1] = screenHeight - 24 - 190;
     rect[2] = 380;
     rect[3] = 190;
-}
-
-OverlaySource& DemoPanel() {
-    static DemoPanelOverlay panel;
-    return panel;
 }
 
 void BuildDemoScene() {
@@ -218,6 +260,8 @@ void BuildDemoScene() {
     title->transform().SetPosition({0, 12.5f, 6});
     // Face the camera: text reads correctly when looked at along its +z.
     title->transform().SetRotation(Quaternion::LookRotation(title->transform().position() - camObject->transform().position()));
+
+    BuildDemoUi(wake);
 }
 
 int RunDemoScene(const DemoSceneOptions& options) {
@@ -234,14 +278,24 @@ int RunDemoScene(const DemoSceneOptions& options) {
                      error.c_str());
         return 1;
     }
-    if (options.eventHandler) window->SetEventHandler(options.eventHandler);
+    SdlInputBackend input;
+    Input::SetBackend(&input);
+    Input::SetScreenSize(window->width(), window->height());
+    window->SetEventHandler([&](const SDL_Event& event) {
+        input.HandleEvent(event);
+        if (options.eventHandler) options.eventHandler(event);
+    });
+    Window* raw = window.get();
+    window->SetResizeHandler([raw](int, int) { Input::SetScreenSize(raw->width(), raw->height()); });
     auto renderer = Renderer::CreateForWindow(*window);
     if (!renderer) {
         std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started; run with --headless to play without a window.\n");
         return 1;
     }
+    UiSystem ui;
+    Engine::AddSystem(&ui);
     Engine::AddSystem(renderer.get());
-    Renderer::AddOverlaySource(&DemoPanel());
+    Renderer::AddOverlaySource(&ui);
     BuildDemoScene();
 
     constexpr float kStep = 1.0f / 60.0f;
@@ -260,9 +314,11 @@ int RunDemoScene(const DemoSceneOptions& options) {
 
     int rc = 0;
     if (!options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;
-    Renderer::RemoveOverlaySource(&DemoPanel());
-    Engine::RemoveSystem(renderer.get());
+    Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();
+    Engine::RemoveSystem(renderer.get());
+    Engine::RemoveSystem(&ui);
+    Input::SetBackend(nullptr);
     RenderSettings::Reset();
     renderer.reset();
     window.reset();

@@ -6,8 +6,6 @@ union SDL_Event;
 
 namespace portolan {
 
-class OverlaySource;
-
 /// `portolan --demo-scene [--screenshot FILE] [--frames N] [--window-size WxH]`
 struct DemoSceneOptions {
     std::string screenshotPath; // written after the last frame; empty: none
@@ -26,11 +24,11 @@ int RunDemoScene(const DemoSceneOptions& options);
 
 /// Builds the demo's objects into the active scene and sets the scene-wide look; also used by the
 /// render tests and benchmarks. The objects are named "Main Camera", "Sun", "Sea", "Ship",
-/// "Bridge", "Wake", "Route" and "Title".
+/// "Bridge", "Wake", "Route" and "Title"; the UI canvas "DemoCanvas" holds "Panel" with
+/// "SetSailButton" (starts and stops the wake) and "WakeSlider" (its strength). A UiSystem must be
+/// registered (as engine system and overlay source) for the panel to work and show.
 void BuildDemoScene();
-/// The demo's screen-space panel (drawn by the renderer after the 3D view); BuildDemoScene does not
-/// add it. Its rectangle in pixels (origin bottom-left) for a screen of the given size.
-OverlaySource& DemoPanel();
+/// The panel's rectangle in pixels (origin bottom-left) for a screen of the given size.
 void DemoPanelRect(int screenWidth, int screenHeight, int (&rect)[4]);
 
 } // namespace portolan

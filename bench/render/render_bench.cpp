@@ -9,12 +9,14 @@
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
 
 namespace portolan {
 namespace {
 
 // The demo in a window without vsync, warmed up so every buffer has reached its size.
 struct DemoWindow {
+    UiSystem ui;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     bool Open(benchmark::State& state) {
@@ -34,8 +36,10 @@ struct DemoWindow {
             state.SkipWithError("OpenGL 3.3 not available");
             return false;
         }
+        ui.SetReadInput(false);
+        Engine::AddSystem(&ui);
         Engine::AddSystem(renderer.get());
-        Renderer::AddOverlaySource(&DemoPanel());
+        Renderer::AddOverlaySource(&ui);
         BuildDemoScene();
         for (int i = 0; i < 120; ++i) Step();
         return true;
@@ -45,8 +49,9 @@ struct DemoWindow {
         Engine::RunFrame(1.0f / 60.0f);
     }
     ~DemoWindow() {
-        Renderer::RemoveOverlaySource(&DemoPanel());
+        Renderer::RemoveOverlaySource(&ui);
         Engine::Reset();
+        Engine::RemoveSystem(&ui);
         if (renderer) Engine::RemoveSystem(renderer.get());
         renderer.reset();
         window.reset();
@@ -84,13 +89,19 @@ void BM_HeadlessSceneWalk(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Engine::Reset();
     auto renderer = Renderer::CreateHeadless(1280, 720);
+    UiSystem ui;
+    ui.SetReadInput(false);
+    Engine::AddSystem(&ui);
     Engine::AddSystem(renderer.get());
+    Renderer::AddOverlaySource(&ui);
     BuildDemoScene();
     for (int i = 0; i < 120; ++i) Engine::RunFrame(1.0f / 60.0f);
     for (auto _ : state) renderer->Render();
     state.counters["draws"] = renderer->stats().drawCalls;
+    Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();
     Engine::RemoveSystem(renderer.get());
+    Engine::RemoveSystem(&ui);
 }
 BENCHMARK(BM_HeadlessSceneWalk)->Unit(benchmark::kMicrosecond);
 

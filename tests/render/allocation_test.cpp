@@ -10,6 +10,7 @@
 
 #include "demo_scene.h"
 #include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
 #include "render_fixture.h"
 
 namespace {
@@ -44,11 +45,16 @@ long AllocationsDuring(Renderer& renderer, int frames) {
 class AllocationTest : public testing::RenderTest {};
 
 TEST_F(AllocationTest, HeadlessFrameOfTheDemoSceneAllocatesNothing) {
-    Renderer::AddOverlaySource(&DemoPanel());
+    UiSystem ui;
+    ui.SetReadInput(false);
+    Engine::AddSystem(&ui);
+    Renderer::AddOverlaySource(&ui);
     BuildDemoScene();
     Frames(120);
     EXPECT_EQ(AllocationsDuring(*renderer, 30), 0);
-    Renderer::RemoveOverlaySource(&DemoPanel());
+    Renderer::RemoveOverlaySource(&ui);
+    Engine::Reset();
+    Engine::RemoveSystem(&ui);
 }
 
 TEST(AllocationGlTest, OpenGlFrameOfTheDemoSceneAllocatesNothing) {
@@ -60,14 +66,18 @@ TEST(AllocationGlTest, OpenGlFrameOfTheDemoSceneAllocatesNothing) {
     if (!window) GTEST_SKIP() << "no display";
     auto renderer = Renderer::CreateForWindow(*window);
     ASSERT_NE(renderer, nullptr);
+    UiSystem ui;
+    ui.SetReadInput(false);
+    Engine::AddSystem(&ui);
     Engine::AddSystem(renderer.get());
-    Renderer::AddOverlaySource(&DemoPanel());
+    Renderer::AddOverlaySource(&ui);
     BuildDemoScene();
     for (int i = 0; i < 120; ++i) Engine::RunFrame(1.0f / 60.0f);
     EXPECT_EQ(AllocationsDuring(*renderer, 30), 0);
-    Renderer::RemoveOverlaySource(&DemoPanel());
+    Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();
     Engine::RemoveSystem(renderer.get());
+    Engine::RemoveSystem(&ui);
     Log::SetConsoleEnabled(true);
 }
 

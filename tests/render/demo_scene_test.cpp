@@ -18,6 +18,11 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/render/window.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "render_fixture.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace portolan {
@@ -71,13 +76,16 @@ protected:
         if (!window) GTEST_SKIP() << "no display: " << error;
         renderer = Renderer::CreateForWindow(*window);
         ASSERT_NE(renderer, nullptr);
+        ui.SetReadInput(false);
+        Engine::AddSystem(&ui);
         Engine::AddSystem(renderer.get());
-        Renderer::AddOverlaySource(&DemoPanel());
+        Renderer::AddOverlaySource(&ui);
         BuildDemoScene();
     }
     void TearDown() override {
-        Renderer::RemoveOverlaySource(&DemoPanel());
+        Renderer::RemoveOverlaySource(&ui);
         Engine::Reset();
+        Engine::RemoveSystem(&ui);
         if (renderer) Engine::RemoveSystem(renderer.get());
         renderer.reset();
         window.reset();
@@ -96,6 +104,7 @@ protected:
     }
     Vector3 Screen(const Vector3& world) { return Camera::main()->WorldToScreenPoint(world); }
 
+    UiSystem ui;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
 };
@@ -248,6 +257,55 @@ TEST(DemoSceneRun, WithoutADisplaySaysSoAndPointsToHeadless) {
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace portolan
+
+namespace portolan {
+namespace {
+
+class DemoPanelTest : public testing::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        ui.SetReadInput(false);
+        ui.SetScreenSize(1280, 720);
+        Engine::AddSystem(&ui);
+        BuildDemoScene();
+        Frames(2);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Engine::RemoveSystem(&ui);
+        RenderTest::TearDown();
+    }
+    UiSystem ui;
+};
+
+TEST_F(DemoPanelTest, ButtonTogglesTheWakeAndSliderSetsItsStrength) {
+    ParticleSystem* wake = GameObject::Find("Wake")->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(wake->isEmitting());
+    UiRect button = RectTransform::Of(*GameObject::Find("SetSailButton")).screenRect();
+    int r[4];
+    DemoPanelRect(1280, 720, r);
+    EXPECT_GE(button.x, float(r[0]));
+    EXPECT_LE(button.yMax(), float(r[1] + r[3])) << "the button lies inside the panel";
+
+    Vector2 centre{button.x + button.width * 0.5f, button.y + button.height * 0.5f};
+    ui.PointerDown(-1, centre);
+    ui.PointerUp(-1, centre);
+    EXPECT_FALSE(wake->isEmitting());
+    Text* label = GameObject::Find("SetSailButton")->GetComponentInChildren<Text>();
+    EXPECT_EQ(label->text(), "Set sail");
+    ui.PointerDown(-1, centre);
+    ui.PointerUp(-1, centre);
+    EXPECT_TRUE(wake->isEmitting());
+
+    Slider* slider = GameObject::Find("WakeSlider")->GetComponent<Slider>();
+    slider->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(wake->emission.rateOverTime, 130.0f);
+    EXPECT_EQ(GameObject::Find("CaptionText")->GetComponent<Text>()->text(), "Wake strength 100%");
 }
 
 } // namespace
