@@ -100,6 +100,24 @@ void BM_FourRays300m(benchmark::State& state) {
 }
 BENCHMARK(BM_FourRays300m)->Unit(benchmark::kMicrosecond);
 
+// Each query first checks every collider against its Transform: the cost with a streamed-in port's
+// worth of static colliders (two levels deep under the port objects).
+void BM_FourRays300mWithPortColliders(benchmark::State& state) {
+    SeaScene scene;
+    for (int port = 0; port < 10; ++port) {
+        GameObject* root = GameObject::Create("Port");
+        root->transform().SetPosition({float(port) * 1000.0f - 5000.0f, 0, 3000});
+        for (int i = 0; i < int(state.range(0)) / 10; ++i) {
+            GameObject* building = GameObject::Create("Building", &root->transform());
+            building->transform().SetLocalPosition({float(i % 10) * 30.0f, 0, float(i / 10) * 30.0f});
+            building->AddComponent<BoxCollider>()->SetSize({20, 20, 20});
+        }
+    }
+    Engine::RunFrame(0.02f);
+    for (auto _ : state) benchmark::DoNotOptimize(scene.Probe());
+}
+BENCHMARK(BM_FourRays300mWithPortColliders)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 void BM_StepAndFourRays(benchmark::State& state) {
     SeaScene scene;
     int hits = 0;

@@ -182,7 +182,7 @@ struct PhysicsWorldImpl final : public EngineSystem {
 
 private:
     void SyncCollider(ColliderNode& c);
-    void SyncStandalone(ColliderNode& c);
+    void SyncStandalone(ColliderNode& c, const Vector3& position, const Quaternion& rotation, const Vector3& scale);
     void SyncBody(BodyNode& b);
     void SyncJoint(JointNode& j);
     void AttachCollider(ColliderNode& c, BodyNode* owner, bool compound);

@@ -110,6 +110,22 @@ void RelativePose(const Collider& col, const Transform& bodyTransform, Vector3 o
     scale = Vector3::Scale(bodyScale, scale);
 }
 
+/// World placement of a point in `t`'s local space, with its world rotation, scale and root, in one walk
+/// up the hierarchy (the same composition as the Transform's matrices, without building them).
+Transform* WorldPose(Transform& t, Vector3 localPoint, Vector3& pos, Quaternion& rot, Vector3& scale) {
+    pos = localPoint;
+    rot = Quaternion::Identity();
+    scale = Vector3::One();
+    Transform* x = &t;
+    for (;;) {
+        pos = x->localRotation() * Vector3::Scale(x->localScale(), pos) + x->localPosition();
+        rot = x->localRotation() * rot;
+        scale = Vector3::Scale(x->localScale(), scale);
+        if (!x->parent()) return x;
+        x = x->parent();
+    }
+}
+
 btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 template <class T>
@@ -304,8 +320,10 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::SyncCollider(ColliderNode& c) {
     Collider& col = *c.collider;
     Transform& t = col.transform();
+    Vector3 position, scale;
+    Quaternion rotation;
+    Transform* root = WorldPose(t, col.center() + col.ShapeOrigin(), position, rotation, scale);
     // A new parent, or a whole branch moved under another root, may change the owning body.
-    Transform* root = t.root();
     if (t.parent() != c.lastParent || root != c.lastRoot) c.membershipDirty = true;
     if (c.membershipDirty || membershipAllDirty) {
         c.membershipDirty = false;
@@ -337,7 +355,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderNode& c) {
             if (c.shapeDirty || p != c.lastPosition || q != c.lastRotation || s != c.lastScale) c.owner->rebuild = true;
         }
     } else {
-        SyncStandalone(c);
+        SyncStandalone(c, position, rotation, scale);
     }
 }
 
@@ -354,10 +372,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderNode& c, const Vector3& scale) {
     return c.shape != nullptr;
 }
 
-void PhysicsWorldImpl::SyncStandalone(ColliderNode& c) {
-    Collider& col = *c.collider;
-    Transform& t = col.transform();
-    Vector3 scale = t.lossyScale();
+void PhysicsWorldImpl::SyncStandalone(ColliderNode& c, const Vector3& p, const Quaternion& q, const Vector3& scale) {
     if (c.shapeDirty || scale != c.lastScale) {
         RemoveStandalone(c);
         BuildShape(c, scale);
@@ -380,8 +395,6 @@ void PhysicsWorldImpl::SyncStandalone(ColliderNode& c) {
         c.object->setCollisionFlags(flags);
         c.poseKnown = false;
     }
-    Vector3 p = t.TransformPoint(col.center() + col.ShapeOrigin());
-    Quaternion q = t.rotation();
     bool moved = !c.poseKnown || p != c.lastPosition || q != c.lastRotation;
     if (moved) {
         btTransform tr = MakeTransform(p, q);
