@@ -160,7 +160,10 @@ TEST_F(ContactsTest, DestroyingItselfInsideItsCollisionCallbackIsSafe) {
         Ref<GameObject> ballRef(ball);
         Steps(10);
         EXPECT_FALSE(ballRef);
-        EXPECT_EQ(groundLog->collisions.size(), 1u);
+        // A deferred destroy leaves the ball for the ground's callback; an immediate one leaves it
+        // only if the ground happened to hear first.
+        if (immediate) EXPECT_LE(groundLog->collisions.size(), 1u);
+        else EXPECT_EQ(groundLog->collisions.size(), 1u);
         // The hooks after the one that destroyed the object are not called.
         EXPECT_FALSE(secondCalled);
         Steps(10);
