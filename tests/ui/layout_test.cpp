@@ -191,3 +191,39 @@ TEST_F(LayoutTest, FindWidgetIsTypedAndLogsWhatIsMissing) {
     EXPECT_FALSE(FindWidget<Button>(*popup, "Title"));
     EXPECT_TRUE(log.Contains("\"Title\" under \"SettingsPopup\" has no Button"));
 }
+
+TEST_F(LayoutTest, DegenerateValuesGiveSafeResults) {
+    LogCapture log;
+    Canvas* canvas = MakeCanvas();
+    canvas->gameObject().GetComponent<CanvasScaler>()->referenceResolution = {0, 0};
+    GameObject* box = Box("Box", *canvas, {100, 100}, {-50, 40}); // negative width
+    box->AddComponent<Image>();
+    GameObject* squashed = Box("Squashed", *canvas, {300, 300}, {100, 100});
+    squashed->transform().SetLocalScale({0, 1, 1}); // zero scale cannot be inverted
+    squashed->AddComponent<Button>();
+    squashed->AddComponent<Image>();
+    auto* grid = Box("Grid", *canvas, {600, 300}, {0, 0})->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {0, 0};
+    grid->constraintCount = 0;
+    grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    Box("Cell", grid->gameObject(), {0, 0}, {1, 1});
+
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{100000, 10}}) {
+        ui.SetScreenSize(w, h);
+        ui.UpdateLayout();
+        DrawList2D list;
+        ui.BuildOverlay(list, w, h);
+        for (const auto& v : list.vertices) {
+            EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+        }
+    }
+    ui.SetScreenSize(1280, 720);
+    for (Vector2 p : {Vector2{NAN, NAN}, Vector2{1e30f, -1e30f}, Vector2{300, 300}}) {
+        ui.PointerDown(-1, p);
+        ui.PointerMove(-1, p);
+        ui.PointerUp(-1, p);
+    }
+    EXPECT_EQ(ui.Raycast({300, 300}), nullptr) << "a zero-scale box covers nothing";
+    EXPECT_GE(grid->rows(), 1);
+    EXPECT_EQ(log.Count("the reference resolution must be positive"), 1) << "said once, not every frame";
+}

@@ -19,6 +19,9 @@ public:
     float scaleFactor = 1.0f;
 
     float ScaleFactorFor(int screenWidth, int screenHeight) const;
+
+private:
+    mutable bool warned_ = false;
 };
 
 } // namespace portolan
