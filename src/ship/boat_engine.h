@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cameras/camera_properties.h"
 #include "core/precipitation_level.h"
 
 #include "input/input_limitation.h"
@@ -32,6 +33,7 @@ class BoatEngine : public Component {
 public:
     // Template references: the named points of the ship.
     BoatProperties boatProperties;
+    CameraProperties cameraProperties;
     Ref<Transform> centerOfMass;
     Ref<Transform> rudderFront, rudderBack;
     Ref<Transform> frontEngine, backEngine;
@@ -111,6 +113,7 @@ public:
     float GetBoatDimmensionMica() const;
     float GetFrontFocar() const;
     float GetBackFocar() const;
+    const CameraProperties& GetCameraProperties() const { return cameraProperties; }
     Transform* GetLeftPoint() const { return leftPoint.Get(); }
     Transform* GetRightPoint() const { return rightPoint.Get(); }
     const InputLimitation& GetInputLimitation() const { return inputLimitation; }

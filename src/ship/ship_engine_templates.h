@@ -2,6 +2,7 @@
 #include <array>
 
 #include "ship/boat_characteristic_types.h"
+#include "cameras/camera_properties.h"
 #include "ship/boat_properties.h"
 
 namespace portolan {
@@ -16,6 +17,7 @@ struct ShipEngineTuning {
     float mass;        ///< kilograms
     float angularDrag; ///< per second
     BoatProperties properties;
+    CameraProperties camera;
 };
 
 /// The eleven ships' templates, in BoatName order.
