@@ -174,6 +174,22 @@ TEST_F(QueriesTest, ColliderMovedByCodeIsFoundWhereItNowIs) {
     }
 }
 
+TEST_F(QueriesTest, ScaleOfTheObjectAndItsParentsScalesTheShape) {
+    GameObject* world = GameObject::Create("World");
+    world->transform().SetLocalScale({2, 2, 2});
+    GameObject* crate = Box("Crate", {0, 0, 10}, {1, 1, 1}, 0, &world->transform());
+    crate->transform().SetLocalScale({1, 1, 3}); // 1 x 1 x 1 box, 6 m deep in the world
+    crate->GetComponent<BoxCollider>()->SetCenter({0, 0, 0.25f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit));
+    EXPECT_NEAR(hit.distance, 10.0f + 0.25f * 6.0f - 3.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 100}, Vector3::Back(), hit));
+    EXPECT_NEAR(hit.point.z, 10.0f + 0.25f * 6.0f + 3.0f, 1e-3f);
+    crate->transform().SetLocalScale({1, 1, 1}); // scale changes are noticed too
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit));
+    EXPECT_NEAR(hit.distance, 10.0f + 0.25f * 2.0f - 1.0f, 1e-3f);
+}
+
 TEST_F(QueriesTest, BadInputHitsNothingAndLogs) {
     Box("Wall", {0, 0, 10}, {4, 4, 1});
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::Zero(), 100));

@@ -155,6 +155,21 @@ TEST_F(RigidbodyTest, MovedByCodeKeepsVelocityAndKinematicMoveSweeps) {
     EXPECT_NEAR(gateRb->velocity().x, 1.0f / kStep, 1e-2f);
 }
 
+TEST_F(RigidbodyTest, KinematicBodyPushesWhatIsInItsWay) {
+    GameObject* pusher = Box("Pusher", {0, 0, 0}, {2, 2, 2});
+    Rigidbody* pusherRb = Body(pusher);
+    pusherRb->SetIsKinematic(true);
+    GameObject* crate = Box("Crate", {2.5f, 0, 0}, {1, 1, 1});
+    Rigidbody* crateRb = Body(crate, 1);
+    pusher->AddComponent<Pusher>()->push = [](Rigidbody& body) {
+        body.MovePosition(body.position() + Vector3(2.0f * kStep, 0, 0));
+    };
+    Steps(50);
+    EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-3f);
+    EXPECT_GT(crate->transform().position().x, 3.4f); // shoved ahead of the moving face at x = 3
+    EXPECT_GT(crateRb->velocity().x, 1.0f);
+}
+
 TEST_F(RigidbodyTest, FixedJointHoldsBodiesTogether) {
     GameObject* tug = Ball("Tug", {0, 0, 0}, 0.5f);
     Rigidbody* tugRb = Body(tug);
