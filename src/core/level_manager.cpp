@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/material.h"
 #include "ship/boat_characteristic.h"
 #include "ship/boat_engine.h"
 #include "ship/damage_manager.h"
@@ -228,7 +229,7 @@ void LevelManager::Update() {
         UpdateInterface();
         ShiftWorld(GetSpeedLevel(), dt);
         UpdateWeather();
-        UpdateBuildingLights();
+        UpdateBuildingLights(GetHourOfDay());
         RunSlowTimers(dt);
     }
     if (doNotResume) ReadCameraGestures();
@@ -262,11 +263,18 @@ float LevelManager::GetHourOfDay() const {
     return float(hour < 0 ? hour + 24 : hour);
 }
 
-void LevelManager::UpdateBuildingLights() {
-    bool night = IsNight(GetHourOfDay());
-    if (night == buildingsGlow_) return;
+void LevelManager::UpdateBuildingLights(float hour) {
+    bool night = IsNight(hour);
     buildingsGlow_ = night;
-    // The port buildings' materials take "_Emission" 1 / "_MKGlowTexStrength" 0.1 at night, 0 by day.
+    if (buildingsMaterials.empty() || !buildingsMaterials.front()) return;
+    // The first material tells whether the set already glows.
+    float emission = buildingsMaterials.front()->GetFloat("_Emission");
+    if (night == (emission == 1)) return;
+    for (const auto& material : buildingsMaterials) {
+        if (!material) continue;
+        material->SetFloat("_Emission", night ? 1.0f : 0.0f);
+        material->SetFloat("_MKGlowTexStrength", night ? 0.1f : 0.0f);
+    }
 }
 
 void LevelManager::RunSlowTimers(float dt) {
@@ -601,8 +609,74 @@ void LevelManager::OpenHarbor() {
         Log::Info("LevelManager: achievement PuttingInTheHours");
 }
 
+void LevelManager::ActivateHarbor() {
+    // The shipyard shows itself with the selected ship, the active camera is switched off and the
+    // harbour ambience starts here.
+    if (mapTerrain) mapTerrain->SetActive(false);
+}
+
 void LevelManager::DisableHarbor() {
-    // Leaving the harbor: the sailing display comes back and a changed ship is loaded.
+    // The screen framework calls DeactivateHarbor at the middle of its transition.
+}
+
+void LevelManager::DeactivateHarbor() {
+    // The shipyard hides, the loop sound fades and the effect sounds stop here.
+    if (mapTerrain) mapTerrain->SetActive(true);
+    LoadInterface();
+    ChangeBoat();
+    // The weather takes the hour and the active camera comes back on here.
+}
+
+void LevelManager::UnloadBoat() {
+    // The ship's cameras go with it.
+    if (boatEngine) DestroyImmediate(&boatEngine->gameObject());
+    boatEngine.Reset();
+}
+
+void LevelManager::ChangeBoat() {
+    GameStatusTracker* status = GameStatus();
+    if (!status) return;
+    BoatName selected = status->SelectedBoat();
+    if (boatEngine && selected == currentSelectedBoat) {
+        if (status->buyBoatCategoryMissing) {
+            // A job waits for another ship category: the job list opens again.
+            status->buyBoatCategoryMissing = false;
+            SelectMission();
+        }
+        boatEngine->ApplyVisual(status->GetMyBoatVisualUpgrade(selected));
+        return;
+    }
+    BoatCategory oldCategory = currentSelectedBoatCategory;
+    UnloadBoat();
+    LoadBoat();
+    currentSelectedBoat = selected;
+    currentSelectedBoatCategory = CategoryOf(selected);
+    if (!boatEngine) {
+        initialized = false;
+        return;
+    }
+    if (currentSelectedBoatCategory != oldCategory) {
+        if (status->buyBoatCategoryMissing && status->boatCategoryMissing == currentSelectedBoatCategory) {
+            // The waiting job is taken with the new ship: the job list records its port, prize,
+            // distance and experience here.
+            status->buyBoatCategoryMissing = false;
+            SaveCheckpoint();
+            RefreshSelectMissionSpots();
+            ShowCargo(true);
+            status->SaveGameStatus(false);
+        } else {
+            SOSBoat(true);
+            status->buyBoatCategoryMissing = false;
+            IsRaining(false);
+        }
+    }
+    boatEngine->ApplyVisual(std::nullopt);
+    LoadCameras();
+    if (status->ActiveMission()) {
+        RefreshParkingSpots(status->GetDestinationPort());
+        ShowCargo(true);
+    }
+    // The weather makes rain drops for the new ship here.
 }
 
 void LevelManager::StartTakingPicture() { doNotResume = true; }

@@ -18,6 +18,7 @@
 namespace portolan {
 
 class AccelerationScript;
+class Material;
 class BoatEngine;
 class GameObject;
 class GameStatusTracker;
@@ -56,6 +57,13 @@ public:
     void ChangeCamera();
     void OpenHarbor();
     void DisableHarbor();
+    /// Middle of the transition into the shipyard: the sailing world hides.
+    void ActivateHarbor();
+    /// Middle of the transition out of the shipyard: the sailing world returns, with the ship
+    /// that is now selected.
+    void DeactivateHarbor();
+    /// After the shipyard: swaps in the selected ship when it changed, and settles its job.
+    void ChangeBoat();
     void StartTakingPicture();
     void SetCameraNumberOnScreenshot(int nr);
     void SkipToDestination();
@@ -103,11 +111,15 @@ public:
     float GetHourOfDay() const;
     static bool IsNight(float hour) { return hour > 20 || hour < 7; }
     bool BuildingsGlow() const { return buildingsGlow_; }
+    /// Sets the building materials' glow for the hour (night: hour > 20 or < 7).
+    void UpdateBuildingLights(float hour);
     bool IsRainingNow() const { return raining_; }
     PrecipitationLevel CurrentPrecipitationLevel() const { return precipitationLevel_; }
 
     // Fields.
     bool CanUseSpeedBoostMessageShow = false;
+    /// Port building materials whose glow follows the time of day (scene data).
+    std::vector<std::shared_ptr<Material>> buildingsMaterials;
     bool tutorialIsActive = false;
     bool levelComplete = false;
     ParkingResult parkingResult = ParkingResult::Correct;
@@ -149,7 +161,7 @@ private:
     void ReadCameraGestures();
     void UpdateInterface();
     void UpdateWeather();
-    void UpdateBuildingLights();
+    void UnloadBoat();
     void RunSlowTimers(float dt);
     void UpdatePorts();
     void WarnShallowWater();

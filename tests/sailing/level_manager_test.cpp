@@ -19,6 +19,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
 #include "sailing_fixture.h"
 #include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
@@ -343,6 +344,101 @@ TEST_F(SailingScene, TiltCalibrationRecordsTheOriginAndTheNextSchemeGetsIt) {
     ASSERT_NE(tilt, nullptr);
     EXPECT_FLOAT_EQ(tilt->origin, -0.55f);
     Input::SetBackend(nullptr);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(SailingScene, BuildingsLightUpAtNightOnlyWhenTheHourCrossesTheLimits) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    auto window = Material::Create("Standard");
+    auto wall = Material::Create("Standard");
+    level->buildingsMaterials = {window, wall};
+    struct Case {
+        float hour, emission;
+    };
+    for (Case c : {Case{12, 0}, Case{20, 0}, Case{20.5f, 1}, Case{3, 1}, Case{7, 0}, Case{6.99f, 1}}) {
+        level->UpdateBuildingLights(c.hour);
+        EXPECT_FLOAT_EQ(window->GetFloat("_Emission"), c.emission) << c.hour;
+        EXPECT_FLOAT_EQ(wall->GetFloat("_MKGlowTexStrength"), c.emission * 0.1f) << c.hour;
+    }
+}
+
+TEST_F(SailingScene, LeavingTheShipyardWithAnotherShipSwapsItIn) {
+    SailFrom(kOpenSea, 45);
+    Load();
+    level->GamePause(); // the shipyard opens over a paused, checkpointed scene
+    status->BuyBoat(MyBoat(BoatName::Tanker_Ship_3, UpgradeVisual{}, 900, 80));
+    status->SetSelectedBoat(BoatName::Tanker_Ship_3);
+    level->DeactivateHarbor();
+    Frames(1);
+    ASSERT_NE(level->GetBoatEngine(), nullptr);
+    EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), "Tanker_Ship_3");
+    EXPECT_FLOAT_EQ(Ship().GetBoatDimmensionMare(), 190.0f);
+    EXPECT_FLOAT_EQ(Ship().GetBoatFuel(), 900.0f);
+    EXPECT_NEAR(Ship().transform().position().x, kOpenSea.x, 0.01f) << "the same tanker category: same place";
+    EXPECT_NEAR(Ship().transform().position().z, kOpenSea.z, 0.01f);
+    EXPECT_EQ(FindObjectsOfType<BoatEngine>().size(), 1u);
+
+    // Another category with no job waiting for it: rescued to the closest berth.
+    status->BuyBoat(MyBoat(BoatName::Cruise_Ship_2, UpgradeVisual{}, 1600, 100));
+    status->SetSelectedBoat(BoatName::Cruise_Ship_2);
+    level->DeactivateHarbor();
+    Frames(1);
+    EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), "Cruise_Ship_2");
+    EXPECT_GT((Ship().transform().position() - kOpenSea).Magnitude(), 100.0f);
+    level->GameResume();
+    EXPECT_FALSE(level->IsPaused());
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(SailingScene, AnchoringPutsTheShipOnTheBerthAndGradesIt) {
+    struct Case {
+        ParkingResult result;
+        float angle;
+        DockingMode mode;
+        int stars;
+    };
+    const Case cases[] = {{ParkingResult::Correct, 12, DockingMode::None, 5},
+                          {ParkingResult::Correct, 12.01f, DockingMode::Captain, 4},
+                          {ParkingResult::OnParking, 0, DockingMode::None, 3},
+                          {ParkingResult::WrongWay, 0, DockingMode::None, 3},
+                          {ParkingResult::Correct, 3, DockingMode::Autodocking, 0}};
+    status->MarkAsSeen(ShowOneTime::TutorialLicense);
+    for (const Case& c : cases) {
+        status->SaveMission(true, AllPorts::Athens, 1000, 100);
+        Load();
+        level->SkipToDestination();
+        level->dockingMode = c.mode;
+        level->CheckParkingResult(c.result, c.angle);
+        level->DropTheAnchor();
+        EXPECT_EQ(level->GetStarsFromParkingQuality(), c.stars) << int(c.result) << " " << c.angle;
+        Vector3 p = Ship().transform().position();
+        EXPECT_NEAR(p.x, kAthensBerthX, 0.01f);
+        EXPECT_NEAR(p.z, kAthensBerthZ, 0.01f);
+        EXPECT_TRUE(Ship().IsAnchorUpdating());
+        EXPECT_FALSE(level->levelComplete);
+        Frames(60 * 4 + 5);
+        EXPECT_TRUE(level->levelComplete) << "the job completes 4 s after the anchor drops";
+    }
+}
+
+TEST_F(SailingScene, BerthReportsAreIgnoredWhilePaused) {
+    Load();
+    level->CheckParkingResult(ParkingResult::Correct, 30);
+    level->GamePause();
+    level->CheckParkingResult(ParkingResult::Outside, 0);
+    EXPECT_EQ(level->parkingResult, ParkingResult::Correct);
+    EXPECT_FLOAT_EQ(level->parkingAngle, 30.0f);
 }
 
 } // namespace
