@@ -40,6 +40,8 @@ void FrameworkSample::RegisterTemplates() {
         ScreenTemplates::AddLabel(root, "Heading", {0.5f, 1}, {0, -160}, {1600, 140}, "PORTOLAN", 110,
                                   Color(0.96f, 0.92f, 0.8f, 1));
         ScreenTemplates::AddButton(root, "OpenPopupButton", {0.5f, 0.5f}, {0, -80}, {520, 120}, "OPEN POPUP");
+        ScreenTemplates::AddButton(root, "ReloadButton", {0.5f, 0.5f}, {0, -240}, {520, 120}, "RELOAD SCREEN",
+                                   Color(0.2f, 0.3f, 0.4f, 1));
         root.AddComponent<FrameworkSampleInterface>();
     });
     Resources::RegisterTemplate(std::string("Popups/") + kPopup,
@@ -50,8 +52,13 @@ void FrameworkSample::RegisterTemplates() {
 
 void FrameworkSampleInterface::PerformClickActions(GameObject* button, int id) {
     GenericInterfaceController::PerformClickActions(button, id);
-    if (button->name() == "OpenPopupButton") {
-        if (AssetsLoaderManager* loader = AssetsLoader()) loader->Load(FrameworkSample::kPopup, this);
+    AssetsLoaderManager* loader = AssetsLoader();
+    if (!loader) return;
+    if (button->name() == "OpenPopupButton") loader->Load(FrameworkSample::kPopup, this);
+    if (button->name() == "ReloadButton") {
+        // No second click while the change runs.
+        DisableButtons();
+        loader->Load(FrameworkSample::kInterface, LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
     }
 }
 

@@ -67,8 +67,9 @@ void LoadingAnimationManager::ShowOverlay(const std::string& name) {
     loadingPrefab = overlay;
     if (GameObject* canvas = GameObject::Find("PopupCanvas")) {
         overlay->transform().SetParent(&canvas->transform(), false);
-        // One past the canvas's own index; an index past the end puts the overlay last, on top.
-        overlay->transform().SetSiblingIndex(canvas->transform().GetSiblingIndex() + 1);
+        // Always last, on top of every popup and background: an index taken from the canvas's own
+        // place among its siblings could land the overlay beneath an open popup.
+        overlay->transform().SetAsLastSibling();
     } else {
         Log::Warning("LoadingAnimationManager: no \"PopupCanvas\" in the scene; the overlay is not drawn.");
     }

@@ -16,6 +16,16 @@ class Text;
 /// its root and adds its widgets; an interface template calls SetupInterfaceRoot. Both get the
 /// opacity group, the animator states the framework drives (each reporting its exit through
 /// AnimatorManager) and animatable "alpha", "posX" and "posY" properties of the root.
+///
+///     Resources::RegisterTemplate("Popups/RepairPopup", [](GameObject& root) {
+///         ScreenTemplates::SetupPopupRoot(root, {1000, 640});
+///         ScreenTemplates::AddButton(root, "CloseButton", {0.5f, 0}, {0, 80}, {300, 90}, "CLOSE");
+///         root.AddComponent<RepairPopup>(); // a GenericPopup; dispatches on button->name()
+///     });
+///
+/// The loader places a new popup off-screen (anchored y 5000); the "StartAnimation" state moves
+/// "posY" back to 0, so a popup root made without SetupPopupRoot needs its own opening state that
+/// does the same.
 class ScreenTemplates {
 public:
     /// Registers the framework's own templates "Loading/LoadingPrefab" and "Loading/PopupBg".
