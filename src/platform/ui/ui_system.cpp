@@ -210,7 +210,21 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
     }
 }
 
-void UiSystem::UpdateLayout() { Traverse(nullptr); }
+void UiSystem::UpdateLayout() {
+    Traverse(nullptr);
+    layoutFresh_ = true;
+}
+
+void UiSystem::EnsureLayout() {
+    // Inside the frame's own input pass the layout is redone only after a handler may have changed
+    // something; calls from outside (tests, tools) always see the hierarchy as it is now.
+    if (!(readingInput_ && layoutFresh_)) UpdateLayout();
+}
+
+PointerHandler* UiSystem::Call(Component* c) {
+    layoutFresh_ = false;
+    return AsHandler(c);
+}
 
 void UiSystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) {
     SetScreenSize(screenWidth, screenHeight);
@@ -277,13 +291,13 @@ void UiSystem::UpdateHover(Pointer& p, Component* handler) {
     if (old == handler) return;
     PointerEvent e = MakeEvent(p.id, p.position, {}, p.pressPosition);
     p.hover = handler;
-    if (PointerHandler* h = AsHandler(old)) h->OnPointerExit(e);
-    if (PointerHandler* h = AsHandler(handler)) h->OnPointerEnter(e);
+    if (PointerHandler* h = Call(old)) h->OnPointerExit(e);
+    if (PointerHandler* h = Call(handler)) h->OnPointerEnter(e);
 }
 
 void UiSystem::PointerDown(int id, Vector2 position) {
     if (Pointer* existing = Find(id); existing && existing->down) PointerUp(id, existing->position);
-    UpdateLayout();
+    EnsureLayout();
     Pointer* p = Acquire(id);
     if (!p) return;
     Graphic* hit = Raycast(position);
@@ -300,8 +314,8 @@ void UiSystem::PointerDown(int id, Vector2 position) {
     if (InputField* focused = InputField::Focused(); focused && focused != press) focused->DeactivateInputField();
     UpdateHover(*p, ResolveHandler(go, PointerHandler::Hover));
     PointerEvent e = MakeEvent(id, position, {}, position);
-    if (PointerHandler* h = AsHandler(p->press.Get())) h->OnPointerDown(e);
-    if (PointerHandler* h = AsHandler(p->drag.Get()); h && !h->UsesDragThreshold()) {
+    if (PointerHandler* h = Call(p->press.Get())) h->OnPointerDown(e);
+    if (PointerHandler* h = Call(p->drag.Get()); h && !h->UsesDragThreshold()) {
         p->dragging = true;
         h->OnBeginDrag(e);
     }
@@ -312,7 +326,7 @@ void UiSystem::PointerMove(int id, Vector2 position) {
     if (!p || !p->down) {
         // A mouse moving with no button held only changes what it hovers.
         if (id != -1) return;
-        UpdateLayout();
+        EnsureLayout();
         p = Acquire(id);
         if (!p) return;
         p->position = position;
@@ -323,7 +337,7 @@ void UiSystem::PointerMove(int id, Vector2 position) {
     Vector2 delta = position - p->position;
     p->position = position;
     if (delta == Vector2{}) return;
-    UpdateLayout();
+    EnsureLayout();
     PointerEvent e = MakeEvent(id, position, delta, p->pressPosition);
     PointerHandler* drag = AsHandler(p->drag.Get());
     if (!drag) return;
@@ -333,15 +347,16 @@ void UiSystem::PointerMove(int id, Vector2 position) {
         p->dragging = true;
         // A drag taken over by another handler (a list under a button) ends the button's press.
         if (p->press.Get() && p->press.Get() != p->drag.Get()) {
-            if (PointerHandler* h = AsHandler(p->press.Get())) h->OnPointerUp(e);
+            if (PointerHandler* h = Call(p->press.Get())) h->OnPointerUp(e);
             p->press.Reset();
         }
         p->eligibleForClick = false;
-        drag->OnBeginDrag(e);
+        Call(p->drag.Get())->OnBeginDrag(e);
+        // The handler may have gone with what it destroyed.
         drag = AsHandler(p->drag.Get());
         if (!drag) return;
     }
-    drag->OnDrag(e);
+    Call(p->drag.Get())->OnDrag(e);
 }
 
 void UiSystem::PointerUp(int id, Vector2 position) {
@@ -350,7 +365,7 @@ void UiSystem::PointerUp(int id, Vector2 position) {
     if (!(position == p->position)) PointerMove(id, position);
     p = Find(id);
     if (!p) return;
-    UpdateLayout();
+    EnsureLayout();
     PointerEvent e = MakeEvent(id, position, {}, p->pressPosition);
     Graphic* hit = Raycast(position);
     GameObject* go = hit ? &hit->gameObject() : nullptr;
@@ -362,11 +377,11 @@ void UiSystem::PointerUp(int id, Vector2 position) {
     p->dragging = false;
     p->press.Reset();
     p->drag.Reset();
-    if (PointerHandler* h = AsHandler(press)) h->OnPointerUp(e);
+    if (PointerHandler* h = Call(press)) h->OnPointerUp(e);
     if (click)
-        if (PointerHandler* h = AsHandler(press)) h->OnPointerClick(e);
+        if (PointerHandler* h = Call(press)) h->OnPointerClick(e);
     if (dragging)
-        if (PointerHandler* h = AsHandler(drag.Get())) h->OnEndDrag(e);
+        if (PointerHandler* h = Call(drag.Get())) h->OnEndDrag(e);
     p = Find(id);
     if (!p) return;
     if (id == -1) {
@@ -389,9 +404,9 @@ void UiSystem::PointerCancel(int id) {
     p->dragging = false;
     p->press.Reset();
     p->drag.Reset();
-    if (PointerHandler* h = AsHandler(press)) h->OnPointerUp(e);
+    if (PointerHandler* h = Call(press)) h->OnPointerUp(e);
     if (dragging)
-        if (PointerHandler* h = AsHandler(drag.Get())) h->OnEndDrag(e);
+        if (PointerHandler* h = Call(drag.Get())) h->OnEndDrag(e);
     if ((p = Find(id))) {
         UpdateHover(*p, nullptr);
         p->inUse = false;
@@ -400,10 +415,11 @@ void UiSystem::PointerCancel(int id) {
 
 void UiSystem::Scroll(Vector2 position, Vector2 wheel) {
     if (wheel == Vector2{}) return;
-    UpdateLayout();
+    EnsureLayout();
     Graphic* hit = Raycast(position);
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) {
+            layoutFresh_ = false;
             s->OnScroll(wheel);
             return;
         }
@@ -454,8 +470,9 @@ void UiSystem::ReadInput() {
     lastMousePosition_ = mouse;
     if (Input::GetMouseButtonDown(0)) {
         PointerDown(-1, mouse);
-    } else if (moved) {
-        PointerMove(-1, mouse);
+    } else {
+        // A still mouse is sent too: what lies under it may have changed.
+        if (moved || !Input::GetMouseButton(0)) PointerMove(-1, mouse);
     }
     if (Input::GetMouseButtonUp(0)) PointerUp(-1, mouse);
     Vector2 wheel = Input::MouseScrollDelta();
@@ -480,8 +497,10 @@ void UiSystem::BeginFrame() {
     float dt = Time::UnscaledDeltaTime();
     UpdateLayout();
     if (readInput_) {
+        readingInput_ = true;
         ReadInput();
         ReadKeyboard();
+        readingInput_ = false;
     }
     if (InputField* f = InputField::Focused()) f->UpdateCaret(dt);
     for (Selectable* s : Selectable::AllSelectables()) {

@@ -14,6 +14,7 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
+class PointerHandler;
 class RectTransform;
 class Transform;
 class UiFont;
@@ -94,6 +95,9 @@ private:
         Ref<Component> press, drag, hover;
     };
 
+    void EnsureLayout();
+    /// A handler about to be called; it may change the layout.
+    PointerHandler* Call(Component* c);
     void Traverse(UiMeshBuilder* mesh);
     void Visit(Transform& node, NodeState state, UiMeshBuilder* mesh);
     void CollectCanvases();
@@ -105,6 +109,8 @@ private:
     static Component* ResolveHandler(GameObject* from, uint32_t kind);
 
     bool readInput_ = true;
+    bool readingInput_ = false;
+    bool layoutFresh_ = false;
     int screenWidth_ = 1280, screenHeight_ = 720;
     std::vector<Canvas*> canvases_;
     std::vector<Target> targets_;
