@@ -158,7 +158,7 @@ void LevelManager::StartSeagullsAndFadeLoopSound() {
 
 void LevelManager::SubscribeEvents() {
     // The destination berth's onParking goes to CheckParkingResult and the radar's
-    // onPortLimitReached opens the docking-mode popup (when the first-berth tutorial is not active).
+    // onPortLimitReached to OnPortLimitReached; both are dropped at scene end.
 }
 
 void LevelManager::LoadInterface() {
@@ -509,6 +509,12 @@ void LevelManager::CheckParkingResult(ParkingResult result, float angle) {
         OpenDisplayPopup(PopupNames::TutorialAnchor);
         status->MarkAsSeen(ShowOneTime::TutorialAnchor);
     }
+}
+
+void LevelManager::OnPortLimitReached() {
+    if (tutorialIsActive) return;
+    OpenDisplayPopup(PopupNames::DockingModePopup);
+    GamePause();
 }
 
 void LevelManager::DropTheAnchor() {

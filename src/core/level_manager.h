@@ -76,6 +76,8 @@ public:
     /// Red warning of a dead engine, with the rescue button, through the in-game message box.
     void ShowEngineWarning(const std::string& textId);
     void CheckParkingResult(ParkingResult result, float angle);
+    /// The radar found the destination close: offer the docking help (not during the first berth).
+    void OnPortLimitReached();
     /// Slides the world map (and its land) against the ship by (level - 1) x velocity x dt, so the
     /// ship covers ground `level` times faster; nothing moves at level 1.
     void ShiftWorld(float level, float dt);

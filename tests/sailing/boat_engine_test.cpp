@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -301,6 +302,43 @@ TEST_F(BoatEngineTest, CloudVolumeNames) {
     for (Case c : {Case{"CloudLight_3", PrecipitationLevel::Light}, Case{"CloudMedium", PrecipitationLevel::Medium},
                    Case{"Cloud", PrecipitationLevel::Heavy}, Case{"MediumLight", PrecipitationLevel::Light}})
         EXPECT_EQ(BoatEngine::PrecipitationFromVolumeName(c.name), c.level) << c.name;
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+/// Sails a fixed sequence of commands and hashes every step's pose and velocity.
+uint64_t HashOfScriptedRun() {
+    Engine::Reset();
+    RegisterShipEngineTemplates();
+    BoatEngine* ship = Resources::Instantiate("Boats/Engines/Container_Ship_2")->GetComponent<BoatEngine>();
+    ship->InitalizeBoat(nullptr, std::nullopt, 0, 0, Vector3::Zero(), -1, -1, QualityLevel::Medium, 300);
+    Helm* helm = GameObject::Create("Helm")->AddComponent<Helm>();
+    helm->engine = ship;
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        helm->input.accelerationEngineMainPercent = step < 2000 ? 1.0f : -1.0f;
+        helm->input.turn = (step / 500) % 2 ? 0.7f : -0.3f;
+        helm->input.accelerationEngineFrontPercent = step > 2500 ? 1.0f : 0.0f;
+        Engine::RunFrame(Time::FixedDeltaTime());
+        Vector3 p = ship->transform().position();
+        Vector3 v = ship->Velocity();
+        for (float f : {p.x, p.y, p.z, v.x, v.z, ship->transform().eulerAngles().y, ship->GetBoatRPM()}) mix(f);
+    }
+    return hash;
+}
+
+TEST_F(SailingTest, ShipDynamicsAreDeterministic) {
+    uint64_t first = HashOfScriptedRun();
+    EXPECT_EQ(HashOfScriptedRun(), first);
 }
 
 } // namespace
