@@ -87,3 +87,18 @@ TEST_F(UiInputTest, TypedTextAndTheBackspaceKeyEditTheFocusedField) {
     EXPECT_EQ(submitted, (std::vector<std::string>{"Shi\xC3\xA9"}));
     EXPECT_FALSE(field->isFocused());
 }
+
+TEST_F(UiInputTest, HoverFollowsWhatComesUnderAStillMouse) {
+    Input::SetMouseAsTouch(false);
+    Canvas* canvas = MakeCanvas();
+    Button* button = MakeButton("PlayButton", *canvas, {200, 200});
+    script.At(0).MouseMove({200, 200});
+    Frames(2);
+    EXPECT_EQ(button->currentState(), Selectable::State::Highlighted);
+    // A popup opens over the button while the mouse stays where it is.
+    GameObject* popup = CreateUiObject("Popup", *canvas);
+    RectTransform::Of(*popup).SetStretch();
+    popup->AddComponent<Image>();
+    Frames(1);
+    EXPECT_EQ(button->currentState(), Selectable::State::Normal);
+}
