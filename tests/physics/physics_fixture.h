@@ -51,7 +51,7 @@ protected:
 
 /// Writes every trigger and collision callback it receives into a list of lines
 /// ("TriggerEnter other", "CollisionExit other", ...) and keeps the Collision records.
-class ContactRecorder : public Component, public CollisionExitReceiver {
+class ContactRecorder : public Component {
 public:
     void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other.name()); }
     void OnTriggerExit(Collider& other) override { Note("TriggerExit", other.name()); }

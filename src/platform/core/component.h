@@ -50,6 +50,7 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
 
     /// Runs a routine owned by this component; it stops when the component is destroyed or its
     /// object is deactivated. The routine runs at once up to its first wait.

@@ -27,8 +27,8 @@ struct Bounds {
 ///
 /// Callbacks run after each physics step, never inside Bullet, on the enabled components of the
 /// collider's object and of its Rigidbody's object: OnTriggerEnter/Exit when a trigger and another
-/// collider start/stop overlapping (one of them needs a Rigidbody), OnCollisionEnter (and
-/// CollisionExitReceiver::OnCollisionExit) when solid colliders start/stop touching (one of them a
+/// collider start/stop overlapping (one of them needs a Rigidbody), OnCollisionEnter and
+/// OnCollisionExit when solid colliders start/stop touching (one of them a
 /// moving body). A collider that is disabled or moved away ends its pairs with an exit at the next
 /// step; one that is destroyed ends them silently, as there is no collider left to report.
 class Collider : public Component {

@@ -41,12 +41,4 @@ struct Collision {
     }
 };
 
-/// Extra hook for components that want to hear when a contact ends. Inherit it beside Component:
-/// `class Hull : public Component, public CollisionExitReceiver`.
-class CollisionExitReceiver {
-public:
-    virtual ~CollisionExitReceiver() = default;
-    virtual void OnCollisionExit(const Collision& collision) = 0;
-};
-
 } // namespace portolan

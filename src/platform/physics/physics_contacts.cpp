@@ -56,9 +56,7 @@ void Deliver(PhysicsEventType type, const Ref<Collider>& self, const Ref<Collide
             case PhysicsEventType::TriggerEnter: c->OnTriggerEnter(*otherNow); break;
             case PhysicsEventType::TriggerExit: c->OnTriggerExit(*otherNow); break;
             case PhysicsEventType::CollisionEnter: c->OnCollisionEnter(collision); break;
-            case PhysicsEventType::CollisionExit:
-                if (auto* receiver = dynamic_cast<CollisionExitReceiver*>(c)) receiver->OnCollisionExit(collision);
-                break;
+            case PhysicsEventType::CollisionExit: c->OnCollisionExit(collision); break;
             }
         }
     }
