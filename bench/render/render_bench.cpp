@@ -26,9 +26,10 @@ struct DemoWindow {
         wo.width = 1280;
         wo.height = 720;
         wo.vsync = false;
-        window = Window::Create(wo);
+        std::string error;
+        window = Window::Create(wo, &error);
         if (!window) {
-            state.SkipWithError("no display (run under xvfb-run)");
+            state.SkipWithError(("no display (run under xvfb-run): " + error).c_str());
             return false;
         }
         renderer = Renderer::CreateForWindow(*window);

@@ -554,10 +554,9 @@ void GlRenderBackend::DrawSky(const Material& sky) {
     SetBlend(BlendMode::Opaque);
     SetCull(false);
     SetDepthWrite(false);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderBackend::Draw(const DrawItem& item) {

@@ -194,7 +194,7 @@ void main() {
     vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
     vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: drawn only where nothing else is
 }
 )";
 

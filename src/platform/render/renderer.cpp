@@ -170,7 +170,6 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     view.background = camera.backgroundColor;
     if (view.clearFlags == CameraClearFlags::Skybox && !RenderSettings::skybox) view.clearFlags = CameraClearFlags::SolidColor;
     backend_->BeginCamera(view, lighting);
-    if (view.clearFlags == CameraClearFlags::Skybox) backend_->DrawSky(*RenderSettings::skybox);
 
     Plane planes[6];
     ExtractPlanes(view.viewProjection, planes);
@@ -222,13 +221,16 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });
-    for (const auto* pass : {&opaque_, &transparent_})
+    for (const auto* pass : {&opaque_, &transparent_}) {
+        // The sky goes behind the opaque pass, so the depth test spares every pixel already covered.
+        if (pass == &transparent_ && view.clearFlags == CameraClearFlags::Skybox) backend_->DrawSky(*RenderSettings::skybox);
         for (const DrawItem& item : *pass) {
             backend_->Draw(item);
             ++stats_.drawCalls;
             const_cast<Renderable*>(item.owner)->visible_ = true;
             if (drawOrder_.empty() || drawOrder_.back() != item.owner) drawOrder_.push_back(item.owner);
         }
+    }
 }
 
 void Renderer::RenderOverlays() {

@@ -25,8 +25,17 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return fail(std::string("No display available: ") + SDL_GetError());
     // Without a display SDL falls back to drivers that show nothing; a window nobody can see is no
     // window. They stay available when asked for by name (SDL_VIDEODRIVER=offscreen).
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !requested) {
+        // SDL's own pick now and then skips a display that is there (seen under Xvfb after a
+        // quit and re-init); ask for the real drivers by name before giving up.
+        SDL_VideoQuit();
+        for (const char* candidate : {"x11", "wayland"})
+            if (SDL_VideoInit(candidate) == 0) break;
+        if (!SDL_GetCurrentVideoDriver()) SDL_VideoInit(nullptr);
+        driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    }
     if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
         if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("No display available (no X11 or Wayland display; SDL offers only its \"" + driver + "\" driver)");
