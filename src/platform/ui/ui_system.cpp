@@ -129,10 +129,9 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
             if (!g->enabled()) continue;
             if (g->ignoreParentGroups) {
                 state.alpha = 1;
-                state.interactable = state.blocks = true;
+                state.blocks = true;
             }
             state.alpha *= Mathf::Clamp01(g->alpha);
-            state.interactable = state.interactable && g->interactable;
             state.blocks = state.blocks && g->blocksRaycasts;
         } else if (type == typeid(GridLayoutGroup)) {
             if (comp->enabled()) grid = static_cast<GridLayoutGroup*>(comp);

@@ -71,7 +71,6 @@ private:
         Affine2D toScreen;
         UiRect rect;
         float alpha = 1;
-        bool interactable = true;
         bool blocks = true;
         bool clip = false;
         UiRect clipRect;
