@@ -10,9 +10,10 @@ namespace portolan {
 
 void TextMesh::PrepareForRender() {
     if (!font) font = Font::Load(Font::DefaultPath(), kAtlasPixelSize);
-    // The glyph atlas is this renderer's texture whatever material it has.
-    Material& mat = material();
-    if (mat.mainTexture() != font->atlas()) mat.SetMainTexture(font->atlas());
+    // The glyph atlas is this renderer's texture whatever material it has; a shared material that
+    // already shows it stays shared.
+    auto shared = sharedMaterial();
+    if (!shared || shared->mainTexture() != font->atlas()) material().SetMainTexture(font->atlas());
     if (text != builtText_ || fontSize != builtFontSize_ || characterSize != builtCharacterSize_ ||
         lineSpacing != builtLineSpacing_ || anchor != builtAnchor_ || alignment != builtAlignment_ ||
         !(color == builtColor_) || font.get() != builtFont_ || font->atlas().get() != builtAtlas_)
