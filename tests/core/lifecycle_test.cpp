@@ -137,3 +137,22 @@ TEST_F(LifecycleTest, GetComponentFindsSubclassesAndSearchesChildren) {
     EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
     EXPECT_EQ(FindObjectOfType<Recorder>(true), r);
 }
+
+TEST_F(LifecycleTest, SystemsMayRegisterOtherSystemsDuringAFrame) {
+    struct Late : EngineSystem {
+        int frames = 0;
+        void BeginFrame() override { ++frames; }
+    };
+    struct Eager : EngineSystem {
+        Late* late = nullptr;
+        void BeginFrame() override { Engine::AddSystem(late); }
+    };
+    Late late;
+    Eager eager;
+    eager.late = &late;
+    Engine::AddSystem(&eager);
+    Frames(2);
+    Engine::RemoveSystem(&eager);
+    Engine::RemoveSystem(&late);
+    EXPECT_EQ(late.frames, 2) << "a system added during BeginFrame runs in that same pass";
+}

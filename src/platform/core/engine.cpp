@@ -22,11 +22,17 @@ EngineState& S() {
     return state;
 }
 
+// By index: a system may register another one (lazily) while the loop runs.
+template <class Call>
+void ForEachSystem(Call call) {
+    for (size_t i = 0; i < S().systems.size(); ++i) call(*S().systems[i]);
+}
+
 } // namespace
 
 void Engine::RunFrame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
-    for (EngineSystem* s : S().systems) s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
     Lifecycle::RunPendingStarts();
 
     const double step = Time::fixedDeltaTime_;
@@ -36,7 +42,7 @@ void Engine::RunFrame(float unscaledSeconds) {
         Time::inFixedStep_ = true;
         Time::fixedTime_ += step;
         Lifecycle::RunList(Lifecycle::FixedUpdateList);
-        for (EngineSystem* s : S().systems) s->FixedStep(float(step));
+        ForEachSystem([step](EngineSystem& s) { s.FixedStep(float(step)); });
         Time::inFixedStep_ = false;
         Lifecycle::RunPendingStarts();
     }
@@ -44,9 +50,9 @@ void Engine::RunFrame(float unscaledSeconds) {
     Lifecycle::RunList(Lifecycle::UpdateList);
     Scheduler::Get().TickInvokes();
     Scheduler::Get().TickRoutines();
-    for (EngineSystem* s : S().systems) s->AfterUpdate();
+    ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
     Lifecycle::RunList(Lifecycle::LateUpdateList);
-    for (EngineSystem* s : S().systems) s->EndFrame();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 
     Lifecycle::FlushDestroyed();
     SceneManager::ApplyPendingLoads();
@@ -64,7 +70,7 @@ void Engine::Reset() {
     Lifecycle::FlushDestroyed();
     Scheduler::Get().Clear();
     Lifecycle::Reset();
-    for (EngineSystem* s : S().systems) s->OnReset();
+    ForEachSystem([](EngineSystem& s) { s.OnReset(); });
     Time::Reset();
     S().accumulator = 0;
     S().quit = false;
