@@ -211,6 +211,12 @@ TEST_F(PointerTest, DraggingAListTakesThePressAwayFromTheButtonInIt) {
     EXPECT_EQ(hiddenClicks, 0);
     Tap(-1, {300, 205});
     EXPECT_EQ(hiddenClicks, 1);
+
+    // The wheel turned towards the user shows what lies further down: the content moves up.
+    ui.Scroll({300, 300}, {0, -1});
+    EXPECT_FLOAT_EQ(crt.anchoredPosition().y, scroll->scrollSensitivity);
+    ui.Scroll({900, 600}, {0, -1}); // not over the list
+    EXPECT_FLOAT_EQ(crt.anchoredPosition().y, scroll->scrollSensitivity);
     EXPECT_TRUE(view->GetComponent<RectMask>() != nullptr);
 }
 

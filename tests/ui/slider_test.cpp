@@ -90,23 +90,35 @@ TEST_F(SliderTest, ValueChangedIsRaisedOnlyForRealChanges) {
 }
 
 TEST_F(SliderTest, PressingTheTrackJumpsAndDraggingFollowsInEveryDirection) {
-    // Values at a quarter and seven eighths of the way along x, and past the right end.
+    // The track spans x 100..500 and y 80..120. Each case presses a quarter of the way along x (or y),
+    // drags to seven eighths, then far past the end.
     struct Case {
         Slider::Direction direction;
-        float atQuarter, atSevenEighths, pastRight;
-    } cases[] = {{Slider::Direction::LeftToRight, 0.25f, 0.875f, 1}, {Slider::Direction::RightToLeft, 0.75f, 0.125f, 0}};
+        float atQuarter, atSevenEighths, pastEnd;
+    } cases[] = {{Slider::Direction::LeftToRight, 0.25f, 0.875f, 1},
+                 {Slider::Direction::RightToLeft, 0.75f, 0.125f, 0},
+                 {Slider::Direction::BottomToTop, 0.25f, 0.875f, 1},
+                 {Slider::Direction::TopToBottom, 0.75f, 0.125f, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.direction));
         Engine::Reset();
         Canvas* canvas = MakeCanvas();
         SliderRig rig(*canvas, c.direction);
+        bool vertical = c.direction == Slider::Direction::BottomToTop || c.direction == Slider::Direction::TopToBottom;
+        auto at = [&](float f) { return vertical ? Vector2{300, 80 + 40 * f} : Vector2{100 + 400 * f, 100}; };
         rig.slider->SetValue(0.5f);
-        ui.PointerDown(0, {200, 100});
+        ui.PointerDown(0, at(0.25f));
         EXPECT_NEAR(rig.slider->value(), c.atQuarter, 1e-4f);
-        ui.PointerMove(0, {450, 130}); // sliders follow at once, without a drag threshold
+        ui.PointerMove(0, at(0.875f)); // sliders follow at once, without a drag threshold
         EXPECT_NEAR(rig.slider->value(), c.atSevenEighths, 1e-4f);
-        ui.PointerMove(0, {900, 100});
-        EXPECT_FLOAT_EQ(rig.slider->value(), c.pastRight) << "dragging past the end clamps";
-        ui.PointerUp(0, {900, 100});
+        ui.PointerMove(0, at(3));
+        EXPECT_FLOAT_EQ(rig.slider->value(), c.pastEnd) << "dragging past the end clamps";
+        ui.PointerUp(0, at(3));
+        ui.UpdateLayout();
+        // The fill covers the value's share of the track from the start side.
+        UiRect fill = rig.fill->screenRect();
+        float share = vertical ? fill.height / 40 : fill.width / 400;
+        EXPECT_NEAR(share, rig.slider->normalizedValue(), 1e-4f);
     }
 }
 
