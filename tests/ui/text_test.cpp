@@ -177,6 +177,19 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInTheRectangle) {
     }
 }
 
+TEST_F(TextTest, UnscaledTextLandsOnWholePixels) {
+    Text* text = MakeText("Athens Venice", {301, 51}, 17);
+    text->alignment = TextAnchor::MiddleCenter;
+    RectTransform& rt = text->rectTransform();
+    rt.SetAnchoredPosition(rt.anchoredPosition() + Vector2{0.3f, 0.3f}); // the block starts between pixels
+    Draw();
+    ASSERT_FALSE(list.vertices.empty());
+    for (const auto& v : list.vertices) {
+        EXPECT_FLOAT_EQ(v.position.x, std::round(v.position.x));
+        EXPECT_FLOAT_EQ(v.position.y, std::round(v.position.y));
+    }
+}
+
 TEST_F(TextTest, TagColoursReachTheVerticesAndTheAtlasHoldsTheGlyphs) {
     Text* text = MakeText("A<color=#FF0000>B</color>", {400, 100});
     text->color = {1, 1, 1, 0.5f};

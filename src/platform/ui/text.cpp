@@ -177,8 +177,19 @@ void Text::Populate(UiMeshBuilder& mesh, const UiRect& rect, float ppu) {
     UiFont& f = *font();
     const std::shared_ptr<Texture>& atlas = f.atlas();
     float aw = float(f.atlasWidth()), ah = float(f.atlasHeight());
+    // Glyphs are rasterised for whole pixels: when nothing scales or turns the text, shift the block so
+    // the glyphs land on the pixel grid instead of being smeared across two.
+    Vector2 snap;
+    const Affine2D& m = mesh.transform();
+    if (m.IsAxisAligned() && std::fabs(m.a - ppu) < 1e-4f && std::fabs(m.d - ppu) < 1e-4f) {
+        Vector2 p = m.Apply(glyphs_.front().quad.min());
+        snap = Vector2{std::round(p.x) - p.x, std::round(p.y) - p.y} / ppu;
+    }
     mesh.Begin(atlas, true);
-    for (const LaidGlyph& g : glyphs_) {
+    for (const LaidGlyph& lg : glyphs_) {
+        LaidGlyph g = lg;
+        g.quad.x += snap.x;
+        g.quad.y += snap.y;
         const StyledChar& ch = chars_[size_t(g.charIndex)];
         Color c = base;
         if (ch.tagged) c = Color{ch.color.r * tint().r, ch.color.g * tint().g, ch.color.b * tint().b, ch.color.a * base.a};

@@ -18,6 +18,7 @@ public:
 
     /// State of the graphic about to be written.
     void SetTransform(const Affine2D& localToScreen) { toScreen_ = localToScreen; }
+    const Affine2D& transform() const { return toScreen_; }
     void SetAlpha(float alpha) { alpha_ = alpha; }
     void SetClip(bool clip, const UiRect& screenRect);
 
