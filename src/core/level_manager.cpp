@@ -78,8 +78,7 @@ void LevelManager::Start() {
     realGameTime = status->RealGameTime().count();
     InitializeSpeedBoost();
     if (status->CanShow(ShowOneTime::TutorialAnchor)) tutorialIsActive = true;
-    if (boatEngine && status->ActiveMission() && currentSelectedBoatCategory != status->GetMissionCategory())
-        SOSBoat(true);
+    if (boatEngine && currentSelectedBoatCategory != status->GetMissionCategory()) SOSBoat(true);
     initialized = boatEngine.Get() != nullptr;
     if (!initialized) Log::Error("LevelManager: the ship could not be loaded; sailing does not start.");
 }
