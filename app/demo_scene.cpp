@@ -67,7 +67,7 @@ private:
         buttonLabel->SetText(wake->isEmitting() ? "Stop wake" : "Set sail");
     }
     void SetStrength(float v) {
-        if (wake) wake->emission.rateOverTime = 20.0f + 110.0f * v;
+        if (wake) wake->emission.rateOverTime = 20.0f + 80.0f * v;
         caption->SetText("Wake strength " + std::to_string(int(v * 100.0f + 0.5f)) + "%");
     }
 };
@@ -228,9 +228,9 @@ void BuildDemoScene() {
     wakeObject->transform().SetLocalPosition({0, -1.0f, -12.5f});
     wakeObject->transform().SetLocalEulerAngles({0, 180, 0});
     ParticleSystem* wake = wakeObject->AddComponent<ParticleSystem>();
-    wake->main.startLifetime = {3.0f, 4.0f};
+    wake->main.startLifetime = {2.5f, 3.2f};
     wake->main.startSpeed = {3.0f, 4.5f};
-    wake->main.startSize = {0.9f, 1.4f};
+    wake->main.startSize = {0.7f, 1.1f};
     wake->main.startColor = Color(1, 1, 1, 0.85f);
     wake->main.maxParticles = 600;
     wake->main.simulationSpace = ParticleSystemSimulationSpace::World;
@@ -239,7 +239,7 @@ void BuildDemoScene() {
     wake->shape.angle = 18;
     wake->shape.radius = 2.0f;
     wake->sizeOverLifetime.enabled = true;
-    wake->sizeOverLifetime.size = {{0, 1}, {1, 3.5f}};
+    wake->sizeOverLifetime.size = {{0, 1}, {1, 3.0f}};
     wake->colorOverLifetime.enabled = true;
     wake->colorOverLifetime.color = {{0, Color(1, 1, 1, 1)}, {0.7f, Color(1, 1, 1, 0.6f)}, {1, Color(1, 1, 1, 0)}};
 

@@ -212,17 +212,17 @@ TEST(DemoSceneRun, WritesThePngOfTheLastFrame) {
     const std::string path = std::string(PORTOLAN_BINARY_DIR) + "/demo_scene_run.png";
     std::remove(path.c_str());
     DemoSceneOptions o;
-    o.frames = 30;
-    o.windowWidth = 800;
-    o.windowHeight = 450;
+    o.frames = 120;
+    o.windowWidth = 960;
+    o.windowHeight = 540;
     o.screenshotPath = path;
     EXPECT_EQ(RunDemoScene(o), 0);
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(0); // the flag is global and texture loading sets it
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 450);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
     // Rows are top first: the top is sky, the bottom is sea.
     const unsigned char* top = data + (size_t(5) * size_t(w) + 600) * 3;
     const unsigned char* bottom = data + (size_t(h - 5) * size_t(w) + 600) * 3;
@@ -304,7 +304,7 @@ TEST_F(DemoPanelTest, ButtonTogglesTheWakeAndSliderSetsItsStrength) {
 
     Slider* slider = GameObject::Find("WakeSlider")->GetComponent<Slider>();
     slider->SetValue(1.0f);
-    EXPECT_FLOAT_EQ(wake->emission.rateOverTime, 130.0f);
+    EXPECT_FLOAT_EQ(wake->emission.rateOverTime, 100.0f);
     EXPECT_EQ(GameObject::Find("CaptionText")->GetComponent<Text>()->text(), "Wake strength 100%");
 }
 

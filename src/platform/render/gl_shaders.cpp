@@ -84,6 +84,9 @@ uniform sampler2D _MainTex;
 uniform float uFogToBlack;
 void main() {
     vec4 c = texture(_MainTex, vUv) * _Color * _TintColor * _EmisColor * vColor;
+#ifdef DISCARD_CLEAR
+    if (c.a < 0.004) discard; // nothing to blend: spare the particles' empty corners
+#endif
     float f = FogFactor();
     // Additive blending fades into fog by fading out; alpha blending takes the fog colour.
     c.rgb = uFogToBlack > 0.5 ? c.rgb * f : mix(uFogColor.rgb, c.rgb, f);
@@ -256,14 +259,15 @@ const char* GlVertexSource(ShaderProgram program) {
 const char* GlFragmentSource(ShaderProgram program) {
     static const std::string lit = Join(kFragmentCommon, kLitFragment);
     static const std::string unlit = Join(kFragmentCommon, kUnlitFragment);
+    static const std::string particle = Join(kFragmentCommon, ("#define DISCARD_CLEAR\n" + std::string(kUnlitFragment)).c_str());
     static const std::string text = Join(kFragmentCommon, kTextFragment);
     static const std::string water = Join(kFragmentCommon, kWaterFragment);
     static const std::string error = Join(kFragmentCommon, kErrorFragment);
     switch (program) {
     case ShaderProgram::Lit: return lit.c_str();
     case ShaderProgram::Unlit:
-    case ShaderProgram::Particle:
     case ShaderProgram::Line: return unlit.c_str();
+    case ShaderProgram::Particle: return particle.c_str();
     case ShaderProgram::Text: return text.c_str();
     case ShaderProgram::Water: return water.c_str();
     case ShaderProgram::Sky: return kSkyFragment;
