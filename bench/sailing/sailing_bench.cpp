@@ -14,15 +14,17 @@
 #include "platform/core/transform.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
+#include "state/serializable_transform.h"
 
 using namespace portolan;
 
 namespace {
 
-/// The sailing scene at Athens' start point, the ship at full ahead with some helm.
+/// The sailing scene, the ship at full ahead with some helm, from Athens' start point (which soon
+/// puts it aground on the coast) or from the open sea.
 class SailingBench {
 public:
-    SailingBench() {
+    explicit SailingBench(bool openSea = false) {
         Log::SetConsoleEnabled(false);
         Engine::Reset();
         folder_ = std::filesystem::temp_directory_path() / "portolan-sail-bench";
@@ -34,12 +36,14 @@ public:
         settings.input = InputOptions::Keyboard;
         status_->savedGameProperties.settings = settings;
         status_->SetCurrentPort("Athens");
+        if (openSea) status_->SetBoatSerializableTransform(SerializableTransform(0, 0, -3000, 0, 0, 0, 1, 1, 1));
         RegisterSailingScene();
         SceneManager::LoadSceneNow("Game");
         Engine::RunFrame(1.0f / 60);
         level = LevelManager::Instance();
         ship = level->GetBoatEngine();
         start_ = ship->transform().position();
+        mapStart_ = level->GetMapPosition();
         InputProperties& commands = level->GetUserInput()->GetUserInput();
         commands.accelerationEngineMainPercent = 1;
         commands.turn = 0.3f;
@@ -50,9 +54,12 @@ public:
         std::filesystem::remove_all(folder_, ec);
         Log::SetConsoleEnabled(true);
     }
-    /// Back to the start now and then, so the ship keeps sailing near the coast.
+    /// Ship and world back to the start now and then, so the ship keeps sailing where it began
+    /// (the speed boost slides the world under it).
     void KeepNearStart(int64_t i) {
-        if (i % 2000 == 0) ship->Teleport(start_, ship->transform().rotation());
+        if (i % 1000 != 0) return;
+        ship->Teleport(start_, ship->transform().rotation());
+        level->GetMapTransform()->SetPosition(mapStart_);
     }
 
     LevelManager* level = nullptr;
@@ -62,10 +69,13 @@ private:
     std::filesystem::path folder_;
     GameStatusTracker* status_ = nullptr;
     Vector3 start_;
+    Vector3 mapStart_;
 };
 
 // One engine frame of exactly one physics step: the controller's step (ship forces), the physics
 // step against the map's height field with its contacts, the land probe's routine and the frame.
+// From Athens' start point the ship soon runs aground under the speed boost and grinds along the
+// shore: the costly case.
 void BM_SailingFrameWithOnePhysicsStep(benchmark::State& state) {
     SailingBench bench;
     int64_t i = 0;
@@ -75,6 +85,28 @@ void BM_SailingFrameWithOnePhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SailingFrameWithOnePhysicsStep);
+
+void BM_SailingFrameWithOnePhysicsStepOpenSea(benchmark::State& state) {
+    SailingBench bench(true);
+    int64_t i = 0;
+    for (auto _ : state) {
+        Engine::RunFrame(Time::FixedDeltaTime());
+        bench.KeepNearStart(++i);
+    }
+}
+BENCHMARK(BM_SailingFrameWithOnePhysicsStepOpenSea);
+
+// The worst step: the same frame with a land probe in it as well (the probe runs every 0.1 s).
+void BM_SailingFrameWithPhysicsStepAndProbe(benchmark::State& state) {
+    SailingBench bench;
+    int64_t i = 0;
+    for (auto _ : state) {
+        Engine::RunFrame(Time::FixedDeltaTime());
+        bench.ship->ProbeLand();
+        bench.KeepNearStart(++i);
+    }
+}
+BENCHMARK(BM_SailingFrameWithPhysicsStepAndProbe);
 
 // The controller's frame alone (speed level, controls, world shift, slow timers).
 void BM_LevelManagerUpdate(benchmark::State& state) {
