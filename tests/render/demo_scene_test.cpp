@@ -310,3 +310,31 @@ TEST_F(DemoPanelTest, ButtonTogglesTheWakeAndSliderSetsItsStrength) {
 
 } // namespace
 } // namespace portolan
+
+namespace portolan {
+namespace {
+
+TEST_F(DemoSceneTest, SolidColourCameraAndFullScreenResize) {
+    Camera* cam = Camera::main();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.2f, 0.8f, 0.3f);
+    Frames(2);
+    Color top = Read().Average(900, 700, 2);
+    EXPECT_NEAR(top.g, 0.8f, 0.02f) << Describe(top);
+    EXPECT_NEAR(top.r, 0.2f, 0.02f);
+
+    // Full screen (F11) on the 1920 x 1080 Xvfb screen: the picture follows the drawable.
+    window->SetFullscreen(true);
+    for (int i = 0; i < 30 && window->drawableWidth() == 1280; ++i) Frames(1);
+    if (window->drawableWidth() == 1280) GTEST_SKIP() << "the display did not resize the window";
+    Frames(2);
+    Picture pic = Read();
+    EXPECT_EQ(pic.width, window->drawableWidth());
+    EXPECT_EQ(pic.height, window->drawableHeight());
+    EXPECT_EQ(Camera::ScreenWidth(), pic.width);
+    Color after = pic.Average(pic.width - 100, pic.height - 20, 2);
+    EXPECT_NEAR(after.g, 0.8f, 0.02f) << Describe(after);
+}
+
+} // namespace
+} // namespace portolan

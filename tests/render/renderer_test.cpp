@@ -103,6 +103,18 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderAndDisabledOnesNot) {
     EXPECT_FALSE(Drawn(box));
 }
 
+TEST_F(RendererTest, EachSubmeshDrawsWithItsMaterialAndExtraSubmeshesReuseTheLast) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* r = MakeBox("box", {0, 0, 10});
+    auto mesh = Mesh::CreateBox();
+    mesh->subMeshes = {{0, 12}, {12, 12}, {24, 12}};
+    r->gameObject().GetComponent<MeshFilter>()->SetMesh(mesh);
+    r->SetSharedMaterials({Material::Create("Portolan/Lit"), Material::Create("Portolan/Unlit Transparent")});
+    Frames(1);
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_EQ(Order().size(), 1u) << "consecutive draws of one renderer count once";
+}
+
 TEST_F(RendererTest, OverlaySourcesBuildEveryFrameAtScreenSize) {
     struct Source : OverlaySource {
         int calls = 0, w = 0, h = 0;

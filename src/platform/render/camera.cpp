@@ -71,7 +71,11 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    // Nonsense settings (zero field of view, far before near) would make the matrix infinite.
+    const float fov = std::clamp(fieldOfView, 0.1f, 179.0f);
+    const float nearPlane = std::max(nearClipPlane, 1e-4f);
+    const float farPlane = std::max(farClipPlane, nearPlane * 1.001f + 1e-3f);
+    return Matrix4x4::Perspective(fov, aspect(), nearPlane, farPlane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
