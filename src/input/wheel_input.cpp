@@ -6,6 +6,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 
 namespace portolan {
 
@@ -18,10 +20,21 @@ void WheelInput::InitializeInput(AccelerationScript* mainEngineScript, Accelerat
                                   acc, leftSideAcc, rightSideAcc);
 }
 
-// The interface canvas draws in screen space, so the wheel's world position is its screen point.
 void WheelInput::ComputeCentre() {
     if (!wheelGraphic) return;
     oldWheel = wheelGraphic->transform().position();
+    // A widget knows where it is drawn; otherwise the interface camera projects the graphic, and
+    // without one the interface draws in screen space, where the position is the screen point.
+    if (auto* rect = wheelGraphic->GetComponent<RectTransform>()) {
+        centerOfWheel = rect->screenRect().center();
+        return;
+    }
+    if (GameObject* canvasCamera = GameObject::Find("CanvasCamera"))
+        if (auto* camera = canvasCamera->GetComponent<Camera>()) {
+            Vector3 p = camera->WorldToScreenPoint(oldWheel);
+            centerOfWheel = Vector2(p.x, p.y);
+            return;
+        }
     centerOfWheel = Vector2(oldWheel.x, oldWheel.y);
 }
 
