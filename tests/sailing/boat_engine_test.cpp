@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "sailing_fixture.h"
+#include "ship/anchor_animation_trigger.h"
 #include "ship/boat_engine.h"
 #include "ship/ship_engine_templates.h"
 
@@ -339,6 +340,23 @@ uint64_t HashOfScriptedRun() {
 TEST_F(SailingTest, ShipDynamicsAreDeterministic) {
     uint64_t first = HashOfScriptedRun();
     EXPECT_EQ(HashOfScriptedRun(), first);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(SailingTest, AnchorAnimationAnnouncesTheSplashByName) {
+    auto* trigger = GameObject::Create("Anchor")->AddComponent<AnchorAnimationTrigger>();
+    int splashes = 0;
+    SubscriptionId id = AnchorAnimationTrigger::onAnchorSplash.Subscribe([&splashes] { ++splashes; });
+    EXPECT_TRUE(trigger->CallMethod("AnchorTrigger")); // the animation calls it by name
+    EXPECT_EQ(splashes, 1);
+    AnchorAnimationTrigger::onAnchorSplash.Unsubscribe(id);
+    EXPECT_STREQ(ToString(AnchorPhase::Drop), "Drop");
+    EXPECT_STREQ(ToString(AnchorPhase::Lift), "Lift");
 }
 
 } // namespace
