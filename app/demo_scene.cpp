@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -301,6 +302,7 @@ int RunDemoScene(const DemoSceneOptions& options) {
     constexpr float kStep = 1.0f / 60.0f;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto nextFrame = last;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!window->PollEvents() || Engine::QuitRequested()) break;
         float dt = kStep;
@@ -310,6 +312,14 @@ int RunDemoScene(const DemoSceneOptions& options) {
             last = now;
         }
         Engine::RunFrame(dt);
+        if (options.frames < 0) {
+            // Keep to the target rate where the driver does not wait for vsync (Xvfb, some laptops).
+            const int fps = Engine::TargetFrameRate() > 0 ? Engine::TargetFrameRate() : 60;
+            nextFrame += std::chrono::microseconds(1000000 / fps);
+            auto now = Clock::now();
+            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+            else nextFrame = now;
+        }
     }
 
     int rc = 0;

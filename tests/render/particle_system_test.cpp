@@ -108,6 +108,18 @@ TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
     EXPECT_NEAR(worldDrawn.x, 0.0f, 1e-4f);
 }
 
+TEST_F(ParticleTest, RateOverDistanceFollowsTheEmittersTravel) {
+    ParticleSystem* ps = Make(0, 10.0f, 1000);
+    ps->emission.rateOverDistance = 2.0f;
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 0);
+    for (int i = 1; i <= 10; ++i) {
+        ps->transform().SetPosition({0, 0, float(i)});
+        Frames(1);
+    }
+    EXPECT_EQ(ps->particleCount(), 20) << "two per unit over ten units";
+}
+
 TEST_F(ParticleTest, ColourAndSizeOverLifetimeReachTheMesh) {
     ParticleSystem* ps = Make(0, 1.0f, 10);
     ps->main.startSize = 2.0f;
