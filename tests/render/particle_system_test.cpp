@@ -140,3 +140,27 @@ TEST_F(ParticleTest, ColourAndSizeOverLifetimeReachTheMesh) {
 
 } // namespace
 } // namespace portolan
+
+namespace portolan {
+namespace {
+
+class ParticleSortTest : public testing::RenderTest {};
+
+TEST_F(ParticleSortTest, AlphaBlendedParticlesDrawFarToNear) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    ParticleSystem* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startSpeed = 0.0f;
+    ps->shape.shapeType = ParticleSystemShapeType::Box;
+    ps->shape.boxSize = {10, 10, 10};
+    ps->Emit(50);
+    Frames(2);
+    const Mesh* mesh = ps->GetRenderMesh();
+    ASSERT_NE(mesh, nullptr);
+    Vector3 eye{0, 0, -10};
+    for (size_t q = 4; q < mesh->vertices.size(); q += 4)
+        ASSERT_GE((mesh->vertices[q - 4] - eye).SqrMagnitude(), (mesh->vertices[q] - eye).SqrMagnitude());
+}
+
+} // namespace
+} // namespace portolan

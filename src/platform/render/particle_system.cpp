@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/math/mathf.h"
+#include "platform/render/camera.h"
 
 namespace portolan {
 namespace {
@@ -159,6 +160,17 @@ Matrix4x4 ParticleSystem::GetRenderMatrix() const {
 }
 
 void ParticleSystem::PrepareForRender() {
+    // Alpha-blended particles look right only far to near; sort for the main camera.
+    const auto& mat = sharedMaterial();
+    if (mat && mat->shader()->blend() == BlendMode::Alpha && particles_.size() > 1) {
+        if (Camera* cam = Camera::main()) {
+            Vector3 eye = cam->transform().position();
+            if (main.simulationSpace == ParticleSystemSimulationSpace::Local) eye = transform().InverseTransformPoint(eye);
+            std::sort(particles_.begin(), particles_.end(), [&](const Particle& a, const Particle& b) {
+                return (a.position - eye).SqrMagnitude() > (b.position - eye).SqrMagnitude();
+            });
+        }
+    }
     // Four corners per particle: the centre in position, the size in normal.x, the corner in uv.
     // The particle shader turns each quad to face the camera.
     const size_t n = particles_.size();
