@@ -7,6 +7,7 @@
 #include "input/keyboard_input.h"
 #include "input/tilt_input.h"
 #include "input/wheel_input.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -24,6 +25,8 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
+#include "ui/animator_manager.h"
+#include "ui/assets_loader_manager.h"
 
 namespace portolan {
 
@@ -607,29 +610,58 @@ void LevelManager::ChangeCamera() {
 }
 
 void LevelManager::OpenHarbor() {
-    // The screen framework calls ActivateHarbor at the middle of its transition; the harbor shows
-    // the selected ship there.
+    AssetsLoaderManager::onMiddleTransitionReached.Subscribe(this, &LevelManager::ActivateHarbor);
+    // The in-game display is forgotten here; it is rebuilt when the harbor closes.
     GameStatusTracker* status = GameStatus();
     if (status && status->RealGameTime().count() >= 5 * 3600.0)
-        Log::Info("LevelManager: achievement PuttingInTheHours");
+        Log::Info("LevelManager: achievement PuttingInTheHours"); // for the game-services package
 }
 
 void LevelManager::ActivateHarbor() {
-    // The shipyard shows itself with the selected ship, the active camera is switched off and the
-    // harbour ambience starts here.
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::ActivateHarbor);
+    // The shipyard shows itself with the selected ship, the water plane hides, the active camera
+    // is switched off, the harbour loop sound fades in and the seagulls may cry here.
     if (mapTerrain) mapTerrain->SetActive(false);
 }
 
 void LevelManager::DisableHarbor() {
-    // The screen framework calls DeactivateHarbor at the middle of its transition.
+    AnimatorManager::onDoneAnimation.Subscribe(this, &LevelManager::InterfaceAnimationDone);
+    AssetsLoaderManager::onMiddleTransitionReached.Subscribe(this, &LevelManager::DeactivateHarbor);
 }
 
 void LevelManager::DeactivateHarbor() {
-    // The shipyard hides, the loop sound fades and the effect sounds stop here.
+    // The seagulls stop, the shipyard hides, the loop sound fades and the effect sounds stop here.
     if (mapTerrain) mapTerrain->SetActive(true);
     LoadInterface();
     ChangeBoat();
     // The weather takes the hour and the active camera comes back on here.
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::DeactivateHarbor);
+}
+
+void LevelManager::InterfaceAnimationDone(const AnimatorStateInfo& state) {
+    if (!state.IsName("ShowInterfaceAnimation")) return;
+    // The in-game display is taken from the current interface here.
+    AnimatorManager::onDoneAnimation.Unsubscribe(this, &LevelManager::InterfaceAnimationDone);
+}
+
+void LevelManager::DeActivateGarageCameraScreenshot() {
+    DeactivateHarbor();
+    // The photo overlays "Interfaces/MakeScreenshot" and "Interfaces/ShareScreenshot" (hidden)
+    // go under the in-game display here.
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::DeActivateGarageCameraScreenshot);
+    AssetsLoaderManager::onInterfaceWasLoaded.Subscribe(this, &LevelManager::PauseForScreenshot);
+}
+
+void LevelManager::PauseForScreenshot() {
+    AssetsLoaderManager::onInterfaceWasLoaded.Unsubscribe(this, &LevelManager::PauseForScreenshot);
+}
+
+void LevelManager::DropHarborSubscriptions() {
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::ActivateHarbor);
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::DeactivateHarbor);
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::DeActivateGarageCameraScreenshot);
+    AssetsLoaderManager::onInterfaceWasLoaded.Unsubscribe(this, &LevelManager::PauseForScreenshot);
+    AnimatorManager::onDoneAnimation.Unsubscribe(this, &LevelManager::InterfaceAnimationDone);
 }
 
 void LevelManager::UnloadBoat() {
@@ -684,7 +716,10 @@ void LevelManager::ChangeBoat() {
     // The weather makes rain drops for the new ship here.
 }
 
-void LevelManager::StartTakingPicture() { doNotResume = true; }
+void LevelManager::StartTakingPicture() {
+    doNotResume = true;
+    AssetsLoaderManager::onMiddleTransitionReached.Subscribe(this, &LevelManager::DeActivateGarageCameraScreenshot);
+}
 
 void LevelManager::SetCameraNumberOnScreenshot(int) {
     // The photo overlay shows the camera number, when it exists.
@@ -796,6 +831,7 @@ bool LevelManager::PlaceBoatAtSpot(const PortRecord& port, PortSpotKind kind, bo
 
 void LevelManager::OnDestroy() {
     CancelInvoke();
+    DropHarborSubscriptions();
     Time::SetTimeScale(1);
     if (userInput) userInput->DisableInput();
     if (instance_ == this) instance_.Reset();

@@ -17,6 +17,7 @@
 
 namespace portolan {
 
+struct AnimatorStateInfo;
 class AccelerationScript;
 class Material;
 class BoatEngine;
@@ -64,6 +65,11 @@ public:
     void DeactivateHarbor();
     /// After the shipyard: swaps in the selected ship when it changed, and settles its job.
     void ChangeBoat();
+    /// The shipyard's interface finished appearing: the sailing display is gone until it returns.
+    void InterfaceAnimationDone(const AnimatorStateInfo& state);
+    /// Photo mode: the sailing world is back under the photo overlays, after the transition.
+    void DeActivateGarageCameraScreenshot();
+    void PauseForScreenshot();
     void StartTakingPicture();
     void SetCameraNumberOnScreenshot(int nr);
     void SkipToDestination();
@@ -164,6 +170,7 @@ private:
     void UpdateInterface();
     void UpdateWeather();
     void UnloadBoat();
+    void DropHarborSubscriptions();
     void RunSlowTimers(float dt);
     void UpdatePorts();
     void WarnShallowWater();

@@ -25,6 +25,7 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "temp_dir.h"
+#include "ui/assets_loader_manager.h"
 
 namespace portolan::testing {
 namespace {
@@ -372,9 +373,14 @@ TEST_F(SailingScene, LeavingTheShipyardWithAnotherShipSwapsItIn) {
     SailFrom(kOpenSea, 45);
     Load();
     level->GamePause(); // the shipyard opens over a paused, checkpointed scene
+    level->OpenHarbor();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent(); // the screen is covered
+    EXPECT_FALSE(level->GetMapTransform()->gameObject().activeSelf()) << "the sailing world hides";
     status->BuyBoat(MyBoat(BoatName::Tanker_Ship_3, UpgradeVisual{}, 900, 80));
     status->SetSelectedBoat(BoatName::Tanker_Ship_3);
-    level->DeactivateHarbor();
+    level->DisableHarbor();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+    EXPECT_TRUE(level->GetMapTransform()->gameObject().activeSelf());
     Frames(1);
     ASSERT_NE(level->GetBoatEngine(), nullptr);
     EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), "Tanker_Ship_3");
@@ -387,7 +393,10 @@ TEST_F(SailingScene, LeavingTheShipyardWithAnotherShipSwapsItIn) {
     // Another category with no job waiting for it: rescued to the closest berth.
     status->BuyBoat(MyBoat(BoatName::Cruise_Ship_2, UpgradeVisual{}, 1600, 100));
     status->SetSelectedBoat(BoatName::Cruise_Ship_2);
-    level->DeactivateHarbor();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent(); // no longer listening: nothing changes
+    EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), "Tanker_Ship_3");
+    level->DisableHarbor();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
     Frames(1);
     EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), "Cruise_Ship_2");
     EXPECT_GT((Ship().transform().position() - kOpenSea).Magnitude(), 100.0f);
