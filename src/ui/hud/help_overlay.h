@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace portolan {
+
+/// The desktop's key chart over the console (F1 or the keyboard button): the keys of the keyboard
+/// control scheme and the console's shortcuts.
+class HelpOverlay : public Component {
+public:
+    /// Key and what it does, in the order shown.
+    static const std::vector<std::pair<std::string, std::string>>& KeyChart();
+    /// Builds the hidden chart under `parent`.
+    static HelpOverlay* Build(GameObject& parent);
+
+    void Toggle();
+    void Show(bool visible);
+    bool IsShown() const;
+};
+
+} // namespace portolan

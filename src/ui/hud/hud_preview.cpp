@@ -1,0 +1,153 @@
+#include "ui/hud/hud_preview.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/game_manager.h"
+#include "core/game_scenes.h"
+#include "core/general_functions.h"
+#include "input/arrows_input.h"
+#include "input/keyboard_input.h"
+#include "input/tilt_input.h"
+#include "input/wheel_input.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input_backend.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
+#include "ship/speed_boost_manager.h"
+#include "state/game_status_tracker.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/hud/help_overlay.h"
+#include "ui/hud/hud_layout.h"
+#include "ui/hud/hud_texts.h"
+#include "ui/hud/in_game_interface.h"
+#include "ui/screen_templates.h"
+
+namespace portolan {
+namespace {
+
+GenericInput* AddScheme(GameObject& holder, InputOptions scheme) {
+    switch (scheme) {
+    case InputOptions::Keyboard: return holder.AddComponent<KeyboardInput>();
+    case InputOptions::Wheel: return holder.AddComponent<WheelInput>();
+    case InputOptions::Arrows: return holder.AddComponent<ArrowsInput>();
+    case InputOptions::Tilt: return holder.AddComponent<TiltInput>();
+    }
+    return holder.AddComponent<KeyboardInput>();
+}
+
+} // namespace
+
+int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames) {
+    return RunHudPreview(w, h, screenshotPath, frames, HudPreviewOptions{});
+}
+
+int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, const HudPreviewOptions& options) {
+    WindowOptions wo;
+    wo.title = "Portolan console preview";
+    wo.width = w;
+    wo.height = h;
+    wo.vsync = false;
+    wo.resizable = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) {
+        Log::Error("HUD preview: no window: " + error);
+        return 1;
+    }
+    auto renderer = Renderer::CreateForWindow(*window);
+    if (!renderer) {
+        Log::Error("HUD preview: OpenGL could not start.");
+        return 1;
+    }
+    Engine::Reset();
+    Application::SetHasDisplay(true);
+    UiSystem ui;
+    Engine::AddSystem(&ui);
+    SdlInputBackend input;
+    Input::SetBackend(&input);
+    Input::SetScreenSize(window->width(), window->height());
+    window->SetEventHandler([&input](const SDL_Event& event) { input.HandleEvent(event); });
+    Engine::AddSystem(renderer.get());
+    Renderer::AddOverlaySource(&ui);
+
+    ScreenTemplates::RegisterFrameworkTemplates();
+    HudLayout::RegisterTemplates();
+    GameObject* camera = GameObject::Create("Main Camera");
+    auto* cam = camera->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.16f, 0.42f, 0.55f, 1);
+    GameScenes::BuildScreenCanvases();
+    GameObject* rootObject = GameObject::Create("GameManager");
+    auto* root = rootObject->AddComponent<GameManager>();
+    root->SetEnabled(false); // the start-up sequence is not part of the preview
+    GameStatusTracker* status = root->GameStatus();
+    SettingsProperties settings;
+    settings.input = options.scheme;
+    settings.metric = Metrics::Knots;
+    status->savedGameProperties.settings = settings;
+    AssetsLoaderManager* loader = root->AssetsLoader();
+
+    GameObject* sailing = GameObject::Create("Sailing");
+    auto* boost = sailing->AddComponent<SpeedBoostManager>();
+    boost->SetGameStatus(status);
+    boost->Initialize(true, SpeedBoostCategory::Coins);
+    GenericInput* scheme = AddScheme(*sailing, options.scheme);
+
+    loader->Load(ToString(GUIInterfaceNames::InGameInterface), LoadingType::Interface,
+                 InterfaceLoadingType::UseLoadingScreen);
+    InGameInterface* hud = nullptr;
+    int rc = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (!window->PollEvents()) break;
+        if (!hud) {
+            GameObject* current = loader->GetCurrentInterface();
+            hud = current ? current->GetComponent<InGameInterface>() : nullptr;
+            if (hud) {
+                hud->Initialize();
+                hud->UpdateInput(options.scheme);
+                scheme->InitializeInput(hud->GetMainEngienScript(), hud->GetFrontEngienScript(),
+                                        hud->GetBackEngienScript(), true, 1, 0.65f, 0.3f, -0.45f);
+                hud->SetAncoraButton(true);
+                if (options.showHelp)
+                    if (auto* chart = FindObjectOfType<HelpOverlay>(true)) chart->Show(true);
+            }
+        }
+        if (hud) {
+            InputProperties& cmd = scheme->GetUserInput();
+            float t = float(frame) / 60.0f;
+            float rpm = 100 + 6400 * cmd.accelerationEngineMainPercent;
+            hud->UpdateInterface(cmd.accelerationEngineMainPercent, cmd.accelerationEngineFrontPercent,
+                                 cmd.accelerationEngineBackPercent, 4.1f + 0.05f * std::sin(t), rpm,
+                                 2500 * cmd.accelerationEngineFrontPercent, 2500 * cmd.accelerationEngineBackPercent,
+                                 1130, 76, true, cmd.lightsOn);
+            if (options.showMessage && frame == frames / 2)
+                InGameInterface::TriggerShowTextEvent(
+                    GeneralFunctions::ColoredText(HudTexts::Get("OutOfFuel"), Color(1, 0.2f, 0.15f, 1)), 1000, true,
+                    SoundNames::RadarWarning);
+        }
+        Engine::RunFrame(1.0f / 60.0f);
+    }
+    if (!hud) {
+        Log::Error("HUD preview: the console did not load.");
+        rc = 1;
+    } else if (!screenshotPath.empty() && !Renderer::CaptureScreenshot(screenshotPath)) {
+        rc = 1;
+    }
+    Renderer::RemoveOverlaySource(&ui);
+    Engine::Reset();
+    Input::SetBackend(nullptr);
+    Engine::RemoveSystem(renderer.get());
+    Engine::RemoveSystem(&ui);
+    renderer.reset();
+    window.reset();
+    return rc;
+}
+
+} // namespace portolan

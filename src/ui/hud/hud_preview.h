@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "state/state_enums.h"
+
+namespace portolan {
+
+/// What the preview shows besides the console itself.
+struct HudPreviewOptions {
+    InputOptions scheme = InputOptions::Wheel;
+    bool showHelp = false;
+    bool showMessage = true;
+};
+
+/// Opens a window of w x h, builds the console over a plain sea-coloured scene with a player state,
+/// a real control scheme, the speed boost and sample telemetry, runs `frames` frames and writes a
+/// screenshot to `screenshotPath`. Returns 0 on success, 1 when no window or picture could be made.
+int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames);
+int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, const HudPreviewOptions& options);
+
+} // namespace portolan

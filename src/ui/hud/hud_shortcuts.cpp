@@ -1,0 +1,53 @@
+#include "ui/hud/hud_shortcuts.h"
+
+#include "core/level_manager.h"
+#include "input/keyboard_input.h"
+#include "input/user_input_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "ui/hud/help_overlay.h"
+#include "ui/hud/in_game_interface.h"
+#include "ui/my_button.h"
+#include "platform/ui/find_widget.h"
+
+namespace portolan {
+
+void HudShortcuts::Bind(InGameInterface* hud, HelpOverlay* help) {
+    hud_ = hud;
+    help_ = help;
+}
+
+bool HudShortcuts::Press(const char* buttonName) {
+    InGameInterface* hud = hud_.Get();
+    if (!hud || !hud->buttonsAreEnabled) return false;
+    GameObject* go = ui_detail::FindNamed(hud->gameObject(), buttonName);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* button = go->GetComponent<MyButton>();
+    if (!button || !button->IsInteractable()) return false;
+    UserInputManager::TriggerButtonClickEvent(go, -1);
+    return true;
+}
+
+void HudShortcuts::ToggleLights() {
+    InGameInterface* hud = hud_.Get();
+    if (!hud || !hud->buttonsAreEnabled) return;
+    LevelManager* level = LevelManager::Instance();
+    if (auto* keyboard = level ? dynamic_cast<KeyboardInput*>(level->GetUserInput()) : nullptr) {
+        keyboard->inputProperties.lightsOn = !keyboard->inputProperties.lightsOn;
+        return;
+    }
+    Press("LightsButton");
+}
+
+void HudShortcuts::Update() {
+    if (Input::GetKeyDown(KeyCode::F1))
+        if (HelpOverlay* help = help_.Get()) help->Toggle();
+    if (Input::GetKeyDown(KeyCode::C)) Press("CameraButton");
+    if (Input::GetKeyDown(KeyCode::L)) ToggleLights();
+    if (Input::GetKeyDown(KeyCode::H)) Press("HornButton");
+    if (Input::GetKeyDown(KeyCode::Space)) Press("AncoraButton");
+    if (Input::GetKeyDown(KeyCode::M)) Press("RadarButton");
+    if (Input::GetKeyDown(KeyCode::P)) Press("PauseButton");
+}
+
+} // namespace portolan

@@ -1,0 +1,169 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "input/acceleration_script.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/math/vector.h"
+#include "platform/ui/image.h"
+#include "state/state_enums.h"
+#include "ui/generic_interface_controller.h"
+#include "ui/screen_names.h"
+#include "ui/hud/button_properties.h"
+#include "ui/hud/consumable_properties.h"
+#include "ui/hud/engine_properties.h"
+#include "ui/hud/speed_boost_state.h"
+
+namespace portolan {
+
+class AccelerationScript;
+class LevelManager;
+class MyButton;
+class SpeedBoostManager;
+class Text;
+
+/// The console shown while sailing: speed, the three engine levers with RPM and LED, hull and
+/// fuel bars, the lights, anchor, radio and speed-boost buttons, the camera number and a sliding
+/// message box. Button presses become requests to the sailing controller, the speed boost, the
+/// radar and the popups. Any part of the game shows a message through onShowText.
+class InGameInterface : public GenericInterfaceController {
+public:
+    /// Text, priority, whether the rescue button shows with it, and the sound to play once.
+    using ShowText = Event<std::string, int, bool, SoundNames>;
+    static inline ShowText onShowText;
+    static void TriggerShowTextEvent(const std::string& txt, int priority, bool showSos, SoundNames name) {
+        onShowText.Raise(txt, priority, showSos, name);
+    }
+
+    // Set by the template.
+    Ref<Text> cameraNumberText;
+    EngineProperties mainEngine, frontEngine, backEngine;
+    Ref<Text> speedText;
+    ConsumableProperties damageProperties, fuelProperties;
+    std::vector<ButtonProperties> buttonsList;
+    Ref<GameObject> arrowLeftButton, arrowRightButton, steeringWheelButton;
+    Ref<MyButton> ancoraButton, radioButton, speedBoostButton;
+    Sprite speedBoostToBuySprite, speedBoostInactiveSprite, speedBoostActiveSprite;
+    Ref<GameObject> messageBox;
+    Ref<Text> messageText;
+    Ref<GameObject> sosButton;
+    Ref<GameObject> sosButtonTesting;
+
+    // State.
+    int currentPriority = 0;
+    bool boxMessageActive = false;
+    ButtonProperties lightsButton;
+    bool hasLightsButton = false;
+    Ref<Image> lightsButtonImage, speedBoostButtonImage;
+    bool disableMainEngine = false;
+    std::string filename, path;
+    int screenshotIndex = 0;
+    bool playRadioVoices = false;
+    SpeedBoostState speedBoostState = SpeedBoostState::NotBoughtCanUse;
+    SpeedBoostState lastSpeedBoostState = SpeedBoostState::BoughtAndCanUseAndActive;
+    int lastAreaDockingVoiceNumber = 0, lastRadioVoiceNumber = 0;
+
+    /// Local heights of the message box when shown and hidden, and its timings.
+    static constexpr float kMessageShownY = 300;
+    static constexpr float kMessageHiddenY = 800;
+    static constexpr float kMessageSlideSeconds = 0.2f;
+    static constexpr float kMessageSeconds = 5;
+    static constexpr float kRadioLockSeconds = 8;
+    static constexpr float kSecondDockingVoiceSeconds = 15;
+    static constexpr float kScreenshotLoadDelay = 1;
+    /// How long the share screen waits for a picture that never appears before giving up.
+    static constexpr float kScreenshotLoadTimeout = 10;
+
+    // Called by the sailing controller.
+    void Initialize();
+    void UpdateInterface(float mainAcc, float frontAcc, float backAcc, float speed, float rpm, float frontRpm,
+                         float backRpm, float _fuel, float _damage, bool canUseSpeedBoost, bool lightsOn);
+    void UpdateInput(InputOptions input);
+    AccelerationScript* GetMainEngienScript() const { return mainEngine.accScript.Get(); }
+    AccelerationScript* GetFrontEngienScript() const { return frontEngine.accScript.Get(); }
+    AccelerationScript* GetBackEngienScript() const { return backEngine.accScript.Get(); }
+    void SetAncoraButton(bool val);
+    void EnableMainEngine() { disableMainEngine = false; }
+    void LevelComplete();
+    void SelectMission();
+    void RepairBoat();
+    void RefuelBoat();
+    void ShowDockingModePopup();
+    /// Window positions (pixels, origin bottom-left) for the tutorial's pointing hand.
+    Vector2 GetMainEnginePozition() const;
+    Vector2 GetLeftEnginePoz() const;
+    Vector2 GetRightEnginePoz() const;
+    Vector2 GetAnchorButton() const;
+    Vector2 GetSpeedBoostButton() const;
+
+    /// Becoming active, after loading and whenever one of the console's popups closed.
+    void MakeActions(bool resume);
+    /// Lets the side levers take input again (the side-engines tutorial ends).
+    void UnlockSideEngines();
+    bool SideEnginesLocked() const { return sideEnginesLocked_; }
+
+    // Screen life.
+    void Awake() override;
+    void AllWasLoaded() override;
+    void EnableButtons() override;
+    void DisableButtons() override;
+    void PopupWasClosed(std::string name) override;
+    void PerformClickActions(GameObject* button, int id) override;
+    /// The console plays its own taps, only for the buttons that ask for one.
+    void TapButtonSound() override {}
+    /// The back key (Escape) pauses, as the pause button does.
+    void BackButtonPresssed() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Button hub and message event.
+    void ButtonDown(GameObject* button, int id);
+    void ButtonUp(GameObject* button, int id);
+    void ShowTextMessage(std::string text, int priority, bool showSos, SoundNames sound);
+
+    /// The next voice after a draw: the draw itself unless it repeats the last one, then the one
+    /// after it, wrapping from `count` to 1.
+    static int NextVoiceNumber(int draw, int last, int count);
+    /// The full path the next screenshot is written to.
+    std::string ScreenshotPath() const { return path + "/" + filename; }
+    bool ShareScreenVisible() const;
+    bool IsInitialized() const { return initialized_; }
+
+private:
+    LevelManager* Level() const;
+    SpeedBoostManager* SpeedBoost() const;
+    void Tap();
+    /// Opens a popup over the console; `pause` pauses the game once the popup really opened.
+    bool OpenPopup(PopupNames popup, bool pause);
+    /// A tutorial popup that the game can show now: not seen and present in this build.
+    bool TutorialCanShow(ShowOneTime item) const;
+    void UpdateSpeedBoostButton(bool canUseSpeedBoost);
+    void ApplySpeedBoostState(SpeedBoostState state);
+    void ShowDockAreaMessage(const char* textId);
+    void PauseAndLeave();
+    void PlayRadioVoice();
+    void PlayAreaDockingVoice();
+    void TakeScreenshot();
+    void ShareScreenshotFile();
+    void SaveScreenshot();
+    void DiscardScreenshot();
+    void ShowPhotoScreens(bool shareScreen);
+    GameObject* ShareScreen();
+    GameObject* PhotoScreen() const;
+    void SlideMessageBox(float y, int ease);
+    Routine HideMessageRoutine();
+    Routine CaptureRoutine(std::string file);
+    void SetSlidersInteractable(bool main, bool sides);
+    static Vector2 ScreenCentre(const GameObject* object);
+    static Vector2 ScreenCentre(const Component* component);
+
+    bool initialized_ = false;
+    int cameraNumber_ = 1;
+    bool sideEnginesLocked_ = false;
+    RoutineId hideRoutine_ = 0;
+    RoutineId captureRoutine_ = 0;
+};
+
+} // namespace portolan

@@ -1,0 +1,41 @@
+#include <cstdlib>
+#include <string>
+
+#include "hud_fixture.h"
+#include "platform/core/files.h"
+#include "ui/hud/hud_icons.h"
+#include "ui/hud/hud_preview.h"
+
+namespace portolan::hud_testing {
+namespace {
+
+// Under a display (xvfb-run) the preview writes the console at a desktop and a phone size into
+// the build folder, for a person to look at.
+TEST(HudPreview, WritesTheConsoleAtDesktopAndPhoneSizes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Log::SetConsoleEnabled(false);
+    struct Case {
+        int w, h;
+        InputOptions scheme;
+        bool help;
+        const char* file;
+    } cases[] = {
+        {1280, 720, InputOptions::Wheel, false, "hud_1280x720_wheel.png"},
+        {2400, 1080, InputOptions::Arrows, false, "hud_2400x1080_arrows.png"},
+        {1280, 720, InputOptions::Keyboard, true, "hud_1280x720_help.png"},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string(PORTOLAN_BINARY_DIR) + "/" + c.file;
+        std::remove(path.c_str());
+        HudPreviewOptions options;
+        options.scheme = c.scheme;
+        options.showHelp = c.help;
+        EXPECT_EQ(RunHudPreview(c.w, c.h, path, 90, options), 0) << c.file;
+        EXPECT_TRUE(Files::Exists(path)) << c.file;
+    }
+    EXPECT_TRUE(HudIcons::IconFontAvailable());
+    Log::SetConsoleEnabled(true);
+}
+
+} // namespace
+} // namespace portolan::hud_testing
