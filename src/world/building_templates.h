@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector.h"
+
+namespace portolan {
+
+/// Where a port object may stand.
+enum class BuildingSite {
+    Land,       ///< on dry ground, clear of the water
+    Structure,  ///< quays, piers, breakwaters: unit solids scaled by their placement, built into the sea
+    Water,      ///< floats (service buoys, moored boats)
+    Offshore,   ///< oil-rig parts
+};
+
+/// What the port layout generator knows of a template under "Buildings/".
+struct BuildingTemplateInfo {
+    std::string_view name;
+    BuildingSite site = BuildingSite::Land;
+    /// Full size on the ground (x, z) at scale 1, metres.
+    Vector2 footprint;
+    float height = 0;
+};
+
+/// The procedural port templates: the buildings and props under "Buildings/", and the two markers
+/// "ParkingSpaces/ParkingSpot" (the berth) and "Utils/SelectMissionPoint" (the job board).
+class BuildingTemplates {
+public:
+    /// Registers every template (once; later calls do nothing). Also names the port structures'
+    /// physics layer.
+    static void Register();
+    static const std::vector<BuildingTemplateInfo>& Catalogue();
+    /// Null for a name that is not in the catalogue.
+    static const BuildingTemplateInfo* Find(std::string_view name);
+
+    /// The physics layer of quays, piers, breakwaters and rigs: neither land ("Map") nor ships ("Bot"),
+    /// so a hit costs the port-structure damage.
+    static constexpr const char* kStructureLayer = "Port";
+    static int StructureLayer();
+
+    /// The one lit, vertex-coloured material every port building shares; its "_Emission" is what
+    /// the sailing scene turns up at night.
+    static std::shared_ptr<class Material> BuildingMaterial();
+
+    /// The berth marker is drawn for a ship of this length and beam.
+    static constexpr float kMarkerLength = 8.0f;
+    static constexpr float kMarkerBeam = 1.5f;
+    /// Fits a berth marker built by the "ParkingSpaces/ParkingSpot" template to a ship: the volumes
+    /// are scaled (beam, 3, length) and the drawing, turned a quarter round, (length, 1, beam), both
+    /// relative to the marker's drawn size.
+    static void ScaleParkingSpot(class GameObject& marker, float width, float height);
+};
+
+} // namespace portolan

@@ -1,0 +1,63 @@
+#include "world/mission_properties.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/general_functions.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+
+namespace portolan {
+
+std::string MissionProperties::FormatThousands(long long value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+int MissionProperties::ConvertDistance(float distance, Metrics metric) {
+    switch (metric) {
+    case Metrics::Imperial: return int(distance * 0.621371f);
+    case Metrics::Knots: return int(distance * 0.539957f);
+    case Metrics::Metric: break;
+    }
+    return int(distance);
+}
+
+const char* MissionProperties::DistanceUnit(Metrics metric) {
+    switch (metric) {
+    case Metrics::Imperial: return " MI";
+    case Metrics::Knots: return " NM";
+    case Metrics::Metric: break;
+    }
+    return " KM";
+}
+
+void MissionProperties::Initialize(const MissionInfo& info) {
+    missionInfo = info;
+    if (destinationText) destinationText->SetText(GeneralFunctions::AddSpaceInString(std::string(ToString(info.portName))));
+    if (distanceText)
+        distanceText->SetText(FormatThousands(ConvertDistance(info.distance, metric)) + DistanceUnit(metric));
+    if (prizeText) prizeText->SetText(FormatThousands(info.prize));
+    if (cargoText) cargoText->SetText(FormatThousands(info.cargo));
+    for (const MissionSprite& art : missionSprite)
+        if (art.boatCategory == info.category) {
+            if (missionBgImage) missionBgImage->sprite = art.missionBg;
+            if (cargoImage) cargoImage->sprite = art.cargoSprite;
+            break;
+        }
+    if (selectText) {
+        std::string select = textLookup ? textLookup("Select") : "Select";
+        for (char& c : select) c = char(std::toupper(static_cast<unsigned char>(c)));
+        selectText->SetText(select);
+    }
+    gameObject().SetName("PortButton");
+    if (distanceImage) distanceImage->sprite = info.isOilRig ? rigOilSprite : portSprite;
+}
+
+} // namespace portolan

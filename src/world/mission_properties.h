@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/image.h"
+#include "ship/boat_characteristic_types.h"
+#include "state/state_enums.h"
+#include "world/mission_info.h"
+
+namespace portolan {
+
+class Text;
+
+/// Card artwork for one kind of cargo.
+struct MissionSprite {
+    BoatCategory boatCategory = BoatCategory::Tanker;
+    Sprite missionBg;
+    Sprite cargoSprite;
+};
+
+/// One job card of the job list: fills its labels and artwork from a MissionInfo.
+class MissionProperties : public Component {
+public:
+    void Initialize(const MissionInfo& info);
+    const MissionInfo& GetMissionInfo() const { return missionInfo; }
+
+    // Set on the card template.
+    Ref<Text> destinationText, distanceText, prizeText, cargoText, selectText;
+    std::vector<MissionSprite> missionSprite;
+    Ref<Image> missionBgImage, cargoImage, distanceImage;
+    Sprite portSprite, rigOilSprite;
+
+    MissionInfo missionInfo;
+
+    /// The player's distance unit; set by the screens (Metric when nothing is set).
+    Metrics metric = Metrics::Metric;
+    /// Localised text by id; until the text table is loaded the card shows the id upper-cased.
+    static inline std::function<std::string(const std::string&)> textLookup;
+
+    /// "N0": thousands separated by commas, no decimals.
+    static std::string FormatThousands(long long value);
+    /// A distance in tenths of world units in the chosen unit, as the card shows it (whole units).
+    static int ConvertDistance(float distance, Metrics metric);
+    static const char* DistanceUnit(Metrics metric);
+};
+
+} // namespace portolan

@@ -1,0 +1,149 @@
+#include "world/port_flyover.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "world/building_templates.h"
+#include "world/map/world_map_data.h"
+#include "world/ports_manager.h"
+#include "world/sea_life_content.h"
+#include "world/world_map_object.h"
+
+namespace portolan {
+
+namespace {
+
+void SetUpLook() {
+    auto sky = Material::Load("Skybox")->Clone();
+    sky->SetColor("_SkyTopColor", Color(0.12f, 0.32f, 0.70f));
+    sky->SetColor("_SkyMidColor", Color(0.38f, 0.60f, 0.88f));
+    sky->SetColor("_SkyEquatorColor", Color(0.80f, 0.86f, 0.92f));
+    RenderSettings::skybox = sky;
+    RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0.80f, 0.86f, 0.92f);
+    RenderSettings::fogStartDistance = 1500.0f;
+    RenderSettings::fogEndDistance = 6000.0f;
+    GameObject* sun = GameObject::Create("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = Color(1.0f, 0.96f, 0.88f);
+    light->intensity = 1.1f;
+    sun->transform().SetEulerAngles({50, 30, 0});
+    RenderSettings::sun = light;
+}
+
+GameObject* MakeSea() {
+    auto water = Material::Create("Portolan/Water");
+    water->SetColor("_Color", Color(0.03f, 0.18f, 0.33f));
+    water->SetColor("_HorizonColor", Color(0.32f, 0.50f, 0.66f));
+    water->SetFloat("_WaveHeight", 0.3f);
+    GameObject* sea = GameObject::Create("Sea");
+    sea->AddComponent<MeshFilter>()->SetMesh(Mesh::CreateGrid(12000, 12000, 120, 120));
+    sea->AddComponent<MeshRenderer>()->SetSharedMaterial(water);
+    return sea;
+}
+
+} // namespace
+
+int RunPortFlyover(const std::string& outDir, int width, int height, const std::string& onlyPort) {
+    WindowOptions wo;
+    wo.title = "Portolan ports";
+    wo.width = width;
+    wo.height = height;
+    wo.vsync = false;
+    wo.resizable = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "port flyover: no window: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = Renderer::CreateForWindow(*window);
+    if (!renderer) return 1;
+    Engine::AddSystem(renderer.get());
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+
+    SetUpLook();
+    BuildingTemplates::Register();
+    RegisterSeaLifeTemplates();
+    GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
+    auto* streamer = worldMap->GetComponent<LandTileStreamer>();
+    GameObject* sea = MakeSea();
+    GameObject* managerObject = GameObject::Create("PortsManager");
+    auto* ports = managerObject->AddComponent<PortsManager>();
+    ports->qualityOverride = QualityLevel::High;
+    ports->Initialize(worldMap);
+
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    Camera* camera = camObject->AddComponent<Camera>();
+    camera->fieldOfView = 50;
+    camera->nearClipPlane = 2.0f;
+    camera->farClipPlane = 9000;
+
+    int failures = 0;
+    for (const ReferencePoint& point : ports->GetAllPorts()) {
+        const std::string name(ToString(point.name));
+        if (!onlyPort.empty() && name != onlyPort) continue;
+        const int index = int(point.name);
+        ports->LoadPortNow(index);
+        Transform* root = point.transform.Get();
+        Transform* berth = ports->GetParkingTransform(point.name);
+        // The berth and job-board markers as a player would see them with a job to this port.
+        if (GameObject* marker = Resources::Instantiate("ParkingSpaces/ParkingSpot", berth)) {
+            marker->transform().SetLocalPosition({});
+            BuildingTemplates::ScaleParkingSpot(*marker, 200, 32);
+        }
+        if (GameObject* board = Resources::Instantiate("Utils/SelectMissionPoint", ports->GetSelectMissionTransform(point.name)))
+            board->transform().SetLocalPosition({});
+
+        const Vector3 rootPos = root->position();
+        const Vector3 berthPos = berth->position();
+        Vector3 seaward = Vector3(berthPos.x - rootPos.x, 0, berthPos.z - rootPos.z).Normalized();
+        if (seaward.SqrMagnitude() < 0.5f) seaward = Vector3(0, 0, -1);
+        Vector3 target = point.isOilRig ? rootPos + seaward * 120.0f : (rootPos + berthPos) * 0.5f;
+        target.y = 0;
+        // From the sea, a little to the side so the quay's length shows.
+        const Vector3 side = Vector3::Cross(Vector3::Up(), seaward).Normalized();
+        const float range = point.isOilRig ? 0.45f : 1.0f;
+        const Vector3 eye = target + (seaward * 620.0f + side * 260.0f + Vector3(0, 330, 0)) * range;
+        camObject->transform().SetPosition(eye);
+        camObject->transform().LookAt(target);
+        sea->transform().SetPosition({eye.x, 0, eye.z});
+        if (streamer) streamer->RefreshFor(eye);
+
+        for (int frame = 0; frame < 3; ++frame) {
+            window->PollEvents();
+            Engine::RunFrame(1.0f / 30.0f);
+        }
+        const std::string path = outDir + "/port_" + name + ".png";
+        if (Renderer::CaptureScreenshot(path)) std::printf("%s\n", path.c_str());
+        else ++failures;
+        ports->DestoryPort(point.name);
+        if (Transform* m = berth->childCount() ? berth->GetChild(0) : nullptr) Destroy(&m->gameObject());
+        Transform* boardPoint = ports->GetSelectMissionTransform(point.name);
+        if (boardPoint && boardPoint->childCount()) Destroy(&boardPoint->GetChild(0)->gameObject());
+    }
+
+    Engine::Reset();
+    Engine::RemoveSystem(renderer.get());
+    RenderSettings::Reset();
+    renderer.reset();
+    window.reset();
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace portolan
