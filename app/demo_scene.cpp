@@ -226,7 +226,7 @@ void BuildDemoScene() {
     bridge->transform().SetLocalPosition({0, 3.5f, -7});
 
     GameObject* wakeObject = GameObject::Create("Wake", &ship->transform());
-    wakeObject->transform().SetLocalPosition({0, -1.0f, -12.5f});
+    wakeObject->transform().SetLocalPosition({0, -0.3f, -12.5f}); // above the wave crests: billboards cut by the sea show hard edges
     wakeObject->transform().SetLocalEulerAngles({0, 180, 0});
     ParticleSystem* wake = wakeObject->AddComponent<ParticleSystem>();
     wake->main.startLifetime = {2.5f, 3.2f};
