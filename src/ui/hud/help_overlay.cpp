@@ -33,7 +33,7 @@ HelpOverlay* HelpOverlay::Build(GameObject& parent) {
     GameObject* root = CreateUiObject("HelpOverlay", parent);
     RectTransform::Of(*root).SetStretch();
     auto* dim = root->AddComponent<Image>();
-    dim->color = Color(0, 0, 0, 0.55f);
+    dim->color = Color(0, 0, 0, 0.75f);
     dim->raycastTarget = false;
     const auto& chart = KeyChart();
     float rowHeight = 46;

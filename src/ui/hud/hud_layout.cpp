@@ -150,6 +150,8 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     MyButton* anchor = HudWidgets::IconButton(root, "AncoraButton", {0.5f, 0}, {150, 40 + 85}, {170, 170},
                                               HudIcons::Anchor, HudIcons::ButtonPlain(), "Space");
     anchor->gameObject().AddComponent<HudPulse>()->amplitude = 0.06f;
+    // The anchor waits for the berth: the controller enables it.
+    anchor->SetInteractable(false);
     if (Transform* hint = anchor->transform().Find("KeyHint")) {
         RectTransform::Of(hint->gameObject()).SetSizeDelta({84, 30});
         if (Transform* key = hint->Find("Key")) RectTransform::Of(key->gameObject()).SetSizeDelta({84, 30});
@@ -167,7 +169,7 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     GameObject* engines = HudWidgets::Panel(root, "EnginePanel", {1, 0}, {-kMargin, kMargin}, {660, 340}, {1, 0});
     Slider* front = HudWidgets::Lever(*engines, "FrontEngineSlider", {0, 1}, {230, -92}, {340, 40}, false);
     Slider* back = HudWidgets::Lever(*engines, "BackEngineSlider", {0, 1}, {230, -250}, {340, 40}, false);
-    Slider* main = HudWidgets::Lever(*engines, "MainEngineSlider", {0, 0}, {552, 40 + 100}, {44, 200}, true);
+    Slider* main = HudWidgets::Lever(*engines, "MainEngineSlider", {0, 0}, {552, 36 + 90}, {44, 180}, true);
     hud->frontEngine = Engine(*engines, "FrontEngine", {95, -32}, {196, -32}, {300, -32}, front);
     hud->backEngine = Engine(*engines, "BackEngine", {95, -190}, {196, -190}, {300, -190}, back);
     hud->mainEngine = Engine(*engines, "MainEngine", {552, -30}, {500, -72}, {590, -72}, main);
@@ -175,8 +177,8 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     Caret(*engines, HudIcons::CaretRight, {0, 1}, {426, -92});
     Caret(*engines, HudIcons::CaretLeft, {0, 1}, {34, -250});
     Caret(*engines, HudIcons::CaretRight, {0, 1}, {426, -250});
-    Caret(*engines, HudIcons::CaretUp, {0, 0}, {494, 222});
-    Caret(*engines, HudIcons::CaretDown, {0, 0}, {494, 58});
+    Caret(*engines, HudIcons::CaretUp, {0, 0}, {494, 200});
+    Caret(*engines, HudIcons::CaretDown, {0, 0}, {494, 52});
     GameObject* divider = CreateUiObject("Divider", *engines);
     RectTransform::Of(*divider).SetFixed({0, 0.5f}, {462, 0}, {3, 300});
     auto* dividerImage = divider->AddComponent<Image>();
