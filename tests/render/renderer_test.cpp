@@ -154,6 +154,19 @@ TEST_F(RendererTest, DestroyedRenderersLeaveTheDrawList) {
     EXPECT_TRUE(Order().empty());
 }
 
+TEST_F(RendererTest, RegistryKeepsEnableOrderAcrossRemovals) {
+    MeshRenderer* a = MakeBox("a", {});
+    MeshRenderer* b = MakeBox("b", {});
+    MeshRenderer* c = MakeBox("c", {});
+    b->SetEnabled(false);
+    std::vector<Renderable*> expected = {a, c};
+    EXPECT_EQ(Renderable::All(), expected);
+    b->SetEnabled(true);
+    DestroyImmediate(&a->gameObject());
+    expected = {c, b};
+    EXPECT_EQ(Renderable::All(), expected);
+}
+
 TEST_F(RendererTest, TextMeshLaysOutAroundItsAnchor) {
     GameObject* go = GameObject::Create("Text");
     TextMesh* text = go->AddComponent<TextMesh>();

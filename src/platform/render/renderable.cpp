@@ -8,33 +8,51 @@
 namespace portolan {
 namespace {
 
-std::vector<Renderable*>& Registry() {
-    static std::vector<Renderable*> all;
-    return all;
+// Enable order matters (transparent ties sort by it), so removal leaves a hole and the list is
+// compacted in order the next time someone walks it: unloading a big scene stays linear.
+struct RenderableRegistry {
+    std::vector<Renderable*> all;
+    size_t holes = 0;
+};
+
+RenderableRegistry& Registry() {
+    static RenderableRegistry registry;
+    return registry;
 }
 
 } // namespace
 
-const std::vector<Renderable*>& Renderable::All() { return Registry(); }
+const std::vector<Renderable*>& Renderable::All() {
+    auto& r = Registry();
+    if (r.holes) {
+        size_t out = 0;
+        for (Renderable* item : r.all)
+            if (item) {
+                item->registryIndex_ = int(out);
+                r.all[out++] = item;
+            }
+        r.all.resize(out);
+        r.holes = 0;
+    }
+    return r.all;
+}
 
 Renderable::~Renderable() {
-    if (registryIndex_ >= 0) OnDisable();
+    if (registryIndex_ >= 0) Renderable::OnDisable();
 }
 
 void Renderable::OnEnable() {
     if (registryIndex_ >= 0) return;
-    registryIndex_ = int(Registry().size());
-    Registry().push_back(this);
+    registryIndex_ = int(Registry().all.size());
+    Registry().all.push_back(this);
 }
 
 void Renderable::OnDisable() {
     if (registryIndex_ < 0) return;
-    auto& all = Registry();
-    // Keep enable order: transparent ties sort by it.
-    auto it = std::find(all.begin(), all.end(), this);
-    if (it != all.end()) {
-        it = all.erase(it);
-        for (; it != all.end(); ++it) --(*it)->registryIndex_;
+    auto& r = Registry();
+    if (size_t(registryIndex_) < r.all.size() && r.all[size_t(registryIndex_)] == this) {
+        r.all[size_t(registryIndex_)] = nullptr;
+        ++r.holes;
     }
     registryIndex_ = -1;
     visible_ = false;

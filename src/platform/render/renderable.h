@@ -42,7 +42,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Every enabled renderer in an active object, in enable order.
+    /// Every enabled renderer in an active object, in enable order. One disabled while the list is
+    /// being walked reads nullptr until the next call.
     static const std::vector<Renderable*>& All();
 
     // Set by the renderer each frame.

@@ -122,6 +122,7 @@ void Renderer::Render() {
     backend_->BeginFrame(width_, height_);
 
     for (Renderable* r : Renderable::All()) {
+        if (!r) continue; // disabled while the frame is being prepared
         r->visible_ = false;
         r->PrepareForRender();
     }
@@ -178,6 +179,7 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     const auto& all = Renderable::All();
     for (size_t i = 0; i < all.size(); ++i) {
         Renderable* r = all[i];
+        if (!r) continue;
         const Mesh* mesh = r->GetRenderMesh();
         if (!mesh || mesh->indices.empty()) continue;
         int layer = r->gameObject().layer();
