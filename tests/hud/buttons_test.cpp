@@ -140,6 +140,31 @@ TEST_F(HudTest, ClosingTheJobPopupOpensTheIncomeOverviewEveryFourthJob) {
     }
 }
 
+TEST_F(HudTest, AfterTheDockingChoiceTheHarbourSpeaksNowAndFifteenSecondsLater) {
+    RegisterPopup("DockingModePopup");
+    InGameInterface* hud = ShowHud();
+    ASSERT_NE(hud, nullptr);
+    auto dockingVoices = [this] {
+        int n = 0;
+        for (SoundNames s : sounds) n += int(s) >= int(SoundNames::AreaDocking_1) && int(s) <= int(SoundNames::AreaDocking_4);
+        return n;
+    };
+    hud->ShowDockingModePopup();
+    ASSERT_TRUE(RunUntil([] {
+        GameObject* p = AssetsLoaderManager::CurrentPopUp();
+        return p && p->GetComponent<GenericPopup>()->buttonsAreEnabled;
+    }));
+    Click("CloseButton");
+    ASSERT_TRUE(RunUntil([&] { return hud->buttonsAreEnabled; }));
+    EXPECT_EQ(dockingVoices(), 1);
+    int first = hud->lastAreaDockingVoiceNumber;
+    Frames(60 * 14);
+    EXPECT_EQ(dockingVoices(), 1);
+    Frames(60 * 2);
+    EXPECT_EQ(dockingVoices(), 2);
+    EXPECT_NE(hud->lastAreaDockingVoiceNumber, first);
+}
+
 TEST_F(HudTest, KeysClickTheirButtonsOnlyWhenTheButtonsCouldBeClicked) {
     InGameInterface* hud = ShowHud();
     ASSERT_NE(hud, nullptr);
