@@ -69,8 +69,8 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
 }
 
 GLuint Link(const char* vs, const char* fs, const char* what) {
-    GLuint v = Compile(GL_VERTEX_SHADER, std::string(kGlslHeader) + vs, what);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(kGlslHeader) + fs, what);
+    GLuint v = Compile(GL_VERTEX_SHADER, std::string(kGlslHeader) + kGlslPrologue + vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(kGlslHeader) + kGlslPrologue + fs, what);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);

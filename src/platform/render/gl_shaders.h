@@ -4,8 +4,10 @@
 namespace portolan {
 
 /// GLSL sources of the built-in programs, written for GLSL 3.30 core and GLSL ES 3.00 alike:
-/// only the header line (kGlslHeader) differs between the two.
+/// only the version line (kGlslHeader) differs between the two. Every shader is kGlslHeader +
+/// kGlslPrologue + its source.
 extern const char* const kGlslHeader;
+extern const char* const kGlslPrologue;
 const char* GlVertexSource(ShaderProgram program);
 const char* GlFragmentSource(ShaderProgram program);
 extern const char* const kOverlayVertexSource;
