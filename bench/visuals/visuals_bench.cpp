@@ -1,0 +1,80 @@
+// Frame rate of the largest ship under the exterior camera at 1280 x 720, with draw calls.
+// Under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" portolan_bench_visuals
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "harbor/ship_viewer.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+
+namespace portolan {
+namespace {
+
+struct ShipWindow {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    bool Open(benchmark::State& state, const ShipViewerOptions& options) {
+        Log::SetConsoleEnabled(false);
+        Engine::Reset();
+        WindowOptions wo;
+        wo.width = 1280;
+        wo.height = 720;
+        wo.vsync = false;
+        window = Window::Create(wo);
+        if (!window) {
+            state.SkipWithError("no display (run under xvfb-run)");
+            return false;
+        }
+        renderer = Renderer::CreateForWindow(*window);
+        if (!renderer) {
+            state.SkipWithError("OpenGL 3.3 not available");
+            return false;
+        }
+        Engine::AddSystem(renderer.get());
+        if (!BuildShipViewerScene(options).ok) {
+            state.SkipWithError("the ship could not be built");
+            return false;
+        }
+        // Warm up until the smoke and wakes have filled to their running counts.
+        for (int i = 0; i < 360; ++i) Step();
+        return true;
+    }
+    void Step() {
+        window->PollEvents();
+        Engine::RunFrame(1.0f / 60.0f);
+    }
+    ~ShipWindow() {
+        Engine::Reset();
+        RenderSettings::Reset();
+        if (renderer) Engine::RemoveSystem(renderer.get());
+        renderer.reset();
+        window.reset();
+    }
+};
+
+// Whole frames (update, physics steps, render, present) read back each frame so the rate is what
+// the screen gets. Arg: game hour (11 by day, 22 at night with every light on).
+void BM_LargestShipExteriorFrame(benchmark::State& state) {
+    ShipViewerOptions options;
+    options.boatName = "Container_Ship_5";
+    options.cameraIndex = 0;
+    options.hour = float(state.range(0));
+    ShipWindow w;
+    if (!w.Open(state, options)) return;
+    std::vector<uint8_t> pixels;
+    int pw = 0, ph = 0;
+    for (auto _ : state) {
+        w.Step();
+        w.renderer->ReadPixels(pixels, pw, ph);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = w.renderer->stats().drawCalls;
+}
+BENCHMARK(BM_LargestShipExteriorFrame)->Arg(11)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+} // namespace portolan

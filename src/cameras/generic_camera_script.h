@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+
+#include "cameras/camera_properties.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/vector.h"
+#include "state/state_enums.h"
+
+namespace portolan {
+
+class Camera;
+class Transform;
+
+/// Base of every camera rig, on the rig's root: per-layer drawing distances, the sound listener
+/// that rides with the active rig's camera, and the shake after a collision.
+class GenericCameraScript : public Component {
+public:
+    Ref<Camera> myCamera;
+    Ref<Transform> target;
+    /// The pivot the rig turns; the camera hangs below it.
+    Ref<Transform> rotateAroundTransform;
+    bool resetPress = false;
+    /// The application root's listener holder; empty: an AudioListener on the active camera.
+    Ref<Transform> audioListener;
+    std::array<float, 32> cullingDistances{};
+    float lowDistanceToView = 35, mediumDistanceToView = 100, highDistanceToView = 600;
+    Vector3 originalCamPosition;
+    bool shakeCamera = false;
+    float shakeTime = 0;
+
+    static constexpr float kShakeDuration = 0.4f;
+
+    virtual void InitializeCamera(Transform* target, QualityLevel qualityLevel, Transform* listenerHolder,
+                                  const CameraProperties& camProperties, float boatDimmensionMare,
+                                  float boatDimmensionMica, float backFocar, float frontFocar);
+    virtual void SetCameraLayers(QualityLevel qualityLevel);
+    virtual void SetTarget(Transform* newTarget);
+    virtual void EnableCamera(bool state);
+    virtual void SetCameraAtStart(float) {}
+    /// Every physics step on every rig: the listener (active rig only) and the shake.
+    virtual void Follow(const Vector3& velocity, const Vector3& acceleration, float distance);
+    virtual bool IsInteriorCamera() const { return false; }
+    virtual bool IsFixedCamera() const { return false; }
+    virtual void ResetCameraPosition(bool) {}
+    virtual void RotateCamera(const Vector2&, Transform*) {}
+    virtual void ZoomCamera(float) {}
+    virtual void SetCameraPosition() {}
+    virtual Vector3 GetOriginalCamPosition() const { return originalCamPosition; }
+    virtual void SetOriginalCamPosition();
+    virtual void ShakeCamera() {}
+
+    /// Starts a shake unless one is running.
+    void StartShake();
+    bool IsActiveRig() const { return active_; }
+
+protected:
+    /// Puts the camera at its pre-shake place plus a random point within `radius`.
+    void ShakeWithin(float radius);
+    void StoreListener(Transform* listenerHolder);
+
+private:
+    bool active_ = false;
+};
+
+} // namespace portolan

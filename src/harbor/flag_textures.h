@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "state/state_enums.h"
+
+namespace portolan {
+
+class Texture;
+
+/// "Tolvek", "Austria", ... "Manchester"; "" outside the enumeration.
+std::string_view ToString(FlagsEnum flag);
+/// Member from its exact name.
+bool ParseFlagsEnum(std::string_view name, FlagsEnum& out);
+
+/// The 30 flag textures, drawn in code the first time any is asked for and kept under
+/// "FlagsTextures/" + member name.
+class FlagTextures {
+public:
+    static constexpr int kWidth = 96;
+    static constexpr int kHeight = 64;
+    static constexpr const char* kPathPrefix = "FlagsTextures/";
+
+    /// By resource path ("FlagsTextures/Germany"). An unknown path logs and returns the house flag.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    static std::shared_ptr<Texture> Get(FlagsEnum flag);
+    static std::string PathOf(FlagsEnum flag);
+    /// Whether the path names one of the flags.
+    static bool Has(const std::string& path);
+};
+
+} // namespace portolan

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "cameras/camera_properties.h"
+#include "ship/boat_characteristic_types.h"
+
+namespace portolan {
+
+class GameObject;
+
+/// Registers "Boats/Graphics/<BoatName>" for the eleven ships and their camera rigs
+/// "Cameras/<BoatName>/Exterior", ".../Interior", ".../Deck", ".../Fixed", ".../Drop".
+/// Safe to call more than once.
+void RegisterShipGraphicsTemplates();
+
+/// Builds one ship model with its BoatVisual onto `root` (what the template does).
+void BuildShipGraphics(GameObject& root, BoatName boat);
+
+/// The framing of the ship's exterior and bridge cameras, sized to the ship.
+CameraProperties ShipCameraProperties(BoatName boat);
+
+/// Template path of one of the ship's rigs: kind is "Exterior", "Interior", "Deck", "Fixed" or "Drop".
+std::string ShipCameraTemplatePath(BoatName boat, const std::string& kind);
+
+/// Triangles of the model's meshes, counted when it was built (for the size budget).
+int ShipModelTriangleCount(BoatName boat);
+
+} // namespace portolan

@@ -1,0 +1,231 @@
+#include "harbor/ship_viewer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cameras/camera_manager.h"
+#include "harbor/boat_visual.h"
+#include "harbor/ship_graphics_templates.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "ship/anchor_animation_trigger.h"
+#include "ship/boat_engine.h"
+#include "ship/ship_engine_templates.h"
+
+namespace portolan {
+
+namespace {
+
+// Sails the ship straight ahead, drives its visual and its cameras as the sailing controller would.
+class ShipViewerDriver final : public Component {
+public:
+    ShipViewerOptions options;
+    Ref<BoatVisual> visual;
+    Ref<CameraManager> cameras;
+    Ref<Transform> watchPoint;
+    Ref<Transform> sea;
+    float maxRpm = 10000;
+    bool anchorDropped = false;
+
+    void FixedUpdate() override {
+        const float dt = Time::DeltaTime();
+        Transform& ship = transform();
+        ship.SetPosition(ship.position() + ship.forward() * (options.speed * dt));
+        if (sea) {
+            Vector3 p = ship.position();
+            sea->SetPosition(Vector3(std::round(p.x / 50) * 50, 0, std::round(p.z / 50) * 50));
+        }
+        if (visual) {
+            const bool anchoring = anchorDropped && Time::TimeSinceStart() - options.dropAnchorAt < 4.0;
+            if (options.dropAnchorAt >= 0 && !anchorDropped && Time::TimeSinceStart() >= options.dropAnchorAt) {
+                anchorDropped = true;
+                visual->SetAnchorTrigger(AnchorPhase::Drop);
+                if (visual->anchorCamera) visual->anchorCamera->SetEnabled(true);
+            }
+            const bool night = options.hour > 20 || options.hour < 7;
+            visual->UpdateVisual(options.rpmFraction * maxRpm, 100, anchoring, 0.25f,
+                                 cameras && cameras->IsInteriorCamera(), night, true, options.speed * 3.6f, 5000, 0,
+                                 options.hour);
+        }
+        if (cameras) {
+            cameras->UpdateCamera(Vector3::Zero(), Vector3::Zero(), 0);
+            cameras->RotateCamera(Vector2::Zero(), watchPoint.Get());
+        }
+    }
+};
+
+void BuildSky(float hour) {
+    const bool night = hour > 20 || hour < 7;
+    auto sky = Material::Load("Skybox")->Clone();
+    if (night) {
+        sky->SetColor("_SkyTopColor", Color(0.01f, 0.02f, 0.06f));
+        sky->SetColor("_SkyMidColor", Color(0.03f, 0.05f, 0.12f));
+        sky->SetColor("_SkyEquatorColor", Color(0.08f, 0.1f, 0.18f));
+        sky->SetColor("_GroundColor", Color(0.02f, 0.02f, 0.04f));
+        sky->SetFloat("_SunSize", 0.02f);
+    } else {
+        sky->SetColor("_SkyTopColor", Color(0.10f, 0.30f, 0.70f));
+        sky->SetColor("_SkyMidColor", Color(0.35f, 0.58f, 0.88f));
+        sky->SetColor("_SkyEquatorColor", Color(0.78f, 0.85f, 0.92f));
+        sky->SetColor("_GroundColor", Color(0.30f, 0.34f, 0.38f));
+        sky->SetFloat("_SunSize", 0.05f);
+    }
+    RenderSettings::skybox = sky;
+    RenderSettings::ambientLight = night ? Color(0.08f, 0.09f, 0.14f) : Color(0.40f, 0.43f, 0.50f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = night ? Color(0.05f, 0.07f, 0.12f) : Color(0.78f, 0.85f, 0.92f);
+    RenderSettings::fogStartDistance = 250;
+    RenderSettings::fogEndDistance = 2200;
+
+    GameObject* sun = GameObject::Create("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = night ? Color(0.45f, 0.5f, 0.7f) : Color(1.0f, 0.96f, 0.88f);
+    light->intensity = night ? 0.25f : 1.1f;
+    sun->transform().SetEulerAngles({night ? 30.0f : 42.0f, 55, 0});
+    RenderSettings::sun = light;
+}
+
+Transform* BuildSea(float hour) {
+    const bool night = hour > 20 || hour < 7;
+    auto water = Material::Create("Portolan/Water");
+    water->SetColor("_Color", night ? Color(0.01f, 0.04f, 0.08f) : Color(0.04f, 0.22f, 0.38f));
+    water->SetColor("_HorizonColor", night ? Color(0.05f, 0.07f, 0.12f) : Color(0.55f, 0.72f, 0.85f));
+    water->SetFloat("_WaveHeight", 0.3f);
+    // Cells of a few metres near the ship, growing toward the horizon.
+    constexpr float kHalf = 2600.0f;
+    auto mesh = Mesh::CreateGrid(2.0f, 2.0f, 110, 110);
+    for (Vector3& v : mesh->vertices) {
+        auto warp = [](float u) { return kHalf * (0.12f * u + 0.88f * u * u * u); };
+        v = {warp(v.x), 0, warp(v.z)};
+    }
+    mesh->SetName("Sea");
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
+    GameObject* sea = GameObject::Create("Sea");
+    sea->AddComponent<MeshFilter>()->SetMesh(mesh);
+    sea->AddComponent<MeshRenderer>()->SetSharedMaterial(water);
+    return &sea->transform();
+}
+
+} // namespace
+
+ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
+    ShipViewerScene result;
+    auto boat = ParseBoatName(options.boatName, true);
+    if (!boat) {
+        Log::Error("ShipViewer: \"" + options.boatName + "\" is not a ship.");
+        return result;
+    }
+    const std::string name(ToString(*boat));
+    RegisterShipEngineTemplates();
+    RegisterShipGraphicsTemplates();
+    BuildSky(options.hour);
+    Transform* sea = BuildSea(options.hour);
+
+    // The simulated ship if its template exists, else a bare node at the waterline.
+    const std::string enginePath = "Boats/Engines/" + name;
+    GameObject* ship = Resources::HasTemplate(enginePath) ? Resources::Instantiate(enginePath) : GameObject::Create(name);
+    GameObject* graphics = Resources::Instantiate("Boats/Graphics/" + name, &ship->transform());
+    auto* visual = graphics ? graphics->GetComponent<BoatVisual>() : nullptr;
+    if (!visual) {
+        Log::Error("ShipViewer: the graphics of " + name + " have no BoatVisual.");
+        return result;
+    }
+    BoatEngine* engine = ship->GetComponent<BoatEngine>();
+    const float maxRpm = engine ? engine->boatProperties.maxEngineRPM : 10000.0f;
+    UpgradeVisual look;
+    look.currentFlag = options.flag;
+    visual->InitalizeBoat(look, engine ? engine->idleRPM : 100.0f, maxRpm, options.quality);
+    // Container ships show their containers in the viewer (at sea they show them with a job).
+    visual->ShowCargo(true);
+
+    Transform* watch = engine && engine->watchPoint ? engine->watchPoint.Get() : &ship->transform();
+    const float length = engine ? engine->GetBoatDimmensionMare() : 100.0f;
+    const float beam = engine ? engine->GetBoatDimmensionMica() : 16.0f;
+    const float back = engine ? engine->GetBackFocar() : -30.0f;
+    const float front = engine ? engine->GetFrontFocar() : 30.0f;
+
+    GameObject* rig = GameObject::Create("ViewerCameras");
+    auto* cameras = rig->AddComponent<CameraManager>();
+    cameras->InitializeCameraManager(watch, visual->boatCameras, 0, options.quality, nullptr,
+                                     ShipCameraProperties(*boat), length, beam, back, front);
+    if (options.cameraIndex > 0) cameras->SwitchCamera(options.cameraIndex);
+    // A three-quarter view from astern shows the whole ship.
+    cameras->SetCameraAtStart(options.cameraIndex == 0 ? 128.0f : 90.0f);
+
+    auto* driver = ship->AddComponent<ShipViewerDriver>();
+    driver->options = options;
+    driver->visual = visual;
+    driver->cameras = cameras;
+    driver->watchPoint = watch;
+    driver->sea = sea;
+    driver->maxRpm = maxRpm;
+
+    result.ship = ship;
+    result.visual = visual;
+    result.cameras = cameras;
+    result.ok = true;
+    return result;
+}
+
+int RunShipViewer(const std::string& boatName, int cameraIndex, const std::string& screenshotPath, int frames, int w,
+                  int h) {
+    ShipViewerOptions options;
+    options.boatName = boatName;
+    options.cameraIndex = cameraIndex;
+    options.screenshotPath = screenshotPath;
+    options.frames = frames;
+    options.width = w;
+    options.height = h;
+    return RunShipViewer(options);
+}
+
+int RunShipViewer(const ShipViewerOptions& options) {
+    if (!ParseBoatName(options.boatName, true)) {
+        std::fprintf(stderr, "portolan: \"%s\" is not a ship.\n", options.boatName.c_str());
+        return 2;
+    }
+    WindowOptions wo;
+    wo.title = "Portolan ship viewer";
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.vsync = false;
+    wo.resizable = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "portolan: cannot open the ship viewer: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = Renderer::CreateForWindow(*window);
+    if (!renderer) {
+        std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started for the ship viewer.\n");
+        return 1;
+    }
+    Engine::AddSystem(renderer.get());
+    ShipViewerScene scene = BuildShipViewerScene(options);
+    int rc = scene.ok ? 0 : 1;
+    for (int frame = 0; scene.ok && frame < std::max(1, options.frames); ++frame) {
+        if (!window->PollEvents()) break;
+        Engine::RunFrame(1.0f / 60.0f);
+    }
+    if (rc == 0 && !options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;
+    Engine::RemoveSystem(renderer.get());
+    Engine::Reset();
+    RenderSettings::Reset();
+    renderer.reset();
+    window.reset();
+    return rc;
+}
+
+} // namespace portolan
