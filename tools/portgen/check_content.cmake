@@ -1,0 +1,13 @@
+# Runs portolan-portgen into a scratch folder and fails when any file differs from the committed content.
+file(REMOVE_RECURSE ${SCRATCH})
+execute_process(COMMAND ${TOOL} --world ${WORLD} --out ${SCRATCH} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "portolan-portgen failed (${rc})")
+endif()
+file(GLOB generated RELATIVE ${SCRATCH} ${SCRATCH}/PortProperties ${SCRATCH}/PortFiles/*)
+foreach(f ${generated})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${f} ${CONTENT}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "content/${f} is not what portolan-portgen makes now; run the portgen target")
+  endif()
+endforeach()
