@@ -290,7 +290,7 @@ int RunDemoScene(const DemoSceneOptions& options) {
     window->SetResizeHandler([raw](int, int) { Input::SetScreenSize(raw->width(), raw->height()); });
     auto renderer = Renderer::CreateForWindow(*window);
     if (!renderer) {
-        std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started; run with --headless to play without a window.\n");
+        std::fprintf(stderr, "portolan: OpenGL could not be started; run with --headless to play without a window.\n");
         return 1;
     }
     UiSystem ui;

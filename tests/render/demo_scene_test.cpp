@@ -338,3 +338,39 @@ TEST_F(DemoSceneTest, SolidColourCameraAndFullScreenResize) {
 
 } // namespace
 } // namespace portolan
+
+namespace portolan {
+namespace {
+
+// The same renderer on an OpenGL ES 3.0 context, as phones would run it.
+TEST(DemoSceneEs, DrawsTheSceneOnOpenGlEs) {
+    Log::SetConsoleEnabled(false);
+    Engine::Reset();
+    WindowOptions wo;
+    wo.openGlEs = true;
+    wo.vsync = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) GTEST_SKIP() << "no OpenGL ES display: " << error;
+    EXPECT_NE(window->glDescription().find("OpenGL ES"), std::string::npos) << window->glDescription();
+    LogCapture log;
+    auto renderer = Renderer::CreateForWindow(*window);
+    ASSERT_NE(renderer, nullptr);
+    Engine::AddSystem(renderer.get());
+    BuildDemoScene();
+    for (int i = 0; i < 30; ++i) Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(log.Contains("did not compile")) << "every shader compiles as GLSL ES";
+    Picture pic;
+    ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+    Color sky = pic.Average(900, 700, 3);
+    EXPECT_TRUE(sky.b > 0.6f && sky.b > sky.r + 0.2f) << "sky " << Describe(sky);
+    Vector3 hull = Camera::main()->WorldToScreenPoint(GameObject::Find("Ship")->transform().TransformPoint({-3, 0, 4}));
+    Color red = pic.Average(int(hull.x), int(hull.y), 2);
+    EXPECT_TRUE(red.r > 0.45f && red.g < 0.25f) << "hull " << Describe(red);
+    Engine::Reset();
+    Engine::RemoveSystem(renderer.get());
+    Log::SetConsoleEnabled(true);
+}
+
+} // namespace
+} // namespace portolan

@@ -68,9 +68,12 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
     return s;
 }
 
+// The version line for the current context: desktop GLSL 3.30 or GLSL ES 3.00.
+const char* g_glslHeader = kGlslHeader;
+
 GLuint Link(const char* vs, const char* fs, const char* what) {
-    GLuint v = Compile(GL_VERTEX_SHADER, std::string(kGlslHeader) + kGlslPrologue + vs, what);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(kGlslHeader) + kGlslPrologue + fs, what);
+    GLuint v = Compile(GL_VERTEX_SHADER, std::string(g_glslHeader) + kGlslPrologue + vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(g_glslHeader) + kGlslPrologue + fs, what);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -162,6 +165,7 @@ private:
 };
 
 bool GlRenderBackend::Initialise() {
+    g_glslHeader = epoxy_is_desktop_gl() ? kGlslHeader : kGlslEsHeader;
     for (int i = 0; i < int(ShaderProgram::Count); ++i) SetupProgram(programs_[size_t(i)], ShaderProgram(i));
     if (!programs_[size_t(ShaderProgram::Error)].id) {
         Log::Error("The renderer's fallback shader does not compile; OpenGL cannot be used");

@@ -4,9 +4,10 @@
 
 namespace portolan {
 
-// An OpenGL ES 3.0 build uses "#version 300 es\n" here instead; nothing else changes. The precision
+// OpenGL ES 3.0 contexts get kGlslEsHeader instead; nothing else changes. The precision
 // line is required by GLSL ES and accepted (and ignored) by desktop GLSL.
 const char* const kGlslHeader = "#version 330 core\n";
+const char* const kGlslEsHeader = "#version 300 es\n";
 const char* const kGlslPrologue = "precision highp float;\nprecision highp int;\n";
 
 namespace {

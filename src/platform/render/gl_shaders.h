@@ -7,6 +7,7 @@ namespace portolan {
 /// only the version line (kGlslHeader) differs between the two. Every shader is kGlslHeader +
 /// kGlslPrologue + its source.
 extern const char* const kGlslHeader;
+extern const char* const kGlslEsHeader;
 extern const char* const kGlslPrologue;
 const char* GlVertexSource(ShaderProgram program);
 const char* GlFragmentSource(ShaderProgram program);

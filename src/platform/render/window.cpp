@@ -42,9 +42,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, options.openGlEs ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -63,7 +63,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
-        std::string why = std::string("OpenGL 3.3 core context not available: ") + SDL_GetError();
+        std::string why = std::string(options.openGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+                          " context not available: " + SDL_GetError();
         SDL_DestroyWindow(sdlWindow);
         if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
@@ -72,6 +73,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     window->window_ = sdlWindow;
     window->context_ = context;
     window->fullscreen_ = options.fullscreen;
+    window->openGlEs_ = options.openGlEs;
     ++g_openWindows;
     SDL_GL_MakeCurrent(sdlWindow, context);
     window->SetVSync(options.vsync);

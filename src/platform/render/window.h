@@ -14,9 +14,11 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool resizable = true;
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones get); same renderer.
+    bool openGlEs = false;
 };
 
-/// The desktop window with its OpenGL 3.3 core context. It owns the SDL event pump: PollEvents
+/// The desktop window with its OpenGL 3.3 core (or OpenGL ES 3.0) context. It owns the SDL event pump: PollEvents
 /// handles quit, resize and F11 (full screen) itself and passes every event to the handler set
 /// with SetEventHandler (the input backend).
 class Window {
@@ -44,6 +46,7 @@ public:
     int drawableHeight() const;
     /// "4.5 (Core Profile) Mesa ..." and the renderer string.
     const std::string& glDescription() const { return glDescription_; }
+    bool openGlEs() const { return openGlEs_; }
     /// Called after the drawable size changed (window resized or full screen toggled).
     void SetResizeHandler(std::function<void(int drawableWidth, int drawableHeight)> handler) {
         resizeHandler_ = std::move(handler);
@@ -55,6 +58,7 @@ private:
     void* context_ = nullptr; // SDL_GLContext
     bool fullscreen_ = false;
     bool closeRequested_ = false;
+    bool openGlEs_ = false;
     EventHandler handler_;
     std::function<void(int, int)> resizeHandler_;
     std::string glDescription_;
