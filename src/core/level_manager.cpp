@@ -1,6 +1,8 @@
 #include "core/level_manager.h"
 
+#include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "input/acceleration_script.h"
 #include "input/arrows_input.h"
@@ -25,8 +27,11 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
+#include "core/general_functions.h"
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/hud/in_game_interface.h"
+#include "world/ports_manager.h"
 
 namespace portolan {
 
@@ -52,6 +57,8 @@ GameStatusTracker* LevelManager::GameStatus() {
 
 IUserInput* LevelManager::GetUserInput() const { return userInput.Get(); }
 BoatEngine* LevelManager::GetBoatEngine() const { return boatEngine.Get(); }
+PortsManager* LevelManager::GetPortsManager() const { return portsManager.Get(); }
+InGameInterface* LevelManager::GetInGameInterface() const { return inGameInterface.Get(); }
 SpeedBoostManager* LevelManager::GetSpeedBoostManager() const { return speedBoostManager.Get(); }
 
 // ---------------------------------------------------------------------------------------------
@@ -101,15 +108,8 @@ void LevelManager::LoadLevel() {
         mapTerrain->transform().SetPosition(saved.position);
         mapTerrain->transform().SetEulerAngles(saved.rotation);
     }
-    LoadPortTable();
-}
-
-void LevelManager::LoadPortTable() {
-    // The ports' scene objects take this over; the table gives start points, berths and rescue
-    // points at the same places.
-    ports_.Clear();
-    if (!ports_.Load(Resources::ContentPath("world/ports.txt")))
-        Log::Warning("LevelManager: the port table could not be read completely.");
+    portsManager = gameObject().AddComponent<PortsManager>();
+    portsManager->Initialize(mapTerrain.Get());
 }
 
 void LevelManager::LoadWeather() {
@@ -132,8 +132,9 @@ void LevelManager::LoadBoat() {
     // Placement: a saved position of exactly zero means "at the current port's start point".
     const SerializableTransform& saved = status->BoatSerializableTransform();
     if (saved.position == Vector3::Zero()) {
-        const PortRecord* port = ports_.Find(status->GetCurrentPort());
-        if (!port || !PlaceBoatAtSpot(*port, PortSpotKind::Start, false, 0))
+        std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort());
+        Transform* start = port && portsManager ? portsManager->GetStartTransform(*port) : nullptr;
+        if (!PlaceBoatAtSpot(start, false, 0))
             Log::Error("LevelManager: no start point for port \"" + status->GetCurrentPort() + "\"; the ship starts at the origin.");
     } else {
         ship->transform().SetPosition(Vector3(saved.position.x, 0, saved.position.z));
@@ -145,6 +146,7 @@ void LevelManager::LoadBoat() {
                               status->GetBoatLife(boat), SettingsOf(*status).quality.qualityLevel, kLongestProbe);
     // The ship's sounds are taken from the graphics here, with the country of the closest port.
     UpdatePorts();
+    if (portsManager) ChangeCountryAudioClip(int(portsManager->GetCountry(portsManager->GetClosestPortName())));
     if (status->ActiveMission()) ShowCargo(true);
 }
 
@@ -164,9 +166,28 @@ void LevelManager::SubscribeEvents() {
 }
 
 void LevelManager::LoadInterface() {
-    // The in-game display is created here under "InterfaceCanvas" and hands over its three
-    // throttle sliders; its radar is initialised and the anchor button disabled.
-    if (!GameObject::Find("InterfaceCanvas")) Log::Warning("LevelManager: the scene has no \"InterfaceCanvas\" node.");
+    AssetsLoaderManager* loader = FindObjectOfType<AssetsLoaderManager>(true);
+    GameObject* current = loader ? loader->GetCurrentInterface() : nullptr;
+    if (!current) {
+        GameObject* canvas = GameObject::Find("InterfaceCanvas");
+        if (!canvas) {
+            Log::Error("LevelManager: the scene has no \"InterfaceCanvas\" node.");
+            return;
+        }
+        current = Resources::Instantiate("Interfaces/" + ToString(GUIInterfaceNames::InGameInterface), &canvas->transform());
+        if (!current) return;
+        current->SetName("InGameInterface");
+        current->transform().SetAsFirstSibling();
+        if (loader) loader->SetCurrentInterface(current);
+    }
+    inGameInterface = current->GetComponent<InGameInterface>();
+    if (!inGameInterface) return;
+    inGameInterface->Initialize();
+    // The radar on the display is initialised here.
+    inGameInterface->SetAncoraButton(false);
+    mainSlider_ = inGameInterface->GetMainEngienScript();
+    frontSlider_ = inGameInterface->GetFrontEngienScript();
+    backSlider_ = inGameInterface->GetBackEngienScript();
 }
 
 void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float rightSideAcc) {
@@ -187,7 +208,7 @@ void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float 
         scheme = gameObject().AddComponent<KeyboardInput>();
     }
     userInput = scheme;
-    // The in-game display shows the controls of this scheme here.
+    if (inGameInterface) inGameInterface->UpdateInput(settings.input);
     scheme->InitializeInput(mainSlider_.Get(), frontSlider_.Get(), backSlider_.Get(), lights, settings.tiltSensitivity,
                             acc, leftSideAcc, rightSideAcc);
     scheme->UpdateTilt(tiltValue);
@@ -242,8 +263,13 @@ void LevelManager::ReadCameraGestures() {
 }
 
 void LevelManager::UpdateInterface() {
-    // The in-game display takes the three commands, the speed (m/s), the three RPMs, fuel, life,
-    // whether a boost may be used and the lights here.
+    if (!inGameInterface || !inputProperties) return;
+    const InputProperties& c = *inputProperties;
+    inGameInterface->UpdateInterface(c.accelerationEngineMainPercent, c.accelerationEngineFrontPercent,
+                                     c.accelerationEngineBackPercent, GetBoatSpeed(), boatEngine->GetBoatRPM(),
+                                     boatEngine->GetBoatFrontEngineRPM(), boatEngine->GetBoatBackEngineRPM(),
+                                     boatEngine->GetBoatFuel(), boatEngine->GetBoatLife(),
+                                     speedBoostManager->CanUseSpeedBoost(), c.lightsOn);
 }
 
 void LevelManager::ShiftWorld(float level, float dt) {
@@ -308,23 +334,24 @@ void LevelManager::RunSlowTimers(float dt) {
 }
 
 void LevelManager::UpdatePorts() {
-    if (!boatEngine) return;
-    Vector3 position = boatEngine->transform().position();
-    const PortRecord* port = ClosestPort(position);
-    if (!port) return;
-    Vector3 offset = MapOffset();
-    float distance = Vector2::Distance(Vector2(position.x, position.z),
-                                       Vector2(port->position.x + offset.x, port->position.y + offset.z));
-    isArriving_ = port->name == closestPortName_ && distance < closestPortDistance_;
-    closestPortName_ = port->name;
-    closestPortDistance_ = distance;
-    // The ports' scene objects update their spots and visibility here.
+    if (!boatEngine || !portsManager) return;
+    portsManager->UpdatePorts(boatEngine->transform().position());
+    closestPortDistance_ = portsManager->GetDistanceToClosestPort();
+    isArriving_ = portsManager->IsArriving();
 }
 
-void LevelManager::WarnShallowWater() {
-    // The display's message event shows the red ShallowWater text, priority 100, no SOS button,
-    // sound RadarWarning.
-    Log::Debug("LevelManager: shallow water");
+std::string LevelManager::ClosestPortName() const {
+    return portsManager ? std::string(ToString(portsManager->GetClosestPortName())) : std::string();
+}
+
+void LevelManager::WarnShallowWater() { ShowRedMessage("ShallowWater", 100, false); }
+
+void LevelManager::ShowRedMessage(const std::string& textId, int priority, bool showSos) {
+    // The text table answers in upper case; until it is loaded the key itself shows.
+    std::string text = textId;
+    for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    InGameInterface::TriggerShowTextEvent(GeneralFunctions::ColoredText(text, Color(1, 0, 0, 1)), priority, showSos,
+                                          SoundNames::RadarWarning);
 }
 
 void LevelManager::UpdateAmbientSound() {
@@ -418,26 +445,39 @@ void LevelManager::StopBoat() {
 }
 
 void LevelManager::OpenDisplayPopup(PopupNames popup) {
-    // The in-game display opens this popup over itself.
-    Log::Info("LevelManager: popup " + ToString(popup));
+    AssetsLoaderManager* loader = FindObjectOfType<AssetsLoaderManager>(true);
+    if (!loader) {
+        Log::Warning("LevelManager: no screen framework to open " + ToString(popup) + ".");
+        return;
+    }
+    loader->Load(ToString(popup), inGameInterface.Get());
 }
 
 void LevelManager::SelectMission() {
     GamePause();
     StopBoat();
-    OpenDisplayPopup(PopupNames::SelectMissionPopup);
+    if (inGameInterface)
+        inGameInterface->SelectMission();
+    else
+        OpenDisplayPopup(PopupNames::SelectMissionPopup);
 }
 
 void LevelManager::RepairBoat() {
     GamePause();
     StopBoat();
-    OpenDisplayPopup(PopupNames::RepairPopup);
+    if (inGameInterface)
+        inGameInterface->RepairBoat();
+    else
+        OpenDisplayPopup(PopupNames::RepairPopup);
 }
 
 void LevelManager::RefuelBoat() {
     GamePause();
     StopBoat();
-    OpenDisplayPopup(PopupNames::RefuelPopup);
+    if (inGameInterface)
+        inGameInterface->RefuelBoat();
+    else
+        OpenDisplayPopup(PopupNames::RefuelPopup);
 }
 
 void LevelManager::SOSBoat(bool categoryWasChanged) {
@@ -445,9 +485,11 @@ void LevelManager::SOSBoat(bool categoryWasChanged) {
     StopBoat();
     GameStatusTracker* status = GameStatus();
     if (!status || !boatEngine) return;
-    PortSpotKind target = categoryWasChanged ? PortSpotKind::Parking : PortSpotKind::Sos;
-    const PortRecord* port = ClosestSpotPort(boatEngine->transform().position(), target);
-    if (!port) {
+    if (!portsManager) return;
+    portsManager->UpdatePorts(boatEngine->transform().position());
+    Transform* target =
+        categoryWasChanged ? portsManager->GetClosestParkingTransform() : portsManager->GetClosestSOSTransform();
+    if (!target) {
         Log::Error("LevelManager: no port to rescue the ship to.");
         return;
     }
@@ -457,14 +499,16 @@ void LevelManager::SOSBoat(bool categoryWasChanged) {
         if (speedBoostManager) speedBoostManager->RemoveSpeedBoost();
         ShowCargo(false);
     }
-    PlaceBoatAtSpot(*port, target, true, 0);
+    PlaceBoatAtSpot(target, true, 0);
     boatEngine->BoatSOS();
     // The spot objects are named "<Port>_<Spot>"; the port is the part before the first "_".
-    status->SetCurrentPort(port->name);
+    const std::string& spotName = target->gameObject().name();
+    std::string portName = spotName.substr(0, spotName.find('_'));
+    status->SetCurrentPort(portName);
     if (speedBoostManager) speedBoostManager->SetCanUseSpeedBoost(false);
     status->SetDockingMode(DockingMode::None);
     RefreshSelectMissionSpots();
-    RefreshParkingSpots(port->name);
+    RefreshParkingSpots(portName);
     SetCameraPosition();
     UpdatePorts();
     SaveCheckpoint();
@@ -481,13 +525,14 @@ void LevelManager::SetCameraPosition() {
 void LevelManager::SkipToDestination() {
     GameStatusTracker* status = GameStatus();
     if (!status || !boatEngine) return;
-    const PortRecord* port = ports_.Find(status->GetDestinationPort());
-    if (!port) {
+    std::optional<AllPorts> destination = ParseAllPorts(status->GetDestinationPort());
+    Transform* berth = destination && portsManager ? portsManager->GetParkingTransform(*destination) : nullptr;
+    if (!berth) {
         Log::Warning("LevelManager: no destination to skip to.");
         return;
     }
     // Beside the berth: 5 units to its left.
-    PlaceBoatAtSpot(*port, PortSpotKind::Parking, true, -5);
+    PlaceBoatAtSpot(berth, true, -5);
     UpdatePorts();
     // The camera manager takes its start view (90) here.
     PlaceWaterAtBoat();
@@ -501,21 +546,32 @@ void LevelManager::CheckParkingResult(ParkingResult result, float angle) {
     if (levelComplete || isPaused) return;
     parkingResult = result;
     if (result == ParkingResult::Correct) parkingAngle = angle;
-    // The in-game display's anchor button is enabled for Correct, OnParking and WrongWay while a
-    // job is active, and disabled for Outside.
     GameStatusTracker* status = GameStatus();
+    if (inGameInterface) {
+        if (result == ParkingResult::Outside)
+            inGameInterface->SetAncoraButton(false);
+        else if (status && status->ActiveMission())
+            inGameInterface->SetAncoraButton(true);
+    }
     if (tutorialIsActive && result == ParkingResult::Correct && status &&
         status->CanShow(ShowOneTime::TutorialAnchor)) {
         GamePause();
         StopBoat();
         OpenDisplayPopup(PopupNames::TutorialAnchor);
         status->MarkAsSeen(ShowOneTime::TutorialAnchor);
+        if (inGameInterface) {
+            inGameInterface->SetAncoraButton(false);
+            inGameInterface->EnableMainEngine();
+        }
     }
 }
 
 void LevelManager::OnPortLimitReached() {
     if (tutorialIsActive) return;
-    OpenDisplayPopup(PopupNames::DockingModePopup);
+    if (inGameInterface)
+        inGameInterface->ShowDockingModePopup();
+    else
+        OpenDisplayPopup(PopupNames::DockingModePopup);
     GamePause();
 }
 
@@ -523,12 +579,12 @@ void LevelManager::DropTheAnchor() {
     GameStatusTracker* status = GameStatus();
     if (!status || !boatEngine) return;
     // The active camera gives way to the ship's drop-anchor camera here.
-    std::string destination = status->GetDestinationPort();
-    if (!destination.empty()) status->SetCurrentPort(destination);
-    // The ports remove the berth marker of that port here.
+    std::optional<AllPorts> destination = ParseAllPorts(status->GetDestinationPort());
+    if (destination) status->SetCurrentPort(ToString(*destination));
+    if (destination && portsManager) portsManager->DestroyParkingSpot(*destination);
     if (userInput) userInput->SetAccelerationToIdle();
     boatEngine->FreezeBoat();
-    if (const PortRecord* port = ports_.Find(destination)) PlaceBoatAtSpot(*port, PortSpotKind::Parking, true, 0);
+    if (destination && portsManager) PlaceBoatAtSpot(portsManager->GetParkingTransform(*destination), true, 0);
     boatEngine->PauseBoat();
     PauseBoatSounds();
     StopBoat();
@@ -540,6 +596,7 @@ void LevelManager::DropTheAnchor() {
     } else if (parkingResult == ParkingResult::Correct) {
         starNumberFromParking = parkingAngle <= 12 ? 5 : 4;
     }
+    if (inGameInterface) inGameInterface->SetAncoraButton(false);
     CancelInvoke("LevelComplete");
     Invoke([this] { LevelComplete(); }, 4.0f, "LevelComplete");
 }
@@ -557,7 +614,10 @@ void LevelManager::LevelComplete() {
     }
     levelComplete = true;
     ShowCargo(false);
-    OpenDisplayPopup(PopupNames::LevelCompletePopup);
+    if (inGameInterface)
+        inGameInterface->LevelComplete();
+    else
+        OpenDisplayPopup(PopupNames::LevelCompletePopup);
     if (boatEngine) boatEngine->LiftAnchor();
     tutorialIsActive = false;
 }
@@ -591,11 +651,14 @@ void LevelManager::SaveCheckpoint() {
 // Small operations
 
 void LevelManager::RefreshSelectMissionSpots() {
-    // The ports show the job-list spot of the current port here.
+    GameStatusTracker* status = GameStatus();
+    if (!portsManager || !status) return;
+    if (std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort())) portsManager->UpdateSelectMissionSpots(*port);
 }
 
-void LevelManager::RefreshParkingSpots(const std::string&) {
-    // The ports show the berths of that port here.
+void LevelManager::RefreshParkingSpots(const std::string& portName) {
+    if (!portsManager) return;
+    if (std::optional<AllPorts> port = ParseAllPorts(portName)) portsManager->UpdateParking(*port);
 }
 
 void LevelManager::ShowCargo(bool) {
@@ -744,11 +807,7 @@ void LevelManager::ChangeCountryAudioClip(int) {
     // The ship sounds switch to the country's harbour ambience here.
 }
 
-void LevelManager::ShowEngineWarning(const std::string& textId) {
-    // The in-game message box shows this text in red, priority 1000, with the SOS button and the
-    // RadarWarning sound.
-    (void)textId;
-}
+void LevelManager::ShowEngineWarning(const std::string& textId) { ShowRedMessage(textId, 1000, true); }
 
 // ---------------------------------------------------------------------------------------------
 // Queries
@@ -769,58 +828,12 @@ float LevelManager::GetSpeedLevel() const {
 // ---------------------------------------------------------------------------------------------
 // Ports
 
-Vector3 LevelManager::MapOffset() const {
-    if (!mapTerrain) return Vector3::Zero();
-    Vector3 p = mapTerrain->transform().position();
-    return Vector3(p.x, 0, p.z);
-}
-
-const PortRecord* LevelManager::ClosestPort(const Vector3& position) const {
-    const PortRecord* best = nullptr;
-    float bestDistance = 0;
-    Vector3 offset = MapOffset();
-    for (const PortRecord& port : ports_.Ports()) {
-        float d = Vector2::Distance(Vector2(position.x, position.z),
-                                    Vector2(port.position.x + offset.x, port.position.y + offset.z));
-        if (!best || d < bestDistance) {
-            best = &port;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-const PortRecord* LevelManager::ClosestSpotPort(const Vector3& position, PortSpotKind kind) const {
-    const PortRecord* best = nullptr;
-    float bestDistance = 0;
-    for (const PortRecord& port : ports_.Ports()) {
-        Vector3 spot;
-        float yaw = 0;
-        SpotOf(port, kind, spot, yaw);
-        float d = Vector3::Distance(Flat(position), spot);
-        if (!best || d < bestDistance) {
-            best = &port;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-bool LevelManager::SpotOf(const PortRecord& port, PortSpotKind kind, Vector3& position, float& yaw) const {
-    const PortSpot& spot = port.Spot(kind);
-    Vector3 offset = MapOffset();
-    position = Vector3(spot.position.x + offset.x, 0, spot.position.y + offset.z);
-    yaw = spot.yaw;
-    return true;
-}
-
-bool LevelManager::PlaceBoatAtSpot(const PortRecord& port, PortSpotKind kind, bool keepHeight, float sideOffset) {
-    if (!boatEngine) return false;
-    Vector3 position;
-    float yaw = 0;
-    if (!SpotOf(port, kind, position, yaw)) return false;
+bool LevelManager::PlaceBoatAtSpot(Transform* spot, bool keepHeight, float sideOffset) {
+    if (!boatEngine || !spot) return false;
+    Vector3 position = spot->position();
+    float yaw = spot->eulerAngles().y;
     Quaternion rotation = Quaternion::Euler(0, yaw, 0);
-    if (keepHeight) position.y = boatEngine->transform().position().y;
+    position.y = keepHeight ? boatEngine->transform().position().y : 0.0f;
     position = position + rotation * Vector3::Right() * sideOffset;
     boatEngine->Teleport(position, rotation);
     return true;

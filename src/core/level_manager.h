@@ -13,7 +13,6 @@
 #include "platform/math/vector.h"
 #include "ship/boat_characteristic_types.h"
 #include "state/state_enums.h"
-#include "world/map/port_table.h"
 
 namespace portolan {
 
@@ -24,6 +23,8 @@ class BoatEngine;
 class GameObject;
 class GameStatusTracker;
 class GenericInput;
+class InGameInterface;
+class PortsManager;
 class SpeedBoostManager;
 class Transform;
 
@@ -107,6 +108,8 @@ public:
     BoatEngine* GetBoatEngine() const;
     IUserInput* GetUserInput() const;
     SpeedBoostManager* GetSpeedBoostManager() const;
+    PortsManager* GetPortsManager() const;
+    InGameInterface* GetInGameInterface() const;
     GameStatusTracker* GameStatus();
     bool IsPaused() const { return isPaused; }
     bool IsInitialized() const { return initialized; }
@@ -114,7 +117,7 @@ public:
     /// Distance to the nearest port and whether it came closer since the last port update.
     float DistanceToClosestPort() const { return closestPortDistance_; }
     bool IsArriving() const { return isArriving_; }
-    const std::string& ClosestPortName() const { return closestPortName_; }
+    std::string ClosestPortName() const;
     /// Hour of the game clock, 0 ... 24.
     float GetHourOfDay() const;
     static bool IsNight(float hour) { return hour > 20 || hour < 7; }
@@ -188,15 +191,11 @@ private:
     void SetCameraPosition();
     void RemoveDestinationMarker();
 
-    // Ports: the port table stands in for the ports' scene objects.
-    void LoadPortTable();
-    Vector3 MapOffset() const;
-    const PortRecord* ClosestPort(const Vector3& position) const;
-    /// The port whose spot of this kind is nearest (berth, rescue point).
-    const PortRecord* ClosestSpotPort(const Vector3& position, PortSpotKind kind) const;
-    /// World position and yaw of a port's spot, following the map's shift.
-    bool SpotOf(const PortRecord& port, PortSpotKind kind, Vector3& position, float& yaw) const;
-    bool PlaceBoatAtSpot(const PortRecord& port, PortSpotKind kind, bool keepHeight, float sideOffset);
+    /// Puts the ship on a port spot: its x and z (height kept or 0), its rotation, then
+    /// `sideOffset` along the spot's right.
+    bool PlaceBoatAtSpot(Transform* spot, bool keepHeight, float sideOffset);
+    /// A message of the in-game message box, in red.
+    void ShowRedMessage(const std::string& textId, int priority, bool showSos);
 
     Ref<GameStatusTracker> gameStatus;
     Ref<GameObject> mapTerrain;
@@ -218,8 +217,8 @@ private:
     bool raining_ = false;
     PrecipitationLevel precipitationLevel_ = PrecipitationLevel::Light;
 
-    PortTable ports_;
-    std::string closestPortName_;
+    Ref<PortsManager> portsManager;
+    Ref<InGameInterface> inGameInterface;
     float closestPortDistance_ = 100000;
     bool isArriving_ = false;
 };

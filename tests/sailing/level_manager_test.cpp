@@ -236,8 +236,8 @@ TEST_F(SailingScene, CheckpointRoundTripsThroughTheSaveFilesAndTheShipResumesThe
     EXPECT_TRUE(Commands().lightsOn);
 }
 
-TEST_F(SailingScene, RescueMovesToTheClosestRescuePointAndGuaranteesFuelAndLife) {
-    SailFrom(Vector3(kAthensStartX, 0, kAthensStartZ), 0);
+TEST_F(SailingScene, RescueMovesToTheClosestPortsRescuePointAndGuaranteesFuelAndLife) {
+    SailFrom(Vector3(kAthensBerthX + 150, 0, kAthensBerthZ - 100), 0); // Athens is the closest port
     Load();
     Ship().GetFuelManager()->SetFuel(0);
     Ship().GetDamageManager()->SetLife(3);
