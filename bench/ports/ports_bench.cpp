@@ -1,0 +1,71 @@
+// Port streaming costs: the 0.3 s port update over all 27 ports, and one port's building load.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "world/building_templates.h"
+#include "world/map/world_map_data.h"
+#include "world/ports_manager.h"
+
+using namespace portolan;
+
+namespace {
+
+PortsManager* MakePorts(QualityLevel quality) {
+    Log::SetConsoleEnabled(false);
+    Engine::Reset();
+    BuildingTemplates::Register();
+    GameObject* map = GameObject::Create("WorldMap");
+    map->transform().SetPosition({0, WorldMapData::kMapNodeHeight, 0});
+    auto* ports = GameObject::Create("PortsManager")->AddComponent<PortsManager>();
+    ports->qualityOverride = quality;
+    ports->Initialize(map);
+    return ports;
+}
+
+// The ship sails past Athens: one port loaded, the other 26 checked and left alone.
+void BM_UpdatePorts(benchmark::State& state) {
+    PortsManager* ports = MakePorts(QualityLevel::High);
+    const Vector3 berth = ports->GetParkingTransform(AllPorts::Athens)->position();
+    ports->UpdatePorts(berth + Vector3(0, 0, -300));
+    Engine::RunFrame(1.0f / 60.0f);
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 50 ? 0 : x + 1;
+        ports->UpdatePorts(berth + Vector3(x, 0, -300));
+        benchmark::DoNotOptimize(ports->GetDistanceToClosestPort());
+    }
+    state.counters["ports"] = double(ports->GetAllPorts().size());
+    Engine::Reset();
+}
+BENCHMARK(BM_UpdatePorts)->Unit(benchmark::kMicrosecond);
+
+// Reading one port file and building every list of the quality, as the streaming does on arrival.
+void BM_LoadPort(benchmark::State& state) {
+    const auto port = AllPorts(state.range(0));
+    const auto quality = QualityLevel(state.range(1));
+    PortsManager* ports = MakePorts(quality);
+    Transform* root = ports->GetPortTransform(port);
+    size_t objects = 0;
+    for (auto _ : state) {
+        ports->LoadPortNow(int(port));
+        state.PauseTiming();
+        Transform* parent = root->Find(std::string(ToString(port)) + PortsManager::kParentSuffix);
+        objects = parent ? size_t(parent->childCount()) : 0;
+        if (parent) DestroyImmediate(&parent->gameObject());
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(objects);
+    state.SetLabel(std::string(ToString(port)));
+    Engine::Reset();
+}
+BENCHMARK(BM_LoadPort)
+    ->ArgsProduct({{int(AllPorts::Athens), int(AllPorts::Venice), int(AllPorts::Istanbul), int(AllPorts::Alexandria),
+                    int(AllPorts::Beirut), int(AllPorts::TelAviv), int(AllPorts::Europa)},
+                   {int(QualityLevel::High)}})
+    ->Args({int(AllPorts::Athens), int(QualityLevel::Low)})
+    ->Args({int(AllPorts::Athens), int(QualityLevel::Medium)})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
