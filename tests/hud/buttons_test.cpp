@@ -196,6 +196,25 @@ TEST_F(HudTest, KeysClickTheirButtonsOnlyWhenTheButtonsCouldBeClicked) {
     EXPECT_TRUE(listsLights);
 }
 
+TEST_F(HudTest, AConsoleMadeOutsideAScreenChangeCanStillBecomeActive) {
+    // The sailing controller builds the console itself when the scene came without an interface.
+    GameObject* canvas = Named("InterfaceCanvas");
+    GameObject* made = Resources::Instantiate(HudLayout::kInterfacePath, &canvas->transform());
+    ASSERT_NE(made, nullptr);
+    auto* hud = made->GetComponent<InGameInterface>();
+    hud->Initialize();
+    Frames(5);
+    EXPECT_FALSE(hud->buttonsAreEnabled);
+    hud->ActivateWithoutTransition();
+    EXPECT_TRUE(hud->buttonsAreEnabled);
+    Click("CameraButton");
+    EXPECT_EQ(hud->cameraNumberText->text(), "2");
+    // A later change of screen does not run it a second time.
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+    AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+    EXPECT_TRUE(hud->buttonsAreEnabled);
+}
+
 TEST_F(HudTest, PauseAsksForTheHarborAndStopsTakingClicks) {
     InGameInterface* hud = ShowHud();
     ASSERT_NE(hud, nullptr);

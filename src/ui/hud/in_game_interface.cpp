@@ -264,6 +264,15 @@ void InGameInterface::MakeActions(bool resume) {
     }
 }
 
+void InGameInterface::ActivateWithoutTransition() {
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(
+        static_cast<GenericInterfaceController*>(this), &GenericInterfaceController::ContinueTransition);
+    AssetsLoaderManager::onInterfaceWasLoaded.Unsubscribe(static_cast<GenericInterfaceController*>(this),
+                                                          &GenericInterfaceController::AllWasLoaded);
+    GenericInterfaceController::AllWasLoaded();
+    MakeActions(true);
+}
+
 void InGameInterface::UnlockSideEngines() {
     sideEnginesLocked_ = false;
     if (AccelerationScript* s = GetFrontEngienScript()) s->EnableInput();

@@ -100,6 +100,10 @@ public:
 
     /// Becoming active, after loading and whenever one of the console's popups closed.
     void MakeActions(bool resume);
+    /// For a console that the sailing controller created itself, outside a change of screen (the
+    /// scene was loaded without an interface): no transition will announce it, so it stops waiting
+    /// for one and becomes active at once.
+    void ActivateWithoutTransition();
     /// Lets the side levers take input again (the side-engines tutorial ends).
     void UnlockSideEngines();
     bool SideEnginesLocked() const { return sideEnginesLocked_; }
