@@ -215,13 +215,24 @@ TEST_F(HudTest, AConsoleMadeOutsideAScreenChangeCanStillBecomeActive) {
     EXPECT_TRUE(hud->buttonsAreEnabled);
 }
 
-TEST_F(HudTest, PauseAsksForTheHarborAndStopsTakingClicks) {
+TEST_F(HudTest, PauseGoesToTheHarborAndStopsTakingClicksOnlyWhenTheHarborExists) {
     InGameInterface* hud = ShowHud();
     ASSERT_NE(hud, nullptr);
     LogCapture log;
     Click("PauseButton");
+    EXPECT_TRUE(log.Contains("Interfaces/HarborInterface"));
+    EXPECT_TRUE(hud->buttonsAreEnabled);
+    Resources::RegisterTemplate("Interfaces/HarborInterface", [](GameObject& r) {
+        ScreenTemplates::SetupInterfaceRoot(r, false);
+        r.AddComponent<GenericInterfaceController>();
+    });
+    Click("PauseButton");
     EXPECT_FALSE(hud->buttonsAreEnabled);
-    EXPECT_EQ(Count(SoundNames::ButtonGenericTap), 1);
+    EXPECT_EQ(Count(SoundNames::ButtonGenericTap), 2);
+    ASSERT_TRUE(RunUntil([&] {
+        GameObject* current = loader->GetCurrentInterface();
+        return current && current->name() == "HarborInterface";
+    }));
 }
 
 } // namespace

@@ -396,10 +396,19 @@ void InGameInterface::BackButtonPresssed() {
 
 void InGameInterface::PauseAndLeave() {
     LevelManager* level = Level();
+    bool tutorial = level && level->tutorialIsActive;
+    // A screen that is not part of this build would leave the game paused behind a dead console.
+    std::string target = tutorial ? std::string(AssetsLoaderManager::kPopupsPath) + ToString(PopupNames::TutorialPausePopup)
+                                  : std::string(AssetsLoaderManager::kInterfacesPath) +
+                                        ToString(GUIInterfaceNames::HarborInterface);
+    if (!Resources::HasTemplate(target)) {
+        Log::Warning("InGameInterface: there is no \"" + target + "\" to pause to; sailing goes on.");
+        return;
+    }
     if (level) level->GamePause();
-    if (level && level->tutorialIsActive) {
-        if (OpenPopup(PopupNames::TutorialPausePopup, false)) level->GamePause();
-        else if (!popUpIsActive) level->GameResume(); // no pause screen in this build: carry on sailing
+    if (tutorial) {
+        OpenPopup(PopupNames::TutorialPausePopup, false);
+        level->GamePause();
     } else if (AssetsLoaderManager* loader = AssetsLoader()) {
         loader->Load(ToString(GUIInterfaceNames::HarborInterface), LoadingType::Interface,
                      InterfaceLoadingType::UseLoadingScreen);
