@@ -58,11 +58,11 @@ const std::vector<BuildingTemplateInfo> kCatalogue = {
     {"OfficeTower", BuildingSite::Land, {24, 24}, 66},
     {"ContainerStack", BuildingSite::Land, {13, 11}, 8},
     {"ContainerYard", BuildingSite::Land, {44, 60}, 8},
-    {"Tree", BuildingSite::Land, {7, 7}, 9},
+    {"Tree", BuildingSite::Land, {9, 9}, 12},
     {"SmallBoat", BuildingSite::Water, {4, 11}, 4},
     {"FuelPoint", BuildingSite::Water, {8, 8}, 12},
     {"RepairPoint", BuildingSite::Water, {8, 8}, 12},
-    {"OilRigPlatform", BuildingSite::Offshore, {76, 76}, 75},
+    {"OilRigPlatform", BuildingSite::Offshore, {100, 100}, 75},
     {"OilRigCrane", BuildingSite::Offshore, {10, 40}, 30},
     {"OilRigFlare", BuildingSite::Offshore, {8, 8}, 48},
     {"RigBuoy", BuildingSite::Water, {3, 3}, 4},
@@ -234,8 +234,8 @@ void BuildContainerYard(ShapeMesh& m, uint32_t seed) {
 }
 
 void BuildTree(ShapeMesh& m) {
-    m.Cylinder({0, 0, 0}, 0.5f, 4, kTrunk, 6);
-    m.Sphere({0, 6, 0}, 3.2f, kGreen, 8, 6);
+    m.Cylinder({0, 0, 0}, 0.6f, 5, kTrunk, 6);
+    m.Sphere({0, 7.5f, 0}, 4.2f, Color(0.36f, 0.55f, 0.24f), 8, 6);
 }
 
 void BuildSmallBoat(ShapeMesh& m) {
@@ -269,7 +269,9 @@ void BuildOilRig(ShapeMesh& m) {
     // Living quarters, helideck and derrick.
     m.Box({-16, 39, 16}, {24, 12, 18}, kWhiteWall);
     m.Box({-16, 40, 25.2f}, {22, 1.2f, 0.2f}, kGlass);
-    m.Box({-32, 45.5f, 28}, {6, 1, 6}, kRigGrey);
+    // The helideck hangs off one corner on a braced frame.
+    m.Box({-33, 40, 29}, {8, 13, 8}, kRigGrey);
+    m.Box({-38, 44.5f, 34}, {14, 1.4f, 14}, kRigYellow);
     m.Cylinder({-40, 46, 36}, 11, 0.8f, Color(0.22f, 0.45f, 0.30f), 20);
     m.Cylinder({-40, 46.8f, 36}, 5, 0.1f, kMarker, 20);
     m.Frustum({12, 33, -10}, 8, 1.6f, 40, Color(0.82f, 0.22f, 0.15f), 4);

@@ -114,12 +114,18 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
         const Vector3 berthPos = berth->position();
         Vector3 seaward = Vector3(berthPos.x - rootPos.x, 0, berthPos.z - rootPos.z).Normalized();
         if (seaward.SqrMagnitude() < 0.5f) seaward = Vector3(0, 0, -1);
-        Vector3 target = point.isOilRig ? rootPos + seaward * 120.0f : (rootPos + berthPos) * 0.5f;
-        target.y = 0;
-        // From the sea, a little to the side so the quay's length shows.
         const Vector3 side = Vector3::Cross(Vector3::Up(), seaward).Normalized();
-        const float range = point.isOilRig ? 0.45f : 1.0f;
-        const Vector3 eye = target + (seaward * 620.0f + side * 260.0f + Vector3(0, 330, 0)) * range;
+        Vector3 target, eye;
+        if (point.isOilRig) {
+            // Beside the rig, its berth beyond it.
+            target = rootPos + seaward * 90.0f + Vector3(0, 25, 0);
+            eye = rootPos - seaward * 150.0f + side * 260.0f + Vector3(0, 140, 0);
+        } else {
+            // From the sea, a little to the side so the quay's length shows.
+            target = (rootPos + berthPos) * 0.5f;
+            target.y = 0;
+            eye = target + seaward * 620.0f + side * 260.0f + Vector3(0, 330, 0);
+        }
         camObject->transform().SetPosition(eye);
         camObject->transform().LookAt(target);
         sea->transform().SetPosition({eye.x, 0, eye.z});

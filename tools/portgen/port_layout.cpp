@@ -302,18 +302,22 @@ void PortLayout::BuildRig(PortGraphics& g) {
     const PortSpot& berth = port_.Spot(PortSpotKind::Parking);
     const Vector2 f = Dir(berth.yaw);
     const Vector2 right{f.y, -f.x};
-    auto add = [&](std::vector<Building>& list, std::string_view prefab, Vector2 offset, float y, float yaw) {
+    auto add = [&](std::vector<Building>& list, std::string_view prefab, Vector2 offset, float y, float yaw,
+                   float scale = 1.0f) {
         Building b;
         b.prefabName = std::string(prefab);
         b.transform.position = Vector3(offset.x, y, offset.y);
         b.transform.rotation = Vector3(0, yaw, 0);
+        b.transform.scale = Vector3(scale, scale, scale);
         list.push_back(std::move(b));
     };
-    auto deck = [&](float x, float z) { return right * x + f * z; };
-    add(g.lowBuildings, "OilRigPlatform", {0, 0}, 0, berth.yaw);
-    add(g.mediumBuildings, "OilRigCrane", deck(26, 26), 33, berth.yaw + 45);
-    add(g.mediumBuildings, "OilRigCrane", deck(-26, -26), 33, berth.yaw + 225);
-    add(g.highBuildings, "OilRigFlare", deck(28, -28), 33, berth.yaw);
+    // The rig is built half as large again as its template, so it reads beside a 300 m tanker.
+    constexpr float k = 1.5f;
+    auto deck = [&](float x, float z) { return (right * x + f * z) * k; };
+    add(g.lowBuildings, "OilRigPlatform", {0, 0}, 0, berth.yaw, k);
+    add(g.mediumBuildings, "OilRigCrane", deck(26, 26), 33 * k, berth.yaw + 45, k);
+    add(g.mediumBuildings, "OilRigCrane", deck(-26, -26), 33 * k, berth.yaw + 225, k);
+    add(g.highBuildings, "OilRigFlare", deck(28, -28), 33 * k, berth.yaw, k);
     add(g.lowProps, "FuelPoint", port_.Spot(PortSpotKind::Fuel).position - root, 0, port_.Spot(PortSpotKind::Fuel).yaw);
     add(g.lowProps, "RepairPoint", port_.Spot(PortSpotKind::Repair).position - root, 0, port_.Spot(PortSpotKind::Repair).yaw);
     // Buoys mark the corners of the berth's water.
