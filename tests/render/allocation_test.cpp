@@ -17,9 +17,11 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 // A place to break in a debugger to see who allocated.
-[[gnu::noinline]] void CountAllocation() { ++g_allocations; }
+[[gnu::noinline, maybe_unused]] void CountAllocation() { ++g_allocations; }
 } // namespace
 
+// AddressSanitizer brings its own operator new; counting is left to the plain builds.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t size) {
     if (g_counting) CountAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -30,9 +32,16 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace portolan {
 namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "allocation counting needs the plain operator new"
+#else
+#define SKIP_UNDER_SANITIZER() (void)0
+#endif
 
 long AllocationsDuring(Renderer& renderer, int frames) {
     g_allocations = 0;
@@ -45,6 +54,7 @@ long AllocationsDuring(Renderer& renderer, int frames) {
 class AllocationTest : public testing::RenderTest {};
 
 TEST_F(AllocationTest, HeadlessFrameOfTheDemoSceneAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
     UiSystem ui;
     ui.SetReadInput(false);
     Engine::AddSystem(&ui);
@@ -58,6 +68,7 @@ TEST_F(AllocationTest, HeadlessFrameOfTheDemoSceneAllocatesNothing) {
 }
 
 TEST(AllocationGlTest, OpenGlFrameOfTheDemoSceneAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
     Log::SetConsoleEnabled(false);
     Engine::Reset();
     WindowOptions wo;
