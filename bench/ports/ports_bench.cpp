@@ -6,7 +6,9 @@
 #include "platform/core/log.h"
 #include "world/building_templates.h"
 #include "world/map/world_map_data.h"
+#include "world/map/land_mesh_builder.h"
 #include "world/ports_manager.h"
+#include "world/world_map_object.h"
 
 using namespace portolan;
 
@@ -67,5 +69,28 @@ BENCHMARK(BM_LoadPort)
     ->Args({int(AllPorts::Athens), int(QualityLevel::Low)})
     ->Args({int(AllPorts::Athens), int(QualityLevel::Medium)})
     ->Unit(benchmark::kMillisecond);
+
+// Scene start: the world map with its collider, coarse land tiles, sea floor, bots and dolphins.
+void BM_BuildWorldMapObject(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const WorldMapData& map = WorldContentMap();
+    const PortTable& table = WorldContentPorts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(BuildWorldMapObject(map, &table));
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_BuildWorldMapObject)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One full-detail land tile, built when the camera comes near it.
+void BM_FineLandTile(benchmark::State& state) {
+    const WorldMapData& map = WorldContentMap();
+    LandMeshBuilder builder(map);
+    for (auto _ : state) benchmark::DoNotOptimize(builder.BuildTile(11, 3, 1));  // the Aegean
+}
+BENCHMARK(BM_FineLandTile)->Unit(benchmark::kMillisecond);
 
 } // namespace

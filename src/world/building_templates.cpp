@@ -359,6 +359,7 @@ void BuildParkingSpot(GameObject& root) {
     AddMesh(*floor, floorMesh, floorMaterial);
     GameObject* lines = GameObject::Create("Lines", &graphic->transform());
     AddMesh(*lines, lineMesh, lineMaterial);
+    if (BuildingTemplates::parkingSpotDecorator) BuildingTemplates::parkingSpotDecorator(root);
 }
 
 void BuildSelectMissionPoint(GameObject& root) {
@@ -376,6 +377,8 @@ void BuildSelectMissionPoint(GameObject& root) {
     }();
     static const auto material = UnlitMaterial(Color::White(), false);
     AddMesh(root, mesh, material);
+    if (BuildingTemplates::servicePointDecorator)
+        BuildingTemplates::servicePointDecorator(root, BuildingTemplates::ServiceKind::SelectMission);
 }
 
 using MeshBuild = std::function<void(ShapeMesh&)>;
@@ -453,8 +456,12 @@ void BuildingTemplates::Register() {
     RegisterMeshTemplate("ContainerYard", [](ShapeMesh& m) { BuildContainerYard(m, 5); });
     RegisterMeshTemplate("Tree", BuildTree);
     RegisterMeshTemplate("SmallBoat", BuildSmallBoat);
-    RegisterMeshTemplate("FuelPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kFuel); });
-    RegisterMeshTemplate("RepairPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kRepair); });
+    RegisterMeshTemplate("FuelPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kFuel); }, [](GameObject& go) {
+        if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Refuel);
+    });
+    RegisterMeshTemplate("RepairPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kRepair); }, [](GameObject& go) {
+        if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Repair);
+    });
     RegisterMeshTemplate("OilRigPlatform", BuildOilRig, [structures](GameObject& go) {
         for (float x : {-24.0f, 24.0f})
             for (float z : {-24.0f, 24.0f}) AddBoxCollider(go, "Leg", {x, -9, z}, {5.2f, 62, 5.2f}, structures);

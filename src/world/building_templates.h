@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,8 @@
 #include "platform/math/vector.h"
 
 namespace portolan {
+
+class GameObject;
 
 /// Where a port object may stand.
 enum class BuildingSite {
@@ -45,13 +48,21 @@ public:
     /// the sailing scene turns up at night.
     static std::shared_ptr<class Material> BuildingMaterial();
 
+    /// The service points these templates carry: the refuelling and repair buoys of the port files
+    /// and the job-board marker. The component that detects the ship arrives with the service-point
+    /// code, which installs a decorator here; every instance built afterwards gets it.
+    enum class ServiceKind { Refuel = 0, Repair = 1, SelectMission = 2 };
+    static inline std::function<void(GameObject&, ServiceKind)> servicePointDecorator;
+    /// Likewise for the berth marker's judge (floor "CollidersHolder/Floor", edges "CollidersHolder/Wall*").
+    static inline std::function<void(GameObject&)> parkingSpotDecorator;
+
     /// The berth marker is drawn for a ship of this length and beam.
     static constexpr float kMarkerLength = 8.0f;
     static constexpr float kMarkerBeam = 1.5f;
     /// Fits a berth marker built by the "ParkingSpaces/ParkingSpot" template to a ship: the volumes
     /// are scaled (beam, 3, length) and the drawing, turned a quarter round, (length, 1, beam), both
     /// relative to the marker's drawn size.
-    static void ScaleParkingSpot(class GameObject& marker, float width, float height);
+    static void ScaleParkingSpot(GameObject& marker, float width, float height);
 };
 
 } // namespace portolan

@@ -129,3 +129,29 @@ TEST_F(PortContentTest, StructuresCollideOnThePortLayerAndMarkersOnlyTrigger) {
 
 } // namespace
 } // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(PortContentTest, ServicePointsAndTheBerthAcceptTheirComponents) {
+    std::vector<std::pair<std::string, int>> decorated;
+    BuildingTemplates::servicePointDecorator = [&](GameObject& go, BuildingTemplates::ServiceKind kind) {
+        decorated.emplace_back(go.name(), int(kind));
+    };
+    int berths = 0;
+    BuildingTemplates::parkingSpotDecorator = [&](GameObject& go) {
+        EXPECT_NE(go.transform().Find("CollidersHolder/Floor"), nullptr);
+        ++berths;
+    };
+    Resources::Instantiate("Buildings/FuelPoint");
+    Resources::Instantiate("Buildings/RepairPoint");
+    Resources::Instantiate("Utils/SelectMissionPoint");
+    Resources::Instantiate("ParkingSpaces/ParkingSpot");
+    BuildingTemplates::servicePointDecorator = nullptr;
+    BuildingTemplates::parkingSpotDecorator = nullptr;
+    EXPECT_EQ(decorated, (std::vector<std::pair<std::string, int>>{{"FuelPoint", 0}, {"RepairPoint", 1}, {"SelectMissionPoint", 2}}));
+    EXPECT_EQ(berths, 1);
+}
+
+} // namespace
+} // namespace portolan::testing
