@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game_start.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -43,6 +44,8 @@ int RunDesktop(const Options& options, UiSystem& ui) {
     window->SetResizeHandler([raw](int, int) { Input::SetScreenSize(raw->width(), raw->height()); });
     Engine::AddSystem(renderer.get());
     Renderer::AddOverlaySource(&ui);
+    // The sound card when there is one; otherwise the game runs silent rather than failing.
+    AudioDevice::Initialize(AudioBackendKind::Auto);
     int rc = StartGame(options) ? 0 : 2;
 
     using Clock = std::chrono::steady_clock;
@@ -73,6 +76,7 @@ int RunDesktop(const Options& options, UiSystem& ui) {
     std::printf("%s\n", ScreensLine().c_str());
     Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();
+    AudioDevice::Shutdown();
     Input::SetBackend(nullptr);
     Engine::RemoveSystem(renderer.get());
     renderer.reset();

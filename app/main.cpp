@@ -12,6 +12,8 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/audio/audio_device.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 
 using namespace portolan;
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (options.headless) {
         Application::SetHasDisplay(false);
+        // The null renderer walks the same scene as the windowed one (particles, culling) and draws nothing.
+        auto renderer = Renderer::CreateHeadless(options.windowWidth, options.windowHeight);
+        Engine::AddSystem(renderer.get());
+        AudioDevice::Initialize(AudioBackendKind::Loopback);
         ui.SetScreenSize(options.windowWidth, options.windowHeight);
         ScriptedInput script;
         Input::SetBackend(&script);
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
         Log::Info("Headless run finished after " + std::to_string(options.frames) + " frames.");
         std::printf("%s\n", ScreensLine().c_str());
         Engine::Reset();
+        Engine::RemoveSystem(renderer.get());
+        AudioDevice::Shutdown();
         Input::SetBackend(nullptr);
     } else {
         rc = RunDesktop(options, ui);
