@@ -211,6 +211,9 @@ void PortLayout::BuildCity(PortGraphics& g) {
     for (int iu = -13; iu <= 13; ++iu) {
         const float u = float(iu) * kCell;
         int depth = -1;
+        // Past two dry lots in a row that would not take a building the town ends: trees only.
+        int dryFailures = 0;
+        bool cityEnded = false;
         for (int iv = 0; iv < 22; ++iv) {
             const float v = float(iv) * kCell;
             const Vector2 c = at(u, v);
@@ -234,6 +237,11 @@ void PortLayout::BuildCity(PortGraphics& g) {
                 return true;
             };
             bool placed = false;
+            if (cityEnded) {
+                if (depth <= 6 && groundAt(c) >= kDryHeight && rng.Chance(0.5f))
+                    add(g.highProps, "Tree", c, groundAt(c) - 0.3f, rng.Next() * 360);
+                continue;
+            }
             if (depth == 0) {
                 if (absU > farthestShoreU && groundAt(c) >= kDryHeight) {
                     farthestShoreU = absU;
@@ -270,6 +278,8 @@ void PortLayout::BuildCity(PortGraphics& g) {
                 const float yaw = berth.yaw + (rng.Chance(0.5f) ? 0.0f : 90.0f);
                 placed = tryPlace(list, prefab, yaw) || tryPlace(list, "CityBlockA", berth.yaw);
             }
+            if (placed) dryFailures = 0;
+            else if (depth >= 1 && groundAt(c) >= kDryHeight && ++dryFailures >= 2) cityEnded = true;
             // Lots too steep for a building get trees.
             if (!placed && groundAt(c) >= kDryHeight && depth <= 6)
                 for (int t = 0; t < 2; ++t) {
