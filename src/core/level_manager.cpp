@@ -18,6 +18,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "ship/boat_characteristic.h"
 #include "ship/boat_engine.h"
@@ -27,7 +28,11 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
+#include "cameras/camera_input.h"
+#include "cameras/camera_manager.h"
+#include "core/game_manager.h"
 #include "core/general_functions.h"
+#include "harbor/boat_visual.h"
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
@@ -58,6 +63,8 @@ GameStatusTracker* LevelManager::GameStatus() {
 IUserInput* LevelManager::GetUserInput() const { return userInput.Get(); }
 BoatEngine* LevelManager::GetBoatEngine() const { return boatEngine.Get(); }
 PortsManager* LevelManager::GetPortsManager() const { return portsManager.Get(); }
+CameraManager* LevelManager::GetCameraManager() const { return cameraManager.Get(); }
+int LevelManager::GetIntCameraNumber() const { return cameraManager ? cameraManager->GetIntCurrentCamera() : 0; }
 InGameInterface* LevelManager::GetInGameInterface() const { return inGameInterface.Get(); }
 SpeedBoostManager* LevelManager::GetSpeedBoostManager() const { return speedBoostManager.Get(); }
 
@@ -141,7 +148,8 @@ void LevelManager::LoadBoat() {
         ship->transform().SetEulerAngles(saved.rotation);
     }
     GameObject* graphics = Resources::Instantiate("Boats/Graphics/" + name, &ship->transform());
-    boatEngine->InitalizeBoat(graphics, status->GetMyBoatVisualUpgrade(boat), status->BoatRPM(),
+    boatVisuals = graphics ? graphics->GetComponent<BoatVisual>() : nullptr;
+    boatEngine->InitalizeBoat(boatVisuals.Get(), status->GetMyBoatVisualUpgrade(boat), status->BoatRPM(),
                               status->MainAcceleration(), status->BoatVelocity(), status->GetBoatFuel(boat),
                               status->GetBoatLife(boat), SettingsOf(*status).quality.qualityLevel, kLongestProbe);
     // The ship's sounds are taken from the graphics here, with the country of the closest port.
@@ -151,9 +159,20 @@ void LevelManager::LoadBoat() {
 }
 
 void LevelManager::LoadHarborScene() {
-    // The shipyard scene loads additively and hides itself once loaded; it exists only once the
-    // harbor is part of the build.
-    if (SceneManager::HasScene("Harbor")) SceneManager::LoadScene("Harbor", LoadSceneMode::Additive);
+    if (!SceneManager::HasScene("Harbor")) return;
+    SceneManager::sceneLoaded().Subscribe(
+        [this](Scene& scene, LoadSceneMode) {
+            if (scene.name() == "Harbor") ShowHarbor(false);
+        },
+        Id());
+    SceneManager::LoadScene("Harbor", LoadSceneMode::Additive);
+}
+
+void LevelManager::ShowHarbor(bool show) {
+    // The shipyard stage is the harbor scene's root objects.
+    if (Scene* harbor = SceneManager::GetSceneByName("Harbor"))
+        for (GameObject* root : harbor->GetRootGameObjects())
+            if (root->activeSelf() != show) root->SetActive(show);
 }
 
 void LevelManager::StartSeagullsAndFadeLoopSound() {
@@ -216,13 +235,28 @@ void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float 
 }
 
 void LevelManager::LoadCameras() {
-    // The camera manager starts here with the ship's watch point, the graphics' cameras, camera 0,
-    // the quality level, the listener holder, the camera properties, both hull dimensions and the
-    // two focus distances.
+    if (!boatEngine) return;
+    GameStatusTracker* status = GameStatus();
+    cameraManager = gameObject().AddComponent<CameraManager>();
+    GameManager* root = FindObjectOfType<GameManager>(true);
+    std::vector<BoatCamera> cameras;
+    if (boatVisuals) cameras = boatVisuals->boatCameras;
+    cameraManager->InitializeCameraManager(boatEngine->watchPoint.Get(), cameras, 0,
+                                           status ? SettingsOf(*status).quality.qualityLevel : QualityLevel::Medium,
+                                           root ? root->ListenerHolder() : nullptr, boatEngine->GetCameraProperties(),
+                                           boatEngine->GetBoatDimmensionMare(), boatEngine->GetBoatDimmensionMica(),
+                                           boatEngine->GetBackFocar(), boatEngine->GetFrontFocar());
+    // The ship's rigs are the sailing scene's views; the scene's stand-by camera steps aside.
+    if (cameraManager->GetActiveCamera())
+        if (Scene* scene = gameObject().scene())
+            for (GameObject* node : scene->GetRootGameObjects())
+                if (node->name() == "Main Camera")
+                    if (auto* standBy = node->GetComponent<Camera>()) standBy->SetEnabled(false);
 }
 
 void LevelManager::CreateCameraInput() {
-    // The camera gesture reader is created and initialised here.
+    cameraInput = gameObject().AddComponent<CameraInput>();
+    cameraInput->InitializeInput();
 }
 
 void LevelManager::LoadWater() {
@@ -259,7 +293,10 @@ void LevelManager::Update() {
 }
 
 void LevelManager::ReadCameraGestures() {
-    // Camera gestures: zoom and double-tap reset go to the camera manager here.
+    if (!cameraInput || !cameraManager) return;
+    CameraInputProperties& gestures = cameraInput->GetCameraInput();
+    cameraManager->ZoomCamera(gestures.zoomInOutCamera);
+    cameraManager->ResetCameraPosition(gestures.doubleTap);
 }
 
 void LevelManager::UpdateInterface() {
@@ -388,7 +425,15 @@ void LevelManager::PlaceWaterAtBoat() {
 }
 
 void LevelManager::UpdateCameras() {
-    // The active camera rig steps here, then turns by the rotate gesture about the watch point.
+    if (!cameraManager || !boatEngine) return;
+    cameraManager->UpdateCamera(Vector3::Zero(), Vector3::Zero(), 0);
+    Vector2 rotate = cameraInput ? cameraInput->properties().rotateCamera : Vector2::Zero();
+    cameraManager->RotateCamera(rotate, boatEngine->watchPoint.Get());
+}
+
+void LevelManager::EnableActiveCamera(bool enabled) {
+    if (!cameraManager) return;
+    if (Camera* camera = cameraManager->GetActiveCamera()) camera->SetEnabled(enabled);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -519,7 +564,7 @@ void LevelManager::RemoveDestinationMarker() {
 }
 
 void LevelManager::SetCameraPosition() {
-    // The camera manager puts the active rig back behind the ship here.
+    if (cameraManager) cameraManager->SetCameraPosition();
 }
 
 void LevelManager::SkipToDestination() {
@@ -534,7 +579,7 @@ void LevelManager::SkipToDestination() {
     // Beside the berth: 5 units to its left.
     PlaceBoatAtSpot(berth, true, -5);
     UpdatePorts();
-    // The camera manager takes its start view (90) here.
+    if (cameraManager) cameraManager->SetCameraAtStart(90);
     PlaceWaterAtBoat();
     StopBoat();
 }
@@ -578,7 +623,7 @@ void LevelManager::OnPortLimitReached() {
 void LevelManager::DropTheAnchor() {
     GameStatusTracker* status = GameStatus();
     if (!status || !boatEngine) return;
-    // The active camera gives way to the ship's drop-anchor camera here.
+    EnableActiveCamera(false); // the ship's drop-anchor camera takes over
     std::optional<AllPorts> destination = ParseAllPorts(status->GetDestinationPort());
     if (destination) status->SetCurrentPort(ToString(*destination));
     if (destination && portsManager) portsManager->DestroyParkingSpot(*destination);
@@ -605,7 +650,9 @@ void LevelManager::LevelComplete() {
     if (levelComplete) return;
     GameStatusTracker* status = GameStatus();
     if (!status) return;
-    // The drop-anchor camera gives way to the active camera again here.
+    if (boatEngine)
+        if (Camera* anchorCamera = boatEngine->GetDropAnchorCamera()) anchorCamera->SetEnabled(false);
+    EnableActiveCamera(true);
     RemoveDestinationMarker();
     if (status->CanShow(ShowOneTime::TutorialLicense)) {
         OpenDisplayPopup(PopupNames::TutorialLicense);
@@ -661,15 +708,17 @@ void LevelManager::RefreshParkingSpots(const std::string& portName) {
     if (std::optional<AllPorts> port = ParseAllPorts(portName)) portsManager->UpdateParking(*port);
 }
 
-void LevelManager::ShowCargo(bool) {
-    // Container ships show or hide their deck cargo here (the ship visuals).
+void LevelManager::ShowCargo(bool val) {
+    GameStatusTracker* status = GameStatus();
+    if (boatVisuals && status && CategoryOf(status->SelectedBoat()) == BoatCategory::Container) boatVisuals->ShowCargo(val);
 }
 
 void LevelManager::ChangeCamera() {
-    // The camera manager steps to its next rig here; whether it is the fixed or interior camera
-    // comes back from it.
-    if (speedBoostManager) speedBoostManager->SetCameraSpeedfactor(false);
-    isInteriorCamera = false;
+    if (!cameraManager) return;
+    cameraManager->NextCamera();
+    if (speedBoostManager) speedBoostManager->SetCameraSpeedfactor(cameraManager->IsFixedCamera());
+    isInteriorCamera = cameraManager->IsInteriorCamera();
+    // The ship sounds move inside or outside with the camera here.
 }
 
 void LevelManager::OpenHarbor() {
@@ -682,9 +731,11 @@ void LevelManager::OpenHarbor() {
 
 void LevelManager::ActivateHarbor() {
     AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::ActivateHarbor);
-    // The shipyard shows itself with the selected ship, the water plane hides, the active camera
-    // is switched off, the harbour loop sound fades in and the seagulls may cry here.
+    // The shipyard shows itself with the selected ship, the water plane hides, the harbour loop
+    // sound fades in and the seagulls may cry here.
+    ShowHarbor(true);
     if (mapTerrain) mapTerrain->SetActive(false);
+    EnableActiveCamera(false);
 }
 
 void LevelManager::DisableHarbor() {
@@ -693,11 +744,13 @@ void LevelManager::DisableHarbor() {
 }
 
 void LevelManager::DeactivateHarbor() {
-    // The seagulls stop, the shipyard hides, the loop sound fades and the effect sounds stop here.
+    // The seagulls stop, the loop sound fades and the effect sounds stop here.
+    ShowHarbor(false);
     if (mapTerrain) mapTerrain->SetActive(true);
     LoadInterface();
     ChangeBoat();
-    // The weather takes the hour and the active camera comes back on here.
+    // The weather takes the hour here.
+    EnableActiveCamera(true);
     AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &LevelManager::DeactivateHarbor);
 }
 
@@ -728,7 +781,8 @@ void LevelManager::DropHarborSubscriptions() {
 }
 
 void LevelManager::UnloadBoat() {
-    // The ship's cameras go with it.
+    if (cameraManager) cameraManager->DestroyAllCameras();
+    cameraManager.Reset();
     if (boatEngine) DestroyImmediate(&boatEngine->gameObject());
     boatEngine.Reset();
 }
@@ -796,11 +850,11 @@ void LevelManager::IsRaining(bool val) {
 void LevelManager::PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
 
 void LevelManager::ShakeCamera() {
-    // The camera manager shakes the active camera here.
+    if (cameraManager) cameraManager->StartCameraShake();
 }
 
 void LevelManager::BoatHorn() {
-    // The ship visuals sound the horn here.
+    if (boatVisuals) boatVisuals->BoatHornSound();
 }
 
 void LevelManager::ChangeCountryAudioClip(int) {

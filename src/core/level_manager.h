@@ -18,6 +18,9 @@ namespace portolan {
 
 struct AnimatorStateInfo;
 class AccelerationScript;
+class BoatVisual;
+class CameraInput;
+class CameraManager;
 class Material;
 class BoatEngine;
 class GameObject;
@@ -103,6 +106,9 @@ public:
     float GetBoatWidth() const;
     float GetBoatHeight() const;
     bool IsInteriorCamera() const { return isInteriorCamera; }
+    /// The active camera's number as shown to the player (from 1), 0 without cameras.
+    int GetIntCameraNumber() const;
+    CameraManager* GetCameraManager() const;
     int GetStarsFromParkingQuality() const { return starNumberFromParking; }
     float GetSpeedLevel() const;
     BoatEngine* GetBoatEngine() const;
@@ -189,6 +195,9 @@ private:
     void ResumeBoatSounds();
     void OpenDisplayPopup(PopupNames popup);
     void SetCameraPosition();
+    void EnableActiveCamera(bool enabled);
+    /// Shows or hides the shipyard scene loaded beside the sailing scene.
+    void ShowHarbor(bool show);
     void RemoveDestinationMarker();
 
     /// Puts the ship on a port spot: its x and z (height kept or 0), its rotation, then
@@ -201,6 +210,9 @@ private:
     Ref<GameObject> mapTerrain;
     bool isPaused = false;
     Ref<BoatEngine> boatEngine;
+    Ref<BoatVisual> boatVisuals;
+    Ref<CameraManager> cameraManager;
+    Ref<CameraInput> cameraInput;
     Ref<GenericInput> userInput;
     InputProperties* inputProperties = nullptr;
     InputProperties idleInput_;

@@ -2,6 +2,7 @@
 
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
+#include "harbor/ship_graphics_templates.h"
 #include "input/calibrate_tilt_popup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -20,6 +21,7 @@ void BuildSailingSceneContent(Scene&) {
 
 void RegisterSailingScene() {
     RegisterShipEngineTemplates();
+    RegisterShipGraphicsTemplates();
     CalibrateTiltPopup::RegisterTemplate();
     HudLayout::RegisterTemplates();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/level_manager.h"
+#include "harbor/boat_visual.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 
 namespace portolan {
 
@@ -34,7 +36,7 @@ bool PhysicsRay(const Vector3& origin, const Vector3& direction, float maxDistan
 
 } // namespace
 
-void BoatEngine::InitalizeBoat(GameObject* visual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
+void BoatEngine::InitalizeBoat(BoatVisual* visual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
                                float enginePowerArg, const Vector3& velocity, float fuel, float damage,
                                QualityLevel quality, float maxRaycastDist) {
     inputLimitation = InputLimitation{};
@@ -288,8 +290,7 @@ void BoatEngine::RemoveIsKinematic() {
 }
 
 void BoatEngine::ApplyVisual(const std::optional<UpgradeVisual>& upgradeVisual) {
-    if (!upgradeVisual) return;
-    // The ship visuals re-apply paint, lettering and flag here.
+    if (upgradeVisual && boatVisual) boatVisual->UpdateVisualUpgrades(*upgradeVisual);
 }
 
 void BoatEngine::Teleport(const Vector3& position, const Quaternion& rotation) {
@@ -363,33 +364,44 @@ void BoatEngine::OnTriggerExit(Collider& other) {
     if (LevelManager* levelManager = LevelManager::Instance()) levelManager->IsRaining(false);
 }
 
-// --- Steps that reach the ship's visual model and the sailing scene's services. ---
+// --- The ship's visual model ---
 
-void BoatEngine::InitializeVisual(const std::optional<UpgradeVisual>&, QualityLevel) {
-    // The ship visuals take the saved look, idleRPM, maxEngineRPM and the quality level here.
+BoatVisual* BoatEngine::GetBoatVisual() const { return boatVisual.Get(); }
+
+Camera* BoatEngine::GetDropAnchorCamera() const { return boatVisual ? boatVisual->anchorCamera.Get() : nullptr; }
+
+void BoatEngine::InitializeVisual(const std::optional<UpgradeVisual>& upgradeVisual, QualityLevel quality) {
+    if (boatVisual) boatVisual->InitalizeBoat(upgradeVisual, idleRPM, maxEngineRPM, quality);
 }
 
 void BoatEngine::PlaceAtSeaLevel() {
-    // The visual's instantiation anchor gives the waterline offset; without a model the hull
-    // reference point already sits at sea level.
+    // The model's instantiation anchor marks the waterline; without a model the hull's reference
+    // point is the waterline.
+    float y = 0;
+    if (boatVisual && boatVisual->instinatiatePosition)
+        y = -(boatVisual->instinatiatePosition->localPosition().y * boatVisual->transform().localScale().y);
     Vector3 p = transform().position();
-    transform().SetPosition(Vector3(p.x, 0, p.z));
+    transform().SetPosition(Vector3(p.x, y, p.z));
 }
 
-void BoatEngine::UpdateVisual(bool, float, float, float) {
-    // The ship visuals bob, wake, light and sound from: max |RPM| of the three engines, life,
-    // updateAnchor, rudder ratio, interior camera, lights, BoatIsInCollision, speed, port distance,
-    // rain volume and hour.
+void BoatEngine::UpdateVisual(bool isInteriorCamera, float distanceToClosestPort, float rainVolume, float hour) {
+    if (!boatVisual) return;
+    float rpm = std::max({std::fabs(currentRPM), std::fabs(currentRpmFrontSideEngine), std::fabs(currentRpmBackSideEngine)});
+    float steering = maxRudderRotationAngle != 0 ? backRudderRotationY / maxRudderRotationAngle : 0.0f;
+    boatVisual->UpdateVisual(rpm, GetBoatLife(), updateAnchor, steering, isInteriorCamera, lightsOn, BoatIsInCollision(),
+                             GetBoatSpeed(), distanceToClosestPort, rainVolume, hour);
 }
 
 void BoatEngine::FireAnchorAnimation(AnchorPhase phase) {
-    // The ship visuals fire the anchor animation trigger named after the phase (and enable the
-    // anchor camera on a drop).
-    Log::Debug(std::string("BoatEngine: anchor ") + ToString(phase));
+    if (!boatVisual) return;
+    boatVisual->SetAnchorTrigger(phase);
+    if (phase == AnchorPhase::Drop)
+        if (Camera* anchorCamera = GetDropAnchorCamera()) anchorCamera->SetEnabled(true);
 }
 
-void BoatEngine::ShowSparks(const Vector3&) {
-    // The ship visuals show sparks at the contact point and play the hit and alarm sounds.
+void BoatEngine::ShowSparks(const Vector3& point) {
+    // The visual also plays the hit and alarm sounds and hides the sparks after its own delay.
+    if (boatVisual) boatVisual->ShowSparkleParticle(true, point);
 }
 
 void BoatEngine::ShowEngineWarning(const char* textId) {

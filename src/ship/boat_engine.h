@@ -21,6 +21,8 @@
 
 namespace portolan {
 
+class BoatVisual;
+class Camera;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -54,8 +56,8 @@ public:
     /// Seconds between land probes.
     static constexpr float probeInterval = 0.1f;
 
-    /// `boatVisual` is the ship's graphics object (null in tools); fuel and damage -1 mean full.
-    void InitalizeBoat(GameObject* boatVisual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
+    /// `boatVisual` is the ship's model (null in tools and trials); fuel and damage -1 mean full.
+    void InitalizeBoat(BoatVisual* boatVisual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
                        float enginePower, const Vector3& velocity, float fuel, float damage, QualityLevel quality,
                        float maxRaycastDist);
     /// One physics step.
@@ -114,6 +116,9 @@ public:
     float GetFrontFocar() const;
     float GetBackFocar() const;
     const CameraProperties& GetCameraProperties() const { return cameraProperties; }
+    /// The visual's anchor camera, or null.
+    Camera* GetDropAnchorCamera() const;
+    BoatVisual* GetBoatVisual() const;
     Transform* GetLeftPoint() const { return leftPoint.Get(); }
     Transform* GetRightPoint() const { return rightPoint.Get(); }
     const InputLimitation& GetInputLimitation() const { return inputLimitation; }
@@ -162,7 +167,7 @@ private:
     float power = 0;
     float backRudderRotationY = 0;
     float maxRudderRotationAngle = 20, rudderAngleTime = 10;
-    Ref<GameObject> boatVisual;
+    Ref<BoatVisual> boatVisual;
     float sideEnginesMaxPower = 0;
     float frontEnginePower = 0, backEnginePower = 0;
     float maxRpmSideEngine = 0;

@@ -10,6 +10,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "ship/boat_characteristic.h"
+#include "harbor/ship_graphics_templates.h"
 #include "ship/boat_engine.h"
 
 namespace portolan {
@@ -75,13 +76,6 @@ std::array<ShipEngineTuning, 11> BuildTunings() {
         p.engineDecreaseTime = hull.decreaseTime;
         p.maxRudderRotationAngle = hull.rudderAngle;
         p.rudderAngleTime = hull.rudderTime;
-        // The orbit camera stands off in proportion to the hull and looks over the bridge.
-        CameraProperties& c = t.camera;
-        c.distanceSemiaxaMare = 0.3f * t.length;
-        c.heightSemiaxaMare = t.freeboard + 0.12f * t.length;
-        c.distanceSemiaxaMica = 1.5f * t.beam;
-        c.heightSemiaxaMica = t.freeboard + 0.06f * t.length;
-        c.maxZoomOut = 0.4f * t.length;
     }
     return tunings;
 }
@@ -109,7 +103,8 @@ void BuildShip(GameObject& ship, const ShipEngineTuning& t) {
 
     auto* engine = ship.AddComponent<BoatEngine>();
     engine->boatProperties = t.properties;
-    engine->cameraProperties = t.camera;
+    // The cameras frame the ship's own model (which is sized from this hull).
+    engine->cameraProperties = ShipCameraProperties(t.boat);
     engine->centerOfMass = AddPoint(ship, "centerOfMass", Vector3(0, 0, 0));
     engine->rudderBack = AddPoint(ship, "rudderBack", Vector3(0, -t.draft * 0.5f, -halfL * 0.9f));
     engine->rudderFront = AddPoint(ship, "rudderFront", Vector3(0, -t.draft * 0.5f, halfL * 0.9f));

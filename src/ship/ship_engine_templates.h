@@ -2,7 +2,6 @@
 #include <array>
 
 #include "ship/boat_characteristic_types.h"
-#include "cameras/camera_properties.h"
 #include "ship/boat_properties.h"
 
 namespace portolan {
@@ -17,7 +16,6 @@ struct ShipEngineTuning {
     float mass;        ///< kilograms
     float angularDrag; ///< per second
     BoatProperties properties;
-    CameraProperties camera;
 };
 
 /// The eleven ships' templates, in BoatName order.
