@@ -413,7 +413,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     {
         MeshBuilder wheel;
         const int spokes = 8;
-        const float r = 0.45f;
+        const float r = 0.35f;
         for (int i = 0; i < 16; ++i) {
             float a = 2 * Mathf::PI * float(i) / 16.0f;
             wheel.Box(0, Vector3(std::cos(a) * r, std::sin(a) * r, 0), Vector3(0.2f, 0.2f, 0.06f), Color::White(),
@@ -423,7 +423,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
             wheel.Box(0, Vector3::Zero(), Vector3(0.05f, r * 2.5f, 0.05f), Color::White(),
                       Quaternion::Euler(0, 0, 180.0f * float(i) / float(spokes)));
         wheel.Cylinder(0, Vector3(0, 0, 0), 0.08f, 0.25f, Color::White(), 6, Quaternion::Euler(90, 0, 0));
-        Vector3 at(0, layout.bridgeFloor.y + 1.25f, layout.bridgeFrontZ - 1.9f);
+        Vector3 at(0, layout.bridgeFloor.y + 0.95f, layout.bridgeFrontZ - 1.85f);
         GameObject* wheelNode = Node("SteeringWheel", graphic, at);
         Draw(wheelNode, wheel.Build("SteeringWheel"), {Materials().wheel});
         visual->steeringWheel = &wheelNode->transform();
@@ -443,7 +443,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
 
     // Lettering on both bows and the transom.
     {
-        const float z = L * 0.5f - L * 0.12f;
+        const float z = L * 0.5f - L * 0.22f;
         const float t = HullFraction(d, z);
         const float y = DeckHeightAt(d, t) * 0.62f;
         const float h = Mathf::Clamp(d.deckHeight * 0.28f, 1.6f, 4.5f);
@@ -484,12 +484,12 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         ParticleSystem* wake = Particles("TrailMain", &root.transform(), Vector3(0, 0.5f, -L * 0.5f - 1), Vector3(0, 180, 0));
         wake->main.startLifetime = {5, 7};
         wake->main.startSpeed = {1, 2};
-        wake->main.startSize = {B * 0.2f, B * 0.3f};
+        wake->main.startSize = {B * 0.12f, B * 0.18f};
         wake->main.maxParticles = 220;
         wake->emission.rateOverTime = 20;
         wake->shape.angle = 8;
         wake->shape.radius = B * 0.1f;
-        Fade(wake, Color(1, 1, 1, 0.85f), 3.5f);
+        Fade(wake, Color(1, 1, 1, 0.75f), 2.5f);
         visual->trailMainParticleSystem = wake;
 
         ParticleSystem* trail = Particles("Trail", &root.transform(), Vector3(0, 0.5f, -L * 0.35f), Vector3(0, 180, 0));
@@ -550,7 +550,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
 
     // Camera rigs, in the order the camera button steps through them.
     GameObject* bridgeMount = Node("BridgeCameraMount", graphic,
-                                   Vector3(0, layout.bridgeFloor.y + 1.75f, layout.bridgeFrontZ - 3.2f));
+                                   Vector3(0, layout.bridgeFloor.y + 1.9f, layout.bridgeFrontZ - 3.0f));
     GameObject* deckMount = Node("DeckCameraMount", graphic, layout.deckCamera, Vector3(0, layout.deckCameraYaw, 0));
     GameObject* fixedMount = Node("FixedCameraMount", graphic,
                                   Vector3(B * 0.5f + 6 + L * 0.03f, layout.houseTop + 6 + L * 0.02f, -L * 0.5f - 8 - L * 0.12f));
@@ -578,7 +578,7 @@ void RegisterShipGraphicsTemplates() {
             BuildRig<ExteriorCamera>(root, 50, 0.5f, Vector3::Zero());
         });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Interior"), [](GameObject& root) {
-            BuildRig<InteriorCamera>(root, 62, 0.1f, Vector3(14, 0, 0));
+            BuildRig<InteriorCamera>(root, 62, 0.1f, Vector3(20, 0, 0));
         });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Deck"), [](GameObject& root) {
             BuildRig<ExteriorDeckCamera>(root, 60, 0.2f, Vector3(6, 0, 0));
@@ -586,8 +586,17 @@ void RegisterShipGraphicsTemplates() {
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Fixed"), [](GameObject& root) {
             BuildRig<ExteriorFixedCamera>(root, 50, 0.5f, Vector3::Zero());
         });
-        Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Drop"), [](GameObject& root) {
+        Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Drop"), [boat](GameObject& root) {
             BuildRig<DropCamera>(root, 50, 0.5f, Vector3::Zero());
+            // The drop point clears the ship's own length and beam; it jumps again once the ship
+            // has passed by as far again.
+            const ShipDesign& d = ShipDesignOf(boat);
+            auto* drop = root.GetComponent<DropCamera>();
+            drop->leftOffset = d.beam * 0.5f + 18;
+            drop->aheadOffset = d.length * 0.5f + 45;
+            drop->height = 8 + d.length * 0.02f;
+            drop->repositionDistance =
+                1.25f * std::sqrt(drop->leftOffset * drop->leftOffset + drop->aheadOffset * drop->aheadOffset) + 10;
         });
     }
 }

@@ -210,7 +210,7 @@ void BuildHull(const ShipDesign& d, ShipMeshes& m) {
 
 void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float frontZ, float depth, float halfWidth,
                      float wingHalfWidth) {
-    const float wall = 0.3f, sill = 1.1f, windowTop = 2.4f, height = 3.0f;
+    const float wall = 0.3f, sill = 0.9f, windowTop = 2.6f, height = 3.0f;
     const float backZ = frontZ - depth;
     // Floor, roof, back wall and the walls under and over the window band (Material2): thin boxes,
     // so they show from inside as well.
@@ -243,9 +243,20 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
             m.houseParts.Box(0, Vector3(side * (halfWidth + wingHalfWidth) * 0.5f, floorY - 0.2f, frontZ - 1.5f),
                              Vector3(wingHalfWidth - halfWidth, 0.4f, 3.0f));
     }
+    // Ceiling lamps and console screens glow with the windows at night, seen from inside.
+    for (float x : {-halfWidth * 0.5f, halfWidth * 0.5f}) {
+        const float y = floorY + height - 0.2f, z0 = frontZ - depth * 0.75f, z1 = frontZ - 1.0f;
+        m.windows.Quad(0, {x - 0.3f, y, z0}, {x - 0.3f, y, z1}, {x + 0.3f, y, z1}, {x + 0.3f, y, z0}, Color::White(),
+                       Vector3::Down());
+    }
+    for (float x : {-halfWidth * 0.6f, -halfWidth * 0.2f, halfWidth * 0.2f, halfWidth * 0.6f}) {
+        const float y0 = floorY + 0.6f, y1 = floorY + 0.88f, z = frontZ - 1.61f;
+        m.windows.Quad(0, {x - 0.4f, y0, z}, {x - 0.4f, y1, z}, {x + 0.4f, y1, z}, {x + 0.4f, y0, z}, Color::White(),
+                       Vector3::Back());
+    }
     // Console across the front and a chart table behind.
-    m.details.Box(0, Vector3(0, floorY + 0.55f, frontZ - 1.2f), Vector3(halfWidth * 1.2f, 1.1f, 0.8f), Color(0.25f, 0.27f, 0.3f));
-    m.details.Box(0, Vector3(0, floorY + 1.12f, frontZ - 1.0f), Vector3(halfWidth * 1.1f, 0.06f, 0.5f), Color(0.1f, 0.5f, 0.45f));
+    m.details.Box(0, Vector3(0, floorY + 0.45f, frontZ - 1.2f), Vector3(halfWidth * 1.2f, 0.9f, 0.8f), Color(0.25f, 0.27f, 0.3f));
+    m.details.Box(0, Vector3(0, floorY + 0.92f, frontZ - 1.0f), Vector3(halfWidth * 1.1f, 0.06f, 0.5f), Color(0.1f, 0.5f, 0.45f));
     m.details.Box(0, Vector3(halfWidth * 0.5f, floorY + 0.5f, backZ + 1.2f), Vector3(2.0f, 1.0f, 1.2f), Color(0.4f, 0.3f, 0.2f));
     layout.bridgeFloor = Vector3(0, floorY, frontZ - depth * 0.5f);
     layout.bridgeFrontZ = frontZ - wall * 0.5f;

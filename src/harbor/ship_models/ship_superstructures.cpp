@@ -204,7 +204,7 @@ void BuildContainerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     const float fcY = DeckHeightAt(d, HullFraction(d, fcZ));
     m.houseParts.Box(0, Vector3(0, fcY + 5, fcZ - 3), Vector3(0.6f, 10, 0.6f));
     m.details.Box(0, Vector3(0, fcY + 1.5f, fcZ - 8), Vector3(B * 0.7f, 3, 1.2f), kSteel); // breakwater
-    layout.deckCamera = Vector3(B * 0.25f, fcY + 3.5f, fcZ - 1);
+    layout.deckCamera = Vector3(B * 0.25f, fcY + 7.5f, fcZ);
     layout.deckCameraYaw = 180;
     layout.deckLights = {Vector3(B * 0.35f, deck + tier * float(d.containerTiers) + 3, 0),
                          Vector3(-B * 0.35f, deck + tier * float(d.containerTiers) + 3, L * 0.25f),
@@ -216,10 +216,15 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     const float tier = 2.9f;
     const float aft = -L * 0.5f + 0.03f * L;
     const float fore = L * 0.5f - 0.16f * L;
+    // The bridge sits on the front of the decks, a few decks below the top; the decks from there
+    // up stand back so the wheelhouse is open on three sides.
+    const int bridgeDeck = std::max(3, d.houseTiers - 3);
+    const float bridgeY = deck + tier * float(bridgeDeck);
+    const float bridgeFront = fore - float(bridgeDeck) * 0.9f + 0.5f;
     float y = deck;
     for (int k = 0; k < d.houseTiers; ++k) {
         // Terraces step back at the stern near the top; the front steps back every deck.
-        float frontZ = fore - float(k) * 0.9f;
+        float frontZ = fore - float(k) * 0.9f - (k >= bridgeDeck ? 10.0f : 0.0f);
         float backZ = aft + (k > d.houseTiers - 4 ? float(k - d.houseTiers + 4) * L * 0.04f : 0.0f);
         float halfW = B * 0.5f - (k == 0 ? 0.0f : 0.3f);
         Vector3 c(0, y + tier * 0.5f, (frontZ + backZ) * 0.5f);
@@ -246,10 +251,6 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     // Hull portholes.
     for (float side : {-1.0f, 1.0f})
         m.details.Box(0, Vector3(side * (B * 0.5f + 0.04f), deck * 0.6f, (aft + fore) * 0.5f), Vector3(0.1f, 0.5f, (fore - aft) * 0.9f), kWindow);
-    // The bridge sits on the front of the decks, a few decks below the top.
-    const int bridgeDeck = std::max(3, d.houseTiers - 3);
-    const float bridgeY = deck + tier * float(bridgeDeck);
-    const float bridgeFront = fore - float(bridgeDeck) * 0.9f + 0.5f;
     BuildWheelhouse(m, layout, bridgeY, bridgeFront + 2.5f, 7, B * 0.3f, B * 0.5f + 1.5f);
     // Sun deck: pools, and funnels aft.
     const float top = y;
@@ -271,7 +272,7 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
             m.details.Box(0, Vector3(B * 0.3f + std::cos(a) * 3, top + 8 - float(k) * 0.8f, funnelZ + 12 + std::sin(a) * 3),
                           Vector3(1.2f, 0.6f, 1.2f), Color(0.95f, 0.8f, 0.1f));
         }
-    layout.deckCamera = Vector3(B * 0.3f, top + 2.0f, aft + L * 0.06f);
+    layout.deckCamera = Vector3(-B * 0.38f, top + 2.0f, aft + L * 0.06f);
     layout.deckCameraYaw = 0;
     for (int i = 0; i < 6; ++i)
         layout.deckLights.push_back(Vector3(i % 2 ? B * 0.4f : -B * 0.4f, top + 1.5f, aft + (fore - aft) * float(i) / 5.0f));
