@@ -184,7 +184,8 @@ void BoatVisual::UpdateVisual(float rpm, float damage, bool updateAnchor, float 
 
     if (sparkleParticleIsActive) {
         timeElapsedToDisableSparkle += Time::DeltaTime();
-        if (timeElapsedToDisableSparkle >= timeToDisableSparkle) {
+        // A hair of slack so that a hundred 0.02 s steps make 2 s despite float sums.
+        if (timeElapsedToDisableSparkle >= timeToDisableSparkle - 1e-4f) {
             timeElapsedToDisableSparkle = 0;
             ShowSparkleParticle(false, Vector3::Zero());
         }

@@ -87,8 +87,9 @@ Design UnionFlag() {
         float x = (u - 0.5f) * aspect, y = (v - 0.5f); // x in -1 ... 1, y in -0.5 ... 0.5
         float ax = std::fabs(x), ay = std::fabs(y);
         // St George's cross, white border.
-        if (ax < 1.0f / 30.0f * 2 || ay < 1.0f / 30.0f * 2) return red;
-        if (ax < 5.0f / 30.0f * 2 * 0.5f || ay < 5.0f / 30.0f) return white;
+        // St George's cross is a fifth of the height wide, with a fifteenth of white either side.
+        if (ax < 0.1f || ay < 0.1f) return red;
+        if (ax < 1.0f / 6.0f || ay < 1.0f / 6.0f) return white;
         // Saltires along the diagonals: distance from the line y = x / 2 in the folded quarter.
         float d = std::fabs(Cross2(1.0f, 0.5f, ax, ay)) / std::sqrt(1.25f);
         // The red saltire is offset (counterchanged): above the diagonal on the hoist side.

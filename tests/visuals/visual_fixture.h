@@ -1,0 +1,36 @@
+#pragma once
+#include "core/engine_fixture.h"
+#include "harbor/boat_visual.h"
+#include "harbor/ship_graphics_templates.h"
+#include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+
+namespace portolan::testing {
+
+/// One ship's graphics template under a ship node, set up for sailing.
+class VisualTest : public EngineTest {
+protected:
+    static constexpr float kStep = 0.02f;
+    static constexpr float kMaxRpm = 10000;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterShipGraphicsTemplates();
+        ship = GameObject::Create("Ship");
+    }
+    BoatVisual* Load(const char* boat, QualityLevel quality = QualityLevel::High, bool initialise = true) {
+        GameObject* g = Resources::Instantiate(std::string("Boats/Graphics/") + boat, &ship->transform());
+        BoatVisual* v = g ? g->GetComponent<BoatVisual>() : nullptr;
+        if (v && initialise) v->InitalizeBoat(std::nullopt, 100, kMaxRpm, quality);
+        Frames(1, kStep);
+        return v;
+    }
+    // One physics step of a sailing ship.
+    static void Sail(BoatVisual* v, float rpm, float life = 100, float steering = 0, bool interior = false,
+                     float hour = 12, bool anchor = false) {
+        v->UpdateVisual(rpm, life, anchor, steering, interior, false, true, 10, 1000, 0, hour);
+    }
+    GameObject* ship = nullptr;
+};
+
+} // namespace portolan::testing
