@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "platform/core/application.h"
 #include "core/sailing_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -29,9 +31,13 @@ public:
         Engine::Reset();
         folder_ = std::filesystem::temp_directory_path() / "portolan-sail-bench";
         std::filesystem::create_directories(folder_);
+        Application::SetPersistentDataPath(folder_.string());
+        // The application root as the game has it, without its title screen.
         GameObject* root = GameObject::Create("GameManager");
-        DontDestroyOnLoad(root);
-        status_ = root->AddComponent<GameStatusTracker>(folder_.string());
+        auto* manager = root->AddComponent<GameManager>();
+        manager->showTitleScreen = false;
+        Engine::RunFrame(1.0f / 60);
+        status_ = manager->GameStatus();
         SettingsProperties settings;
         settings.input = InputOptions::Keyboard;
         status_->savedGameProperties.settings = settings;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
 #include "platform/core/engine.h"
@@ -46,11 +47,13 @@ struct Run {
 
 std::optional<Run> StartRun() {
     Engine::Reset();
+    // The application root as the game has it, reading the save files; no title screen.
     GameObject* root = GameObject::Create("GameManager");
-    DontDestroyOnLoad(root);
+    auto* manager = root->AddComponent<GameManager>();
+    manager->showTitleScreen = false;
+    Engine::RunFrame(kFrame);
     Run run;
-    run.status = root->AddComponent<GameStatusTracker>();
-    run.status->LoadGameStatus();
+    run.status = manager->GameStatus();
     SettingsProperties settings = run.status->savedGameProperties.settings.value_or(SettingsProperties{});
     if (settings.input != InputOptions::Keyboard) Log::Info("Voyage: sailing with the keyboard scheme.");
     settings.input = InputOptions::Keyboard;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "platform/core/application.h"
 #include "core/sailing_scene.h"
 #include "input/calibrate_tilt_popup.h"
 #include "input/generic_input.h"
@@ -44,20 +46,28 @@ protected:
 
     void SetUp() override {
         SailingTest::SetUp();
-        NewRoot(false);
+        previousDataPath_ = Application::PersistentDataPath();
+        NewRoot();
         status->SetCurrentPort("Athens");
     }
-    /// The root object with the player state, as the application keeps it across scenes.
-    void NewRoot(bool load) {
+    /// The application root with the player state, as the game keeps it across scenes; it reads
+    /// the save files of the test's folder when it starts.
+    void NewRoot() {
+        Application::SetPersistentDataPath(dir.str());
         GameObject* root = GameObject::Create("GameManager");
-        DontDestroyOnLoad(root);
-        status = root->AddComponent<GameStatusTracker>(dir.str());
-        if (load) status->LoadGameStatus();
+        auto* manager = root->AddComponent<GameManager>();
+        manager->showTitleScreen = false; // no title screen: this test is the sailing scene
+        Frames(1);
+        status = manager->GameStatus();
         SettingsProperties settings = status->savedGameProperties.settings.value_or(SettingsProperties{});
         settings.input = InputOptions::Keyboard;
         status->savedGameProperties.settings = settings;
         status->MarkAsSeen(ShowOneTime::TutorialAnchor);
         RegisterSailingScene();
+    }
+    void TearDown() override {
+        SailingTest::TearDown();
+        Application::SetPersistentDataPath(previousDataPath_);
     }
     void Load() {
         ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
@@ -74,6 +84,9 @@ protected:
     void SailFrom(const Vector3& position, float yaw) {
         status->SetBoatSerializableTransform(SerializableTransform(position.x, 0, position.z, 0, yaw, 0, 1, 1, 1));
     }
+
+private:
+    std::string previousDataPath_;
 };
 
 TEST_F(SailingScene, ZeroSavedPositionStartsAtTheCurrentPortsStartPoint) {
@@ -216,7 +229,7 @@ TEST_F(SailingScene, CheckpointRoundTripsThroughTheSaveFilesAndTheShipResumesThe
 
     // A new run: everything is rebuilt from the files.
     Engine::Reset();
-    NewRoot(true);
+    NewRoot();
     EXPECT_NEAR(status->BoatSerializableTransform().position.x, position.x, 1e-3f);
     EXPECT_EQ(status->BoatVelocity(), velocity);
     EXPECT_FLOAT_EQ(status->BoatRPM(), rpm);
@@ -229,7 +242,7 @@ TEST_F(SailingScene, CheckpointRoundTripsThroughTheSaveFilesAndTheShipResumesThe
     EXPECT_NEAR(Ship().transform().position().z, position.z, 1e-2f);
     EXPECT_NEAR(Mathf::DeltaAngle(Ship().transform().eulerAngles().y, heading), 0, 1e-2f);
     EXPECT_EQ(level->GetMapPosition(), map);
-    EXPECT_FLOAT_EQ(Ship().GetBoatFuel(), fuel);
+    EXPECT_NEAR(Ship().GetBoatFuel(), fuel, 0.01f); // one physics step may have run since
     level->GameResume();
     EXPECT_EQ(Ship().Velocity(), velocity);
     EXPECT_FLOAT_EQ(Ship().GetBoatRPM(), rpm);
