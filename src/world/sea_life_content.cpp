@@ -72,7 +72,7 @@ std::shared_ptr<Mesh> HullMesh(const HullStyle& s, const std::string& name) {
         case 0:
             for (int t = 0; t < 3; ++t)
                 m.Box({0, s.freeboard + 1.3f + 2.6f * float(t), z}, {s.beam * 0.9f, 2.55f, 12.5f},
-                      boxes[(int(z) / 14 + t) % 4]);
+                      boxes[((int(z) / 14 + t) % 4 + 4) % 4]); // z runs negative aft
             break;
         case 1:
             m.Cylinder({0, s.freeboard, z}, 3.0f, 1.5f, kSteel, 12);
