@@ -1,6 +1,5 @@
 #include "core/level_manager.h"
 
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -35,6 +34,7 @@
 #include "harbor/boat_visual.h"
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/hud/hud_texts.h"
 #include "ui/hud/in_game_interface.h"
 #include "world/ports_manager.h"
 
@@ -384,11 +384,8 @@ std::string LevelManager::ClosestPortName() const {
 void LevelManager::WarnShallowWater() { ShowRedMessage("ShallowWater", 100, false); }
 
 void LevelManager::ShowRedMessage(const std::string& textId, int priority, bool showSos) {
-    // The text table answers in upper case; until it is loaded the key itself shows.
-    std::string text = textId;
-    for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    InGameInterface::TriggerShowTextEvent(GeneralFunctions::ColoredText(text, Color(1, 0, 0, 1)), priority, showSos,
-                                          SoundNames::RadarWarning);
+    InGameInterface::TriggerShowTextEvent(GeneralFunctions::ColoredText(HudTexts::Get(textId), Color(1, 0, 0, 1)),
+                                          priority, showSos, SoundNames::RadarWarning);
 }
 
 void LevelManager::UpdateAmbientSound() {

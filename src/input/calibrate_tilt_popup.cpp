@@ -1,6 +1,5 @@
 #include "input/calibrate_tilt_popup.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/level_manager.h"
@@ -9,26 +8,16 @@
 #include "platform/core/resources.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
+#include "ui/hud/hud_texts.h"
 #include "ui/screen_names.h"
 #include "ui/screen_templates.h"
 
 namespace portolan {
 
-namespace {
-
-// The text table answers these keys in upper case; until it is loaded the key itself shows.
-std::string TableText(const char* key) {
-    std::string text(key);
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
-
 void CalibrateTiltPopup::Start() {
     GenericPopup::Start();
-    if (mainText) mainText->SetText(TableText("TiltCalibrateInfo1"));
-    if (secondText) secondText->SetText(TableText("TiltCalibrateInfo2"));
+    if (mainText) mainText->SetText(HudTexts::Get("TiltCalibrateInfo1"));
+    if (secondText) secondText->SetText(HudTexts::Get("TiltCalibrateInfo2"));
 }
 
 void CalibrateTiltPopup::PerformClickActionsPopup(GameObject* button, int id) {

@@ -27,6 +27,7 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "temp_dir.h"
+#include "ui/hud/in_game_interface.h"
 #include "ui/assets_loader_manager.h"
 
 namespace portolan::testing {
@@ -461,6 +462,39 @@ TEST_F(SailingScene, BerthReportsAreIgnoredWhilePaused) {
     level->CheckParkingResult(ParkingResult::Outside, 0);
     EXPECT_EQ(level->parkingResult, ParkingResult::Correct);
     EXPECT_FLOAT_EQ(level->parkingAngle, 30.0f);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(SailingScene, ShallowWaterIsAnnouncedEveryTwoSecondsInRed) {
+    SailFrom(Vector3(kAthensStartX, 0, kAthensStartZ + 225), 0); // the coast some 40 m ahead
+    Load();
+    struct Message {
+        std::string text;
+        int priority;
+        bool sos;
+        SoundNames sound;
+    };
+    std::vector<Message> messages;
+    SubscriptionId id = InGameInterface::onShowText.Subscribe(
+        [&messages](std::string text, int priority, bool sos, SoundNames sound) {
+            messages.push_back({std::move(text), priority, sos, sound});
+        });
+    Frames(60 * 4 + 10);
+    InGameInterface::onShowText.Unsubscribe(id);
+    ASSERT_TRUE(Ship().BoatIsInShallowWaters());
+    std::vector<Message> shallow; // the console has messages of its own as well
+    for (const Message& m : messages)
+        if (m.text.find("SHALLOW WATER") != std::string::npos) shallow.push_back(m);
+    ASSERT_EQ(shallow.size(), 2u) << "one every 2 s over 4 s";
+    EXPECT_NE(shallow[0].text.find("<color="), std::string::npos) << shallow[0].text;
+    EXPECT_EQ(shallow[0].priority, 100);
+    EXPECT_FALSE(shallow[0].sos);
+    EXPECT_EQ(shallow[0].sound, SoundNames::RadarWarning);
 }
 
 } // namespace
