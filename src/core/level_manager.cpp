@@ -1,6 +1,7 @@
 #include "core/level_manager.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "input/acceleration_script.h"
@@ -870,6 +871,18 @@ Vector3 LevelManager::GetBoatForward() const { return boatEngine ? boatEngine->t
 Transform* LevelManager::GetBoatTransform() const { return boatEngine ? &boatEngine->transform() : nullptr; }
 Vector3 LevelManager::GetMapPosition() const { return mapTerrain ? mapTerrain->transform().position() : Vector3{}; }
 Transform* LevelManager::GetMapTransform() const { return mapTerrain ? &mapTerrain->transform() : nullptr; }
+const std::vector<ReferencePoint>* LevelManager::GetPortsList() const {
+    return portsManager ? &portsManager->GetAllPorts() : nullptr;
+}
+const PortProperties* LevelManager::GetPortList() const { return portsManager ? &portsManager->GetPortsList() : nullptr; }
+Transform* LevelManager::GetParkingTransform(const std::string& portName) const {
+    std::optional<AllPorts> port = ParseAllPorts(portName);
+    return port && portsManager ? portsManager->GetParkingTransform(*port) : nullptr;
+}
+float LevelManager::GetDistanceFromStorm() const {
+    // The weather answers this once the scene has one.
+    return std::numeric_limits<float>::infinity();
+}
 float LevelManager::GetBoatWidth() const { return boatEngine ? boatEngine->GetBoatDimmensionMare() : 0.0f; }
 float LevelManager::GetBoatHeight() const { return boatEngine ? boatEngine->GetBoatDimmensionMica() : 0.0f; }
 float LevelManager::GetSpeedLevel() const {

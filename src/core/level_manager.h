@@ -28,6 +28,8 @@ class GameStatusTracker;
 class GenericInput;
 class InGameInterface;
 class PortsManager;
+struct PortProperties;
+struct ReferencePoint;
 class SpeedBoostManager;
 class Transform;
 
@@ -103,6 +105,13 @@ public:
     Transform* GetBoatTransform() const;
     Vector3 GetMapPosition() const;
     Transform* GetMapTransform() const;
+    /// Every port's reference point, and the port placement list (from the ports manager).
+    const std::vector<ReferencePoint>* GetPortsList() const;
+    const PortProperties* GetPortList() const;
+    /// The berth of the named port, or null.
+    Transform* GetParkingTransform(const std::string& portName) const;
+    /// Distance from the ship to the nearest storm; infinite while the scene has no weather.
+    float GetDistanceFromStorm() const;
     float GetBoatWidth() const;
     float GetBoatHeight() const;
     bool IsInteriorCamera() const { return isInteriorCamera; }
