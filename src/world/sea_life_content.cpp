@@ -67,7 +67,8 @@ std::shared_ptr<Mesh> HullMesh(const HullStyle& s, const std::string& name) {
     m.Box({0, s.freeboard + 12.7f, aft + 18.1f}, {s.beam * 0.8f, 1.2f, 0.2f}, Color(0.2f, 0.3f, 0.4f));
     m.Cylinder({0, s.freeboard + 12, aft + 6}, 2.4f, 9, Color(0.75f, 0.15f, 0.10f), 10);
     const Color boxes[] = {{0.75f, 0.15f, 0.12f}, {0.12f, 0.35f, 0.65f}, {0.15f, 0.55f, 0.30f}, {0.90f, 0.65f, 0.12f}};
-    for (float z = aft + 30; z < s.length / 2 - bowLength - 4; z += 14) {
+    int bay = 0;
+    for (float z = aft + 30; z < s.length / 2 - bowLength - 4; z += 14, ++bay) {
         switch (s.cargo) {
         case 0:
             for (int t = 0; t < 3; ++t)
