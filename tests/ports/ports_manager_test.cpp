@@ -134,6 +134,11 @@ TEST_F(SmallWorldTest, NearestDistanceUsesBerthAndRescuePointButQueriesUseTheRoo
     EXPECT_EQ(ports_->GetClosestSOSTransform(), ports_->GetSOSTransform(AllPorts::Athens));
     UpdateAt({-4000, 0, 0});
     EXPECT_EQ(ports_->GetClosestPortName(), AllPorts::Europa);
+    // Halfway between the two roots the earlier port wins.
+    UpdateAt({-2000, 0, 0});
+    EXPECT_EQ(ports_->GetClosestPortName(), AllPorts::Athens);
+    UpdateAt({-2000.01f, 0, 0});
+    EXPECT_EQ(ports_->GetClosestPortName(), AllPorts::Europa);
 }
 
 TEST_F(SmallWorldTest, ArrivingOnlyWhileTheNearestPortComesCloser) {
@@ -250,6 +255,35 @@ TEST_F(PortsTest, UnknownPortNamesAreLeftOut) {
     ASSERT_EQ(ports->GetAllPorts().size(), 1u);
     EXPECT_EQ(ports->GetAllPorts()[0].name, AllPorts::Bari);
     EXPECT_TRUE(log.Contains("\"athens\""));
+}
+
+// Every committed port streams in at its own berth with all of its file at High, and out again.
+TEST_F(PortsTest, EveryContentPortStreamsAtItsBerth) {
+    auto* ports = GameObject::Create("Ports Manager")->AddComponent<PortsManager>();
+    ports->qualityOverride = QualityLevel::High;
+    ports->Initialize(MakeWorldMap());
+    ASSERT_EQ(ports->GetAllPorts().size(), 27u);
+    for (const ReferencePoint& point : ports->GetAllPorts()) {
+        const std::string name(ToString(point.name));
+        PortGraphics file;
+        SavePackage::Instance().Load<PortGraphics>(
+            std::string(PortGraphics::kResourceFolder) + name,
+            [&](std::optional<PortGraphics> record, SaveResultCode, const std::string&) {
+                if (record) file = std::move(*record);
+            },
+            false, true);
+        const size_t expected = file.lowBuildings.size() + file.lowProps.size() + file.mediumBuildings.size() +
+                                file.mediumProps.size() + file.highBuildings.size() + file.highProps.size();
+        ports->UpdatePorts(ports->GetParkingTransform(point.name)->position());
+        Frames(2);
+        EXPECT_TRUE(point.isActive) << name;
+        EXPECT_EQ(LoadedPrefabs(*ports, point.name).size(), expected) << name;
+        EXPECT_FLOAT_EQ(ports->GetDistanceToClosestPort(), 0) << name;
+        ports->UpdatePorts({0, 0, -9990});  // the open sea south of Sicily, far from every port
+        Frames(2);
+        EXPECT_FALSE(point.isActive) << name;
+        EXPECT_EQ(ParentCount(*ports, point.name), 0) << name;
+    }
 }
 
 // The committed placements put every port's points where the world map's port table has them.
