@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -142,6 +143,36 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
         if (Transform* m = berth->childCount() ? berth->GetChild(0) : nullptr) Destroy(&m->gameObject());
         Transform* boardPoint = ports->GetSelectMissionTransform(point.name);
         if (boardPoint && boardPoint->childCount()) Destroy(&boardPoint->GetChild(0)->gameObject());
+    }
+
+    // The sea's traffic and life: the first bot at anchor, and a dolphin group in mid-leap.
+    auto shoot = [&](Transform* subject, const Vector3& offset, const std::string& file) {
+        if (!subject) return;
+        const Vector3 at = subject->position();
+        camObject->transform().SetPosition(at + offset);
+        camObject->transform().LookAt(at);
+        sea->transform().SetPosition({at.x, 0, at.z});
+        if (streamer) streamer->RefreshFor(at + offset);
+        for (int frame = 0; frame < 3; ++frame) {
+            window->PollEvents();
+            Engine::RunFrame(1.0f / 30.0f);
+        }
+        const std::string path = outDir + "/" + file;
+        if (Renderer::CaptureScreenshot(path)) std::printf("%s\n", path.c_str());
+        else ++failures;
+    };
+    if (onlyPort.empty() || onlyPort == "SeaLife") {
+        Transform* bots = worldMap->transform().Find("Bots");
+        if (bots && bots->childCount()) shoot(bots->GetChild(0), {160, 70, 120}, "sealife_Bot.png");
+        Transform* life = worldMap->transform().Find("SeaLife");
+        if (life && life->childCount()) {
+            Transform* group = life->GetChild(0);
+            if (auto* animator = group->gameObject().GetComponent<Animator>()) {
+                animator->Play("Jump", 0);
+                animator->Step(1.05f);
+            }
+            shoot(group, group->TransformDirection({14, 6, 10}), "sealife_Dolphins.png");
+        }
     }
 
     Engine::Reset();

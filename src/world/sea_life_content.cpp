@@ -115,11 +115,22 @@ void RegisterBot(const std::string& name, HullStyle style) {
 
 std::shared_ptr<Mesh> DolphinMesh() {
     ShapeMesh m;
-    const Color grey(0.42f, 0.47f, 0.52f);
-    m.Sweep({0, 0, 0}, {{-0.45f, 0}, {-0.3f, 0.4f}, {0.3f, 0.4f}, {0.45f, 0}, {0.3f, -0.4f}, {-0.3f, -0.4f}}, 2.6f, grey);
-    m.Frustum({0, -0.25f, 1.3f}, 0.3f, 0.08f, 0.5f, grey, 8);
-    m.Prism({0, 0.3f, -0.2f}, {{-0.06f, -0.3f}, {-0.06f, 0.3f}, {0.06f, 0.3f}, {0.06f, -0.3f}}, 0.55f, grey);
-    m.Box({0, 0, -1.45f}, {1.2f, 0.12f, 0.4f}, grey);
+    const Color back(0.36f, 0.41f, 0.47f);
+    const Color belly(0.78f, 0.80f, 0.82f);
+    // A stretched sphere for the body, pale underneath.
+    auto body = Mesh::CreateSphere(1.0f, 16, 10);
+    for (Vector3& v : body->vertices) v = Vector3::Scale(v, {0.42f, 0.45f, 1.3f});
+    for (Vector3& n : body->normals) n = Vector3::Scale(n, {1 / 0.42f, 1 / 0.45f, 1 / 1.3f}).Normalized();
+    m.Append(*body, {0, 0, 0}, Quaternion::Identity(), back);
+    auto underside = Mesh::CreateSphere(1.0f, 12, 8);
+    for (Vector3& v : underside->vertices) v = Vector3::Scale(v, {0.36f, 0.3f, 1.1f});
+    m.Append(*underside, {0, -0.16f, 0.05f}, Quaternion::Identity(), belly);
+    // Beak, dorsal fin, flippers and flukes.
+    m.Append(*Mesh::CreateCylinder(0.09f, 0.5f, 8), {0, -0.08f, 1.45f}, Quaternion::Euler(90, 0, 0), back);
+    m.Sweep({0, 0.36f, -0.1f}, {{-0.25f, 0}, {0.3f, 0}, {0.42f, 0.42f}}, 0.07f, back, 90);
+    m.Box({0.38f, -0.22f, 0.45f}, {0.45f, 0.05f, 0.2f}, back, 25);
+    m.Box({-0.38f, -0.22f, 0.45f}, {0.45f, 0.05f, 0.2f}, back, -25);
+    m.Prism({0, -0.03f, -1.25f}, {{0, 0}, {-0.55f, -0.4f}, {0.55f, -0.4f}}, 0.06f, back);
     return m.Build("Dolphin");
 }
 
