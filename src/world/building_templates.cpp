@@ -94,8 +94,12 @@ std::shared_ptr<Mesh> CachedMesh(const std::string& name, const std::function<vo
 }
 
 void AddMesh(GameObject& go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr) {
+    const bool lights = mesh->subMeshCount() == 2;
     go.AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
-    go.AddComponent<MeshRenderer>()->SetSharedMaterial(material ? std::move(material) : BuildingTemplates::BuildingMaterial());
+    auto* renderer = go.AddComponent<MeshRenderer>();
+    if (material) renderer->SetSharedMaterial(std::move(material));
+    else if (lights) renderer->SetSharedMaterials({BuildingTemplates::BuildingMaterial(), BuildingTemplates::BuildingLightsMaterial()});
+    else renderer->SetSharedMaterial(BuildingTemplates::BuildingMaterial());
 }
 
 void AddBoxCollider(GameObject& parent, const std::string& name, const Vector3& center, const Vector3& size, int layer) {
@@ -156,7 +160,7 @@ void BuildLighthouse(ShapeMesh& m) {
         m.Frustum({0, 3 + bandHeight * float(i), 0}, r0, r1, bandHeight, i % 2 ? Color(0.80f, 0.12f, 0.10f) : kWhiteWall, 16);
     }
     m.Cylinder({0, 29, 0}, 3.6f, 0.6f, kDoor, 16);
-    m.Cylinder({0, 29.6f, 0}, 2.0f, 3.0f, kLantern, 12);
+    m.Part(1).Cylinder({0, 29.6f, 0}, 2.0f, 3.0f, kLantern, 12).Part(0);
     m.Frustum({0, 32.6f, 0}, 2.4f, 0.3f, 1.6f, Color(0.80f, 0.12f, 0.10f), 12);
 }
 
@@ -180,10 +184,12 @@ void BuildCityBlock(ShapeMesh& m, uint32_t seed, int style) {
                 if (rng.Next() < 0.5f) m.Box(c + Vector3(w * 0.2f, h + 1.8f, 0), {w * 0.3f, 2.2f, d * 0.3f}, kWhiteWall);
             }
             // Rows of windows on the two long sides.
+            m.Part(1);
             for (float y = 2.5f; y + 1.5f < h; y += 3.5f) {
                 m.Box(c + Vector3(0, y, d / 2 + 0.05f), {w * 0.8f, 1.2f, 0.15f}, kGlass);
                 m.Box(c + Vector3(0, y, -d / 2 - 0.05f), {w * 0.8f, 1.2f, 0.15f}, kGlass);
             }
+            m.Part(0);
         }
 }
 
@@ -196,8 +202,10 @@ void BuildDome(ShapeMesh& m) {
 }
 
 void BuildOfficeTower(ShapeMesh& m) {
-    m.Box({0, 30, 0}, {22, 60, 22}, kGlass);
-    for (float y = 4; y < 60; y += 8) m.Box({0, y, 0}, {22.4f, 0.8f, 22.4f}, kShed);
+    m.Box({0, 30, 0}, {21.6f, 60, 21.6f}, kShed);
+    m.Part(1);
+    for (float y = 2; y < 58; y += 4) m.Box({0, y + 1.5f, 0}, {22, 2.6f, 22}, kGlass);
+    m.Part(0);
     m.Box({0, 62, 0}, {12, 4, 12}, kShed);
 }
 
@@ -398,7 +406,18 @@ std::shared_ptr<Material> BuildingTemplates::BuildingMaterial() {
         auto m = Material::Create("Portolan/Lit");
         m->SetName("PortBuildings");
         m->SetColor("_Color", Color::White());
-        m->SetColor("_EmisColor", Color(1.0f, 0.85f, 0.55f));
+        m->SetColor("_EmisColor", Color::Black());  // at night only the faint glow of the walls
+        return m;
+    }();
+    return material;
+}
+
+std::shared_ptr<Material> BuildingTemplates::BuildingLightsMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto m = Material::Create("Portolan/Lit");
+        m->SetName("PortBuildingLights");
+        m->SetColor("_Color", Color::White());
+        m->SetColor("_EmisColor", Color(1.0f, 0.80f, 0.45f));
         return m;
     }();
     return material;

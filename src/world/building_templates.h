@@ -47,6 +47,9 @@ public:
     /// The one lit, vertex-coloured material every port building shares; its "_Emission" is what
     /// the sailing scene turns up at night.
     static std::shared_ptr<class Material> BuildingMaterial();
+    static std::shared_ptr<class Material> BuildingLightsMaterial();
+    /// The second material of buildings with windows and lamps: it glows warm when "_Emission" is 1.
+    /// The night lights should switch both this and BuildingMaterial.
 
     /// The service points these templates carry: the refuelling and repair buoys of the port files
     /// and the job-board marker. The component that detects the ship arrives with the service-point

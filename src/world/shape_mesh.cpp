@@ -13,7 +13,7 @@ ShapeMesh& ShapeMesh::Append(const Mesh& part, const Vector3& offset, const Quat
         normals_.push_back(part.normals.empty() ? Vector3::Up() : rotation * part.normals[i]);
         colors_.push_back(color);
     }
-    for (uint32_t index : part.indices) indices_.push_back(base + index);
+    for (uint32_t index : part.indices) indices_[part_].push_back(base + index);
     return *this;
 }
 
@@ -26,7 +26,7 @@ ShapeMesh& ShapeMesh::Box(const Vector3& center, const Vector3& size, const Colo
         normals_.push_back(q * unit->normals[i]);
         colors_.push_back(color);
     }
-    for (uint32_t index : unit->indices) indices_.push_back(base + index);
+    for (uint32_t index : unit->indices) indices_[part_].push_back(base + index);
     return *this;
 }
 
@@ -49,7 +49,7 @@ ShapeMesh& ShapeMesh::Frustum(const Vector3& base, float bottomRadius, float top
     }
     for (int s = 0; s < segments; ++s) {
         const uint32_t b0 = side + uint32_t(2 * s), t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
-        indices_.insert(indices_.end(), {b0, t1, t0, b0, b1, t1});
+        indices_[part_].insert(indices_[part_].end(), {b0, t1, t0, b0, b1, t1});
     }
     // Caps.
     for (int cap = 0; cap < 2; ++cap) {
@@ -70,8 +70,8 @@ ShapeMesh& ShapeMesh::Frustum(const Vector3& base, float bottomRadius, float top
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
             // Angles grow clockwise seen from above, so (centre, a, b) is clockwise from above.
-            if (cap) indices_.insert(indices_.end(), {centre, a, b});
-            else indices_.insert(indices_.end(), {centre, b, a});
+            if (cap) indices_[part_].insert(indices_[part_].end(), {centre, a, b});
+            else indices_[part_].insert(indices_[part_].end(), {centre, b, a});
         }
     }
     return *this;
@@ -111,9 +111,9 @@ ShapeMesh& ShapeMesh::Sweep(const Vector3& center, const std::vector<Vector2>& s
         colors_.push_back(color);
     }
     for (size_t i = 0; i + 2 < prism->indices.size(); i += 3) {
-        indices_.push_back(base + prism->indices[i]);
-        indices_.push_back(base + prism->indices[i + 2]);
-        indices_.push_back(base + prism->indices[i + 1]);
+        indices_[part_].push_back(base + prism->indices[i]);
+        indices_[part_].push_back(base + prism->indices[i + 2]);
+        indices_[part_].push_back(base + prism->indices[i + 1]);
     }
     return *this;
 }
@@ -123,7 +123,11 @@ std::shared_ptr<Mesh> ShapeMesh::Build(const std::string& name) const {
     mesh->vertices = vertices_;
     mesh->normals = normals_;
     mesh->colors = colors_;
-    mesh->indices = indices_;
+    mesh->indices = indices_[0];
+    if (!indices_[1].empty()) {
+        mesh->indices.insert(mesh->indices.end(), indices_[1].begin(), indices_[1].end());
+        mesh->subMeshes = {{0, uint32_t(indices_[0].size())}, {uint32_t(indices_[0].size()), uint32_t(indices_[1].size())}};
+    }
     mesh->SetName(name);
     mesh->MarkChanged();
     return mesh;

@@ -31,6 +31,13 @@ public:
     /// Any builder mesh moved, turned and tinted.
     ShapeMesh& Append(const Mesh& part, const Vector3& offset, const Quaternion& rotation, const Color& color);
 
+    /// Shapes added from now on go to part 0 (the body) or part 1 (windows and lamps, which glow at
+    /// night). A mesh with a part 1 has two submeshes, one material each.
+    ShapeMesh& Part(int part) {
+        part_ = part == 1 ? 1 : 0;
+        return *this;
+    }
+
     std::shared_ptr<Mesh> Build(const std::string& name) const;
     bool Empty() const { return vertices_.empty(); }
 
@@ -38,7 +45,8 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Color> colors_;
-    std::vector<uint32_t> indices_;
+    std::vector<uint32_t> indices_[2];
+    int part_ = 0;
 };
 
 } // namespace portolan

@@ -5,6 +5,7 @@
 #include "platform/core/resources.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 #include "ports_fixture.h"
 #include "world/map/port_table.h"
 
@@ -151,6 +152,29 @@ TEST_F(PortContentTest, ServicePointsAndTheBerthAcceptTheirComponents) {
     BuildingTemplates::parkingSpotDecorator = nullptr;
     EXPECT_EQ(decorated, (std::vector<std::pair<std::string, int>>{{"FuelPoint", 0}, {"RepairPoint", 1}, {"SelectMissionPoint", 2}}));
     EXPECT_EQ(berths, 1);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+// Windows and lamps draw with their own material, so the night glow lights them and not the walls.
+TEST_F(PortContentTest, WindowsAndLampsGlowApartFromTheWalls) {
+    for (const char* prefab : {"CityBlockA", "CityBlockC", "OfficeTower", "Lighthouse"}) {
+        GameObject* go = Resources::Instantiate(std::string("Buildings/") + prefab);
+        ASSERT_NE(go, nullptr);
+        auto* renderer = go->GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(renderer->sharedMaterials().size(), 2u) << prefab;
+        EXPECT_EQ(renderer->sharedMaterials()[0], BuildingTemplates::BuildingMaterial());
+        EXPECT_EQ(renderer->sharedMaterials()[1], BuildingTemplates::BuildingLightsMaterial());
+        EXPECT_EQ(go->GetComponent<MeshFilter>()->sharedMesh->subMeshCount(), 2);
+    }
+    auto* shed = Resources::Instantiate("Buildings/WarehouseLong")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(shed->sharedMaterials().size(), 1u);
+    EXPECT_EQ(BuildingTemplates::BuildingMaterial()->GetColor("_EmisColor"), Color::Black());
 }
 
 } // namespace
