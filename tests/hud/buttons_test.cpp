@@ -222,13 +222,18 @@ TEST_F(HudTest, PauseGoesToTheHarborAndStopsTakingClicksOnlyWhenTheHarborExists)
     Click("PauseButton");
     EXPECT_TRUE(log.Contains("Interfaces/HarborInterface"));
     EXPECT_TRUE(hud->buttonsAreEnabled);
+    // The back key (Escape) pauses the same way, and stays live while there is nowhere to go.
+    UserInputManager::TriggerBackButtonPressedEvent();
+    UserInputManager::TriggerBackButtonPressedEvent();
+    EXPECT_EQ(log.Count("Interfaces/HarborInterface"), 3);
+    EXPECT_TRUE(hud->buttonsAreEnabled);
     Resources::RegisterTemplate("Interfaces/HarborInterface", [](GameObject& r) {
         ScreenTemplates::SetupInterfaceRoot(r, false);
         r.AddComponent<GenericInterfaceController>();
     });
     Click("PauseButton");
     EXPECT_FALSE(hud->buttonsAreEnabled);
-    EXPECT_EQ(Count(SoundNames::ButtonGenericTap), 2);
+    EXPECT_EQ(Count(SoundNames::ButtonGenericTap), 4);
     ASSERT_TRUE(RunUntil([&] {
         GameObject* current = loader->GetCurrentInterface();
         return current && current->name() == "HarborInterface";

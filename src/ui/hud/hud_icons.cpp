@@ -83,8 +83,8 @@ Sprite Lamp(const Color& core, const Color& glow) {
         Color lens = Color::Lerp(glow, core, lit * 1.4f);
         lens.a = Coverage(r - lensR);
         float hx = dx + half * 0.22f, hy = dy - half * 0.24f;
-        float spec = Mathf::Clamp01(1 - std::sqrt(hx * hx + hy * hy) / (half * 0.22f)) * 0.7f;
-        Color shine(1, 1, 1, spec * lens.a);
+        float glint = Mathf::Clamp01(1 - std::sqrt(hx * hx + hy * hy) / (half * 0.22f)) * 0.7f;
+        Color shine(1, 1, 1, glint * lens.a);
         return Over(shine, Over(lens, bezel));
     });
     return Sprite::Of(texture);
@@ -97,7 +97,6 @@ Sprite WheelPicture() {
     auto texture = Paint(size, size, [=](float x, float y) {
         float dx = x - half, dy = y - half;
         float r = std::sqrt(dx * dx + dy * dy);
-        float angle = std::atan2(dy, dx);
         Color c(0, 0, 0, 0);
         // Six spokes running out past the rim into handles.
         for (int i = 0; i < 6; ++i) {
@@ -124,7 +123,6 @@ Sprite WheelPicture() {
         Color hub = Color::Lerp(brass, Color(0.55f, 0.43f, 0.2f, 1), r / 26.0f);
         hub.a = Coverage(hubD);
         c = Over(hub, c);
-        (void)angle;
         return c;
     });
     return Sprite::Of(texture);

@@ -47,8 +47,6 @@ SoundNames Voice(SoundNames first, int number) { return SoundNames(int(first) + 
 // ---------------------------------------------------------------------------------------------
 // Life
 
-void InGameInterface::Awake() { GenericInterfaceController::Awake(); }
-
 void InGameInterface::Initialize() {
     if (initialized_) return;
     initialized_ = true;
@@ -391,10 +389,11 @@ void InGameInterface::PerformClickActions(GameObject* button, int id) {
 
 void InGameInterface::BackButtonPresssed() {
     Tap();
-    PauseAndLeave();
+    // The key stays live when there was nowhere to pause to.
+    if (!PauseAndLeave()) backButtonPressed = false;
 }
 
-void InGameInterface::PauseAndLeave() {
+bool InGameInterface::PauseAndLeave() {
     LevelManager* level = Level();
     bool tutorial = level && level->tutorialIsActive;
     // A screen that is not part of this build would leave the game paused behind a dead console.
@@ -403,7 +402,7 @@ void InGameInterface::PauseAndLeave() {
                                         ToString(GUIInterfaceNames::HarborInterface);
     if (!Resources::HasTemplate(target)) {
         Log::Warning("InGameInterface: there is no \"" + target + "\" to pause to; sailing goes on.");
-        return;
+        return false;
     }
     if (level) level->GamePause();
     if (tutorial) {
@@ -415,6 +414,7 @@ void InGameInterface::PauseAndLeave() {
         if (level) level->OpenHarbor();
     }
     DisableButtons();
+    return true;
 }
 
 void InGameInterface::ButtonDown(GameObject* button, int) {

@@ -109,7 +109,6 @@ public:
     bool SideEnginesLocked() const { return sideEnginesLocked_; }
 
     // Screen life.
-    void Awake() override;
     void AllWasLoaded() override;
     void EnableButtons() override;
     void DisableButtons() override;
@@ -146,7 +145,9 @@ private:
     void UpdateSpeedBoostButton(bool canUseSpeedBoost);
     void ApplySpeedBoostState(SpeedBoostState state);
     void ShowDockAreaMessage(const char* textId);
-    void PauseAndLeave();
+    /// Pauses and leaves for the harbour (or the tutorial's pause screen); false when that screen
+    /// is not part of this build and sailing simply goes on.
+    bool PauseAndLeave();
     void PlayRadioVoice();
     void PlayAreaDockingVoice();
     void TakeScreenshot();
