@@ -57,12 +57,14 @@ struct ShipWindow {
 };
 
 // Whole frames (update, physics steps, render, present) read back each frame so the rate is what
-// the screen gets. Arg: game hour (11 by day, 22 at night with every light on).
+// the screen gets. Args: game hour (11 by day, 22 at night with every light on) and the engines'
+// RPM in percent (0: no smoke and no wakes, to see what the particles cost).
 void BM_LargestShipExteriorFrame(benchmark::State& state) {
     ShipViewerOptions options;
     options.boatName = "Container_Ship_5";
     options.cameraIndex = 0;
     options.hour = float(state.range(0));
+    options.rpmFraction = float(state.range(1)) / 100.0f;
     ShipWindow w;
     if (!w.Open(state, options)) return;
     std::vector<uint8_t> pixels;
@@ -74,7 +76,28 @@ void BM_LargestShipExteriorFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = w.renderer->stats().drawCalls;
 }
-BENCHMARK(BM_LargestShipExteriorFrame)->Arg(11)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LargestShipExteriorFrame)->Args({11, 60})->Args({22, 60})->Args({11, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same ship moored at the default port's berth with its buildings at High quality.
+void BM_LargestShipAtPortHigh(benchmark::State& state) {
+    ShipViewerOptions options;
+    options.boatName = "Container_Ship_5";
+    options.cameraIndex = 0;
+    options.port = "Athens";
+    options.speed = 0;
+    options.rpmFraction = 0.2f;
+    ShipWindow w;
+    if (!w.Open(state, options)) return;
+    std::vector<uint8_t> pixels;
+    int pw = 0, ph = 0;
+    for (auto _ : state) {
+        w.Step();
+        w.renderer->ReadPixels(pixels, pw, ph);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = w.renderer->stats().drawCalls;
+}
+BENCHMARK(BM_LargestShipAtPortHigh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 } // namespace portolan

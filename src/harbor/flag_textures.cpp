@@ -1,5 +1,6 @@
 #include "harbor/flag_textures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -62,8 +63,11 @@ Design Nordic(Color field, Color cross, float crossWidth, Color border = Color::
     };
 }
 
+enum class Mark { DoubleCross, Cross, Mountain };
+
 // A small emblem (a shield) drawn over a design, centred at (cu, cv) in cloth units.
-Design WithShield(Design base, float cu, float cv, float halfW, float halfH, Color shield, Color rim, Color mark) {
+Design WithShield(Design base, float cu, float cv, float halfW, float halfH, Color shield, Color rim, Color mark,
+                  Mark kind) {
     return [=](float u, float v) {
         float x = (u - cu) / halfW, y = (v - cv) / halfH; // -1 ... 1
         // Square top, rounded point at the bottom.
@@ -71,10 +75,20 @@ Design WithShield(Design base, float cu, float cv, float halfW, float halfH, Col
         if (!inside) return base(u, v);
         bool edge = std::fabs(x) > 0.82f || y < -0.85f || (y > 0.2f && x * x + (y - 0.2f) * (y - 0.2f) / 0.64f > 0.7f);
         if (edge) return rim;
-        // A simple white mark: a cross with a double bar, as on the hills of central European arms.
-        bool upright = std::fabs(x) < 0.14f && y > -0.7f && y < 0.6f;
-        bool bars = (std::fabs(y + 0.35f) < 0.1f && std::fabs(x) < 0.45f) || (std::fabs(y + 0.02f) < 0.1f && std::fabs(x) < 0.6f);
-        return upright || bars ? mark : shield;
+        bool drawn = false;
+        if (kind == Mark::Mountain) {
+            // Three white peaks over two wavy lines of water.
+            float peak = 0.55f - 1.6f * std::min({std::fabs(x), std::fabs(x - 0.45f) + 0.25f, std::fabs(x + 0.45f) + 0.25f});
+            bool water = std::fabs(y - 0.45f - 0.05f * std::sin(x * 12)) < 0.06f || std::fabs(y - 0.65f - 0.05f * std::sin(x * 12)) < 0.06f;
+            drawn = (y > -peak && y < 0.35f) || water;
+        } else {
+            bool upright = std::fabs(x) < 0.14f && y > -0.7f && y < 0.6f;
+            bool bars = kind == Mark::DoubleCross
+                            ? (std::fabs(y + 0.35f) < 0.1f && std::fabs(x) < 0.45f) || (std::fabs(y + 0.02f) < 0.1f && std::fabs(x) < 0.6f)
+                            : std::fabs(y + 0.15f) < 0.13f && std::fabs(x) < 0.6f;
+            drawn = upright || bars;
+        }
+        return drawn ? mark : shield;
     };
 }
 
@@ -180,13 +194,13 @@ Design DesignOf(FlagsEnum flag) {
     case FlagsEnum::Romania: return Vertical({Hex(0x002B7F), Hex(0xFCD116), Hex(0xCE1126)});
     case FlagsEnum::Serbia:
         return WithShield(Horizontal({Hex(0xC6363C), Hex(0x0C4076), white}), 0.33f, 0.47f, 0.09f, 0.2f, Hex(0xC6363C),
-                          Hex(0xEDB92E), white);
+                          Hex(0xEDB92E), white, Mark::Cross);
     case FlagsEnum::Slovakia:
         return WithShield(Horizontal({white, Hex(0x0B4EA2), Hex(0xEE1C25)}), 0.3f, 0.5f, 0.11f, 0.26f, Hex(0xEE1C25),
-                          white, white);
+                          white, white, Mark::DoubleCross);
     case FlagsEnum::Slovenia:
         return WithShield(Horizontal({white, Hex(0x005DA4), Hex(0xED1C24)}), 0.25f, 0.36f, 0.07f, 0.16f, Hex(0x005DA4),
-                          Hex(0xED1C24), white);
+                          Hex(0xED1C24), white, Mark::Mountain);
     case FlagsEnum::Spain: return Horizontal({Hex(0xAA151B), Hex(0xF1BF00), Hex(0xAA151B)}, {1, 2, 1});
     case FlagsEnum::Ukraine: return Horizontal({Hex(0x0057B7), Hex(0xFFD700)});
     case FlagsEnum::UnitedKingdom: return UnionFlag();

@@ -495,12 +495,12 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         ParticleSystem* trail = Particles("Trail", &root.transform(), Vector3(0, 0.5f, -L * 0.35f), Vector3(0, 180, 0));
         trail->main.startLifetime = {8, 10};
         trail->main.startSpeed = {0.3f, 0.8f};
-        trail->main.startSize = {B * 0.25f, B * 0.35f};
+        trail->main.startSize = {B * 0.16f, B * 0.22f};
         trail->main.maxParticles = 300;
         trail->emission.rateOverTime = 18;
         trail->shape.shapeType = ParticleSystemShapeType::Box;
         trail->shape.boxSize = Vector3(B * 1.1f, 0.1f, L * 0.25f);
-        Fade(trail, Color(0.9f, 0.95f, 1, 0.45f), 2.5f);
+        Fade(trail, Color(0.9f, 0.95f, 1, 0.5f), 2.2f);
         visual->trailParticleSystem = trail;
     }
     // Spray at bow and stern, thrown up as the hull moves through the water.

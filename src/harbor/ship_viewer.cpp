@@ -21,6 +21,9 @@
 #include "ship/anchor_animation_trigger.h"
 #include "ship/boat_engine.h"
 #include "ship/ship_engine_templates.h"
+#include "world/building_templates.h"
+#include "world/ports_manager.h"
+#include "world/world_map_object.h"
 
 namespace portolan {
 
@@ -103,7 +106,7 @@ Transform* BuildSea(float hour) {
     water->SetFloat("_WaveHeight", 0.3f);
     // Cells of a few metres near the ship, growing toward the horizon.
     constexpr float kHalf = 2600.0f;
-    auto mesh = Mesh::CreateGrid(2.0f, 2.0f, 110, 110);
+    auto mesh = Mesh::CreateGrid(2.0f, 2.0f, 64, 64);
     for (Vector3& v : mesh->vertices) {
         auto warp = [](float u) { return kHalf * (0.12f * u + 0.88f * u * u * u); };
         v = {warp(v.x), 0, warp(v.z)};
@@ -162,6 +165,29 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
     if (options.cameraIndex > 0) cameras->SwitchCamera(options.cameraIndex);
     // A three-quarter view from astern shows the whole ship.
     cameras->SetCameraAtStart(options.cameraIndex == 0 ? 128.0f : 90.0f);
+
+    if (!options.port.empty()) {
+        // The port as the sailing scene streams it in, at the chosen quality, the ship at its berth.
+        auto port = ParseAllPorts(options.port);
+        if (!port) {
+            Log::Error("ShipViewer: \"" + options.port + "\" is not a port; showing the open sea.");
+        } else {
+            BuildingTemplates::Register();
+            GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
+            auto* ports = GameObject::Create("PortsManager")->AddComponent<PortsManager>();
+            ports->qualityOverride = options.quality;
+            ports->Initialize(worldMap);
+            ports->LoadPortNow(int(*port));
+            if (Transform* berth = ports->GetParkingTransform(*port)) {
+                Vector3 p = berth->position();
+                ship->transform().SetPosition(Vector3(p.x, 0, p.z));
+                ship->transform().SetRotation(berth->rotation());
+            }
+            if (auto* streamer = worldMap->GetComponent<LandTileStreamer>()) streamer->RefreshFor(ship->transform().position());
+            cameras->SetCameraPosition();
+            cameras->SetCameraAtStart(options.cameraIndex == 0 ? 128.0f : 90.0f);
+        }
+    }
 
     auto* driver = ship->AddComponent<ShipViewerDriver>();
     driver->options = options;

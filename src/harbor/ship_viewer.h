@@ -26,6 +26,9 @@ struct ShipViewerOptions {
     QualityLevel quality = QualityLevel::High;
     /// Drop the anchor this many seconds in (negative: never).
     float dropAnchorAt = -1;
+    /// Moor the ship at this port's berth with the port's buildings and the land around it
+    /// (empty: open sea).
+    std::string port;
 };
 
 /// The look-at scene of one ship: sea, sky, sun, the ship from its templates and its camera rigs.
