@@ -113,7 +113,17 @@ void PortLayout::BuildCity(PortGraphics& g) {
         if (PortSpotKind(k) != PortSpotKind::Parking) spots.push_back(port_.spots[size_t(k)].position);
 
     // The quay apron: from the quay face to a little inland, shortened where it would crowd a spot.
-    const float apronEnd = std::min(shore + 30.0f, kQuayEdge + kMaxApronWidth);
+    // The apron's back edge reaches the shore along its whole length where the coast bends away.
+    float shoreFar = shore;
+    for (float u : {-kApronHalfLength, kApronHalfLength})
+        for (float t = 0; t < 800.0f; t += 4.0f) {
+            const Vector2 p = at(u, t);
+            if (map_.IsLand(p.x, p.y)) {
+                shoreFar = std::max(shoreFar, t);
+                break;
+            }
+        }
+    const float apronEnd = std::min(shoreFar + 25.0f, kQuayEdge + kMaxApronWidth);
     float halfLength = kApronHalfLength;
     for (; halfLength > 110.0f; halfLength -= 10.0f) {
         const Vector2 centre = at(0, (kQuayEdge + apronEnd) / 2);
