@@ -14,15 +14,18 @@ namespace {
 TEST(HudPreview, WritesTheConsoleAtDesktopAndPhoneSizes) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     Log::SetConsoleEnabled(false);
+    TempDir data;
+    Application::SetPersistentDataPath(data.str());
     struct Case {
         int w, h;
         InputOptions scheme;
-        bool help;
+        bool help, picture;
         const char* file;
     } cases[] = {
-        {1280, 720, InputOptions::Wheel, false, "hud_1280x720_wheel.png"},
-        {2400, 1080, InputOptions::Arrows, false, "hud_2400x1080_arrows.png"},
-        {1280, 720, InputOptions::Keyboard, true, "hud_1280x720_help.png"},
+        {1280, 720, InputOptions::Wheel, false, false, "hud_1280x720_wheel.png"},
+        {2400, 1080, InputOptions::Arrows, false, false, "hud_2400x1080_arrows.png"},
+        {1280, 720, InputOptions::Keyboard, true, false, "hud_1280x720_help.png"},
+        {2400, 1080, InputOptions::Tilt, false, true, "hud_2400x1080_share.png"},
     };
     for (const Case& c : cases) {
         std::string path = std::string(PORTOLAN_BINARY_DIR) + "/" + c.file;
@@ -30,9 +33,12 @@ TEST(HudPreview, WritesTheConsoleAtDesktopAndPhoneSizes) {
         HudPreviewOptions options;
         options.scheme = c.scheme;
         options.showHelp = c.help;
-        EXPECT_EQ(RunHudPreview(c.w, c.h, path, 90, options), 0) << c.file;
+        options.takePicture = c.picture;
+        EXPECT_EQ(RunHudPreview(c.w, c.h, path, c.picture ? 240 : 90, options), 0) << c.file;
         EXPECT_TRUE(Files::Exists(path)) << c.file;
     }
+    // The shutter wrote the picture the share screen showed.
+    EXPECT_TRUE(Files::Exists(data.str() + "/Screenshot-0.png"));
     EXPECT_TRUE(HudIcons::IconFontAvailable());
     Log::SetConsoleEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include "core/game_scenes.h"
 #include "core/general_functions.h"
 #include "input/arrows_input.h"
+#include "input/user_input_manager.h"
 #include "input/keyboard_input.h"
 #include "input/tilt_input.h"
 #include "input/wheel_input.h"
@@ -131,6 +132,9 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
                 InGameInterface::TriggerShowTextEvent(
                     GeneralFunctions::ColoredText(HudTexts::Get("OutOfFuel"), Color(1, 0.2f, 0.15f, 1)), 1000, true,
                     SoundNames::RadarWarning);
+            if (options.takePicture && frame == frames * 2 / 3)
+                if (GameObject* shutter = GameObject::Find("TakeScreenshot"))
+                    UserInputManager::TriggerButtonClickEvent(shutter, -1);
         }
         Engine::RunFrame(1.0f / 60.0f);
     }

@@ -10,6 +10,8 @@ struct HudPreviewOptions {
     InputOptions scheme = InputOptions::Wheel;
     bool showHelp = false;
     bool showMessage = true;
+    /// Presses the shutter two thirds of the way through, so the last frame shows the share screen.
+    bool takePicture = false;
 };
 
 /// Opens a window of w x h, builds the console over a plain sea-coloured scene with a player state,

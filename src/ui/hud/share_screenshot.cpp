@@ -13,18 +13,24 @@ void ShareScreenshot::SetImage(const Sprite& screenshot) {
     image->sprite = screenshot;
     image->color = Color::White();
     if (!screenshot.texture || screenshot.texture->height() <= 0) return;
-    // The frame's parent decides the room; the picture keeps its aspect inside it.
+    // The picture keeps its proportions inside the room the screen leaves above the buttons, and
+    // its frame hugs it.
     RectTransform& rect = RectTransform::Of(image->gameObject());
     RectTransform* frame = rect.ParentRect();
-    if (!frame) return;
-    UiRect room = frame->rect();
+    RectTransform* screen = frame ? frame->ParentRect() : nullptr;
+    if (!frame || !screen) return;
+    UiRect room = screen->rect();
+    float maxW = room.width * 0.8f, maxH = room.height * 0.62f;
     float aspect = float(screenshot.texture->width()) / float(screenshot.texture->height());
-    float w = room.width * 0.96f, h = w / aspect;
-    if (h > room.height * 0.96f) {
-        h = room.height * 0.96f;
+    float w = maxW, h = w / aspect;
+    if (h > maxH) {
+        h = maxH;
         w = h * aspect;
     }
-    rect.SetFixed({0.5f, 0.5f}, {0, 0}, {std::max(w, 1.0f), std::max(h, 1.0f)});
+    w = std::max(w, 1.0f);
+    h = std::max(h, 1.0f);
+    rect.SetFixed({0.5f, 0.5f}, {0, 0}, {w, h});
+    frame->SetSizeDelta({w + 40, h + 40});
 }
 
 } // namespace portolan
