@@ -1,6 +1,8 @@
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
 #include "hud_fixture.h"
+#include "input/generic_input.h"
+#include "ui/hud/hud_shortcuts.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
@@ -178,6 +180,20 @@ TEST_F(HudSailingTest, AnchorButtonClickDropsTheAnchorThroughTheController) {
     Click("AncoraButton");
     EXPECT_TRUE(level->IsInvoking("LevelComplete"));
     EXPECT_EQ(Count(SoundNames::ButtonGenericTap), 1);
+}
+
+TEST_F(HudSailingTest, TheLightsKeyWorksUnderTheKeyboardSchemeToo) {
+    InGameInterface* hud = ShowHud();
+    ASSERT_NE(hud, nullptr);
+    auto* keys = hud->gameObject().GetComponent<HudShortcuts>();
+    auto* scheme = dynamic_cast<GenericInput*>(level->GetUserInput());
+    ASSERT_NE(scheme, nullptr);
+    bool before = scheme->inputProperties.lightsOn;
+    // The on-screen button does nothing under the keyboard scheme; the key does.
+    Click("LightsButton");
+    EXPECT_EQ(scheme->inputProperties.lightsOn, before);
+    keys->ToggleLights();
+    EXPECT_EQ(scheme->inputProperties.lightsOn, !before);
 }
 
 } // namespace
