@@ -15,6 +15,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
+#include "world/port_flyover.h"
 
 using namespace portolan;
 
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
         demo.fullscreen = options.fullscreen;
         return RunDemoScene(demo);
     }
+
+    if (!options.portFlyover.empty())
+        return RunPortFlyover(options.portFlyover, options.windowWidth, options.windowHeight, options.port);
 
     UiSystem ui;
     Engine::AddSystem(&ui);

@@ -73,6 +73,8 @@ Options ParseOptions(int argc, char** argv) {
             if (!ParseInt(value("a rig index"), o.camera)) o.errors.push_back("--camera needs a number");
         } else if (arg == "--script") o.script = value("a script file");
         else if (arg == "--manoeuvres") o.manoeuvres = true;
+        else if (arg == "--port-flyover") o.portFlyover = value("a folder");
+        else if (arg == "--port") o.port = value("a port name");
         else if (arg == "--help" || arg == "-h") o.help = true;
         else o.errors.push_back("unknown option " + arg);
     }
@@ -97,6 +99,8 @@ std::string UsageText() {
            "  --camera N            start with camera rig N\n"
            "  --script FILE         play scripted input (headless voyages)\n"
            "  --manoeuvres          run the ship handling trials and print the results\n"
+           "  --port-flyover DIR    write one screenshot per port into DIR (needs a display)\n"
+           "  --port NAME           with --port-flyover: only this port\n"
            "  --demo-scene          show the engine demo scene\n";
 }
 

@@ -27,7 +27,9 @@ struct Options {
     std::string boat;           // ship for this run
     int camera = -1;            // camera rig index for this run
     std::string script;         // scripted input for headless voyages
-    bool manoeuvres = false;    // run the ship trials and exit
+    bool manoeuvres = false;
+    std::string portFlyover;    // folder for one screenshot per port
+    std::string port;           // limit the flyover to this port    // run the ship trials and exit
     bool help = false;
     std::vector<std::string> errors;
 };
