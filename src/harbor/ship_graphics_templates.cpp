@@ -455,7 +455,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         texts.textPosition = TextPosition::Body;
         texts.texts.push_back(Lettering(graphic, "LetteringStarboard", Vector3(w + 0.12f, y, z), -90, h, d.hullName, ink));
         texts.texts.push_back(Lettering(graphic, "LetteringPort", Vector3(-w - 0.12f, y, z), 90, h, d.hullName, ink));
-        const float sternY = DeckHeightAt(d, 0) * 0.6f;
+        const float sternY = DeckHeightAt(d, 0) * 0.45f;
         texts.texts.push_back(Lettering(graphic, "LetteringStern", Vector3(0, sternY, -L * 0.5f - 0.15f), 0, h * 0.7f, d.hullName, ink));
         visual->bodyTextComponents.push_back(texts);
     }

@@ -53,7 +53,9 @@ public:
             if (options.dropAnchorAt >= 0 && !anchorDropped && Time::TimeSinceStart() >= options.dropAnchorAt) {
                 anchorDropped = true;
                 visual->SetAnchorTrigger(AnchorPhase::Drop);
+                // As at sea: the anchor camera takes over from the rig while the anchor drops.
                 if (visual->anchorCamera) visual->anchorCamera->SetEnabled(true);
+                if (cameras && cameras->GetActiveCamera()) cameras->GetActiveCamera()->SetEnabled(false);
             }
             const bool night = options.hour > 20 || options.hour < 7;
             visual->UpdateVisual(options.rpmFraction * maxRpm, 100, anchoring, 0.25f,

@@ -204,7 +204,8 @@ void BuildContainerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     const float fcY = DeckHeightAt(d, HullFraction(d, fcZ));
     m.houseParts.Box(0, Vector3(0, fcY + 5, fcZ - 3), Vector3(0.6f, 10, 0.6f));
     m.details.Box(0, Vector3(0, fcY + 1.5f, fcZ - 8), Vector3(B * 0.7f, 3, 1.2f), kSteel); // breakwater
-    layout.deckCamera = Vector3(B * 0.25f, fcY + 7.5f, fcZ);
+    // Up on the forecastle's lamp post, looking aft over the stacks.
+    layout.deckCamera = Vector3(B * 0.3f, deck + tier * float(d.containerTiers) + 4.5f, fcZ + 1);
     layout.deckCameraYaw = 180;
     layout.deckLights = {Vector3(B * 0.35f, deck + tier * float(d.containerTiers) + 3, 0),
                          Vector3(-B * 0.35f, deck + tier * float(d.containerTiers) + 3, L * 0.25f),
@@ -252,12 +253,18 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     for (float side : {-1.0f, 1.0f})
         m.details.Box(0, Vector3(side * (B * 0.5f + 0.04f), deck * 0.6f, (aft + fore) * 0.5f), Vector3(0.1f, 0.5f, (fore - aft) * 0.9f), kWindow);
     BuildWheelhouse(m, layout, bridgeY, bridgeFront + 2.5f, 7, B * 0.3f, B * 0.5f + 1.5f);
-    // Sun deck: pools, and funnels aft.
+    // Sun deck: planking (the deck paint), pools, and funnels aft.
     const float top = y;
+    {
+        const int k = d.houseTiers - 1;
+        const float frontZ = fore - float(k) * 0.9f - 10.0f;
+        const float backZ = aft + 3.0f * L * 0.04f;
+        m.body.Block(3, Vector3(0, top + 0.05f, (frontZ + backZ) * 0.5f), Vector3(B - 1.2f, 0.1f, frontZ - backZ - 0.6f));
+    }
     layout.houseTop = top;
     layout.houseAftZ = aft;
-    m.details.Box(0, Vector3(0, top + 0.1f, L * 0.02f), Vector3(B * 0.35f, 0.2f, L * 0.08f), Color(0.3f, 0.7f, 0.85f));
-    m.details.Box(0, Vector3(0, top + 0.1f, -L * 0.14f), Vector3(B * 0.25f, 0.2f, L * 0.05f), Color(0.3f, 0.7f, 0.85f));
+    m.details.Box(0, Vector3(0, top + 0.15f, L * 0.02f), Vector3(B * 0.35f, 0.2f, L * 0.08f), Color(0.3f, 0.7f, 0.85f));
+    m.details.Box(0, Vector3(0, top + 0.15f, -L * 0.14f), Vector3(B * 0.25f, 0.2f, L * 0.05f), Color(0.3f, 0.7f, 0.85f));
     const float funnelZ = aft + L * 0.18f;
     if (d.funnels == 2) {
         for (float side : {-1.0f, 1.0f})
@@ -272,8 +279,9 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
             m.details.Box(0, Vector3(B * 0.3f + std::cos(a) * 3, top + 8 - float(k) * 0.8f, funnelZ + 12 + std::sin(a) * 3),
                           Vector3(1.2f, 0.6f, 1.2f), Color(0.95f, 0.8f, 0.1f));
         }
-    layout.deckCamera = Vector3(-B * 0.38f, top + 2.0f, aft + L * 0.06f);
-    layout.deckCameraYaw = 0;
+    // On the sun deck by the pools, looking aft to the funnels and the slide.
+    layout.deckCamera = Vector3(-B * 0.35f, top + 2.2f, L * 0.02f);
+    layout.deckCameraYaw = 165;
     for (int i = 0; i < 6; ++i)
         layout.deckLights.push_back(Vector3(i % 2 ? B * 0.4f : -B * 0.4f, top + 1.5f, aft + (fore - aft) * float(i) / 5.0f));
 }
