@@ -15,6 +15,8 @@
 #include "platform/audio/audio_device.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
+#include "core/scripted_voyage.h"
+#include "ship/manoeuvre_trials.h"
 #include "world/port_flyover.h"
 
 using namespace portolan;
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
         return RunDemoScene(demo);
     }
 
+    if (options.manoeuvres) return RunManoeuvreTrials();
+    if (options.headless && !options.script.empty()) return RunScriptedVoyage(options.script);
     if (!options.portFlyover.empty())
         return RunPortFlyover(options.portFlyover, options.windowWidth, options.windowHeight, options.port);
 
