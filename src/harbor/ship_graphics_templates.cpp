@@ -469,14 +469,14 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         smoke->main.startLifetime = {4, 6};
         smoke->main.startSpeed = {2, 3.5f};
         smoke->main.startSize = {B * 0.08f + 1, B * 0.12f + 1.5f};
-        smoke->main.maxParticles = 60;
-        smoke->emission.rateOverTime = 6.5f;
+        smoke->main.maxParticles = 40;
+        smoke->emission.rateOverTime = 4.5f;
         smoke->shape.angle = 12;
         smoke->shape.radius = B * 0.04f;
         smoke->velocityOverLifetime.enabled = true;
         smoke->velocityOverLifetime.velocity = Vector3(0.6f, 0.4f, -1.0f);
         smoke->velocityOverLifetime.space = ParticleSystemSimulationSpace::World;
-        Fade(smoke, Color(0.45f, 0.45f, 0.47f, 0.55f), 4);
+        Fade(smoke, Color(0.45f, 0.45f, 0.47f, 0.6f), 3.2f);
         visual->smokeParticleSystem.push_back(smoke);
     }
     // Main wake from the propeller, wider wake trails on both quarters.
@@ -485,8 +485,8 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         wake->main.startLifetime = {5, 7};
         wake->main.startSpeed = {1, 2};
         wake->main.startSize = {B * 0.12f, B * 0.18f};
-        wake->main.maxParticles = 220;
-        wake->emission.rateOverTime = 20;
+        wake->main.maxParticles = 150;
+        wake->emission.rateOverTime = 14;
         wake->shape.angle = 8;
         wake->shape.radius = B * 0.1f;
         Fade(wake, Color(1, 1, 1, 0.75f), 2.5f);
@@ -496,8 +496,8 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         trail->main.startLifetime = {8, 10};
         trail->main.startSpeed = {0.3f, 0.8f};
         trail->main.startSize = {B * 0.16f, B * 0.22f};
-        trail->main.maxParticles = 300;
-        trail->emission.rateOverTime = 18;
+        trail->main.maxParticles = 200;
+        trail->emission.rateOverTime = 12;
         trail->shape.shapeType = ParticleSystemShapeType::Box;
         trail->shape.boxSize = Vector3(B * 1.1f, 0.1f, L * 0.25f);
         Fade(trail, Color(0.9f, 0.95f, 1, 0.5f), 2.2f);

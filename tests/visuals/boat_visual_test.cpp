@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "harbor/car_graphic_properties.h"
 #include "harbor/flag_textures.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
@@ -234,6 +235,27 @@ TEST_F(VisualTest, HarbourShowHidesSmokeCargoAndLights) {
     EXPECT_FALSE(v->anchorCamera->enabled());
     v->ShowCargo(true);
     EXPECT_TRUE(Active(v->cargoObject));
+}
+
+TEST_F(VisualTest, SceneryVehiclesStartWithLampsOffAndNobodyAboard) {
+    Resources::RegisterTemplate("Test/Car", [](GameObject& car) {
+        auto* props = car.AddComponent<CarGraphicProperties>();
+        props->brakeLights = GameObject::Create("Brake", &car.transform());
+        props->leftLight = GameObject::Create("Left", &car.transform());
+        GameObject* people = GameObject::Create("People", &car.transform());
+        GameObject::Create("Driver", &people->transform());
+        GameObject::Create("Passenger", &people->transform());
+        props->peopleHolder = &people->transform();
+        GameObject::Create("Body", &car.transform()); // not a lamp: stays
+    });
+    GameObject* car = Resources::Instantiate("Test/Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_FALSE(car->transform().Find("Brake")->gameObject().activeSelf());
+    EXPECT_FALSE(car->transform().Find("Left")->gameObject().activeSelf());
+    EXPECT_TRUE(car->transform().Find("People")->gameObject().activeSelf());
+    EXPECT_FALSE(car->transform().Find("People/Driver")->gameObject().activeSelf());
+    EXPECT_FALSE(car->transform().Find("People/Passenger")->gameObject().activeSelf());
+    EXPECT_TRUE(car->transform().Find("Body")->gameObject().activeSelf());
 }
 
 } // namespace
