@@ -443,11 +443,14 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
 
     // Lettering on both bows and the transom.
     {
-        const float z = L * 0.5f - L * 0.22f;
-        const float t = HullFraction(d, z);
-        const float y = DeckHeightAt(d, t) * 0.62f;
+        // As far forward as the straight side allows: the whole name must lie on the parallel
+        // body, or its end would sink into the curve of the bow.
         const float h = Mathf::Clamp(d.deckHeight * 0.28f, 1.6f, 4.5f);
-        const float w = HullHalfWidth(d, t);
+        const float halfSpan = float(d.hullName.size()) * 0.6f * h * 0.5f / L;
+        const float t = d.bowStart - halfSpan - 0.02f;
+        const float z = -L * 0.5f + t * L;
+        const float y = DeckHeightAt(d, t) * 0.62f;
+        const float w = d.beam * 0.5f;
         const Color paint = d.paint[0];
         const bool lightHull = paint.r + paint.g + paint.b > 1.8f;
         const Color ink = lightHull ? Color(0.08f, 0.12f, 0.3f) : Color(0.95f, 0.95f, 0.92f);
@@ -508,16 +511,16 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         const bool bow = i == 0;
         ParticleSystem* spray = Particles(bow ? "BowSpray" : "SternSpray", &root.transform(),
                                           Vector3(0, 0.6f, bow ? L * 0.5f - 1 : -L * 0.5f), Vector3(-40, bow ? 0 : 180, 0));
-        spray->main.startLifetime = {0.8f, 1.4f};
-        spray->main.startSpeed = {3, 6};
-        spray->main.startSize = {B * 0.08f, B * 0.15f};
+        spray->main.startLifetime = {0.6f, 1.0f};
+        spray->main.startSpeed = {4, 7};
+        spray->main.startSize = {B * 0.035f + 0.3f, B * 0.07f + 0.4f};
         spray->main.gravityModifier = 0.6f;
         spray->main.maxParticles = 80;
         spray->emission.rateOverTime = 0;
-        spray->emission.rateOverDistance = bow ? 3.0f : 1.5f;
+        spray->emission.rateOverDistance = bow ? 5.0f : 2.5f;
         spray->shape.angle = 40;
         spray->shape.radius = B * 0.25f;
-        Fade(spray, Color(1, 1, 1, 0.8f), 2);
+        Fade(spray, Color(1, 1, 1, 0.7f), 2.5f);
         visual->sideParticles.push_back(spray);
     }
     // Damage smoke from the deck amidships; sparks where the hull scrapes.
