@@ -32,6 +32,7 @@
 #include "cameras/camera_manager.h"
 #include "core/game_manager.h"
 #include "core/general_functions.h"
+#include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
@@ -264,7 +265,10 @@ void LevelManager::CreateCameraInput() {
 }
 
 void LevelManager::LoadWater() {
-    // The water surface loads here for the quality level, placed at the ship.
+    // Until the game clock and its water tiles exist, the sea and sky are set once for the saved hour.
+    float hour = GetHourOfDay();
+    ApplySkyAndSun(hour);
+    water = CreateSea(hour);
     PlaceWaterAtBoat();
 }
 
@@ -328,7 +332,8 @@ float LevelManager::GetHourOfDay() const {
     GameStatusTracker* status = gameStatus.Get();
     if (!status) return 12;
     double seconds = double(status->GameTime().count()) / 1e7;
-    double hour = std::fmod(seconds / 3600.0, 24.0);
+    // A saved time of 0 is the morning of hour 6.
+    double hour = std::fmod(seconds / 3600.0 + 6.0, 24.0);
     return float(hour < 0 ? hour + 24 : hour);
 }
 
@@ -422,7 +427,9 @@ void LevelManager::FixedUpdate() {
 }
 
 void LevelManager::PlaceWaterAtBoat() {
-    // The water surface follows the ship here.
+    if (!water || !boatEngine) return;
+    Vector3 at = boatEngine->transform().position();
+    water->transform().SetPosition({at.x, 0, at.z});
 }
 
 void LevelManager::UpdateCameras() {

@@ -217,6 +217,7 @@ private:
 
     Ref<GameStatusTracker> gameStatus;
     Ref<GameObject> mapTerrain;
+    Ref<GameObject> water;
     bool isPaused = false;
     Ref<BoatEngine> boatEngine;
     Ref<BoatVisual> boatVisuals;
