@@ -499,5 +499,21 @@ TEST_F(SailingScene, ShallowWaterIsAnnouncedEveryTwoSecondsInRed) {
     EXPECT_EQ(shallow[0].sound, SoundNames::RadarWarning);
 }
 
+TEST_F(SailingScene, ASavedTimeOfZeroIsSixInTheMorningAndTheSeaFollowsTheShip) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    EXPECT_FLOAT_EQ(level->GetHourOfDay(), 6.0f);
+    status->SetGameTime(std::chrono::duration_cast<GameStatusTracker::Ticks>(std::chrono::hours(20)));
+    EXPECT_FLOAT_EQ(level->GetHourOfDay(), 2.0f);
+    GameObject* water = GameObject::Find("Water");
+    ASSERT_NE(water, nullptr);
+    Commands().accelerationEngineMainPercent = 1;
+    Frames(120);
+    Vector3 ship = Ship().transform().position();
+    EXPECT_NEAR(water->transform().position().x, ship.x, 0.5f);
+    EXPECT_NEAR(water->transform().position().z, ship.z, 0.5f);
+    EXPECT_EQ(water->transform().position().y, 0.0f);
+}
+
 } // namespace
 } // namespace portolan::testing
