@@ -146,6 +146,7 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
         Log::Error("ShipViewer: the graphics of " + name + " have no BoatVisual.");
         return result;
     }
+    Log::Info("ShipViewer: " + name + " model, " + std::to_string(ShipModelTriangleCount(*boat)) + " triangles.");
     BoatEngine* engine = ship->GetComponent<BoatEngine>();
     const float maxRpm = engine ? engine->boatProperties.maxEngineRPM : 10000.0f;
     UpgradeVisual look;
