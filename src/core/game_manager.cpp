@@ -8,6 +8,7 @@
 #include "state/game_status_tracker.h"
 #include "ui/ad_manager.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/generic_interface_controller.h"
 
 namespace portolan {
 
@@ -57,6 +58,9 @@ void GameManager::LoadGraphics() {
     Log::Info("LOADING: " + whatToLoad);
     switch (typeToLoad) {
     case LoadingType::Scene:
+        // A scene started on its own brings its interface with it; announce it once the scene is in,
+        // as for a scene opened directly.
+        AssetsLoaderManager::onMiddleTransitionReached.Subscribe(this, &GameManager::SceneStartedOnItsOwn);
         AssetsLoader()->Load(whatToLoad, LoadingType::Scene, InterfaceLoadingType::UseLoadingScreen);
         break;
     case LoadingType::Popup: AssetsLoader()->Load(whatToLoad, nullptr); break;
@@ -66,7 +70,18 @@ void GameManager::LoadGraphics() {
     }
 }
 
-void GameManager::StartFromAnotherScene() { AssetsLoaderManager::TriggerInterfaceWasLoadedEvent(); }
+void GameManager::StartFromAnotherScene() {
+    // An interface that was put in place with its scene never saw a transition's middle, so it would
+    // not hear the announcement and stay inert; let it listen first.
+    for (GenericInterfaceController* screen : FindObjectsOfType<GenericInterfaceController>())
+        if (!screen->buttonsAreEnabled) screen->ListenForInterfaceWasLoadedEvent();
+    AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+}
+
+void GameManager::SceneStartedOnItsOwn() {
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &GameManager::SceneStartedOnItsOwn);
+    Invoke([this] { StartFromAnotherScene(); }, 1.0f, "StartFromAnotherScene");
+}
 
 void GameManager::InitSocialGateway() {
     Log::Info("GameManager: the social network gateway is not available yet; skipping its start.");

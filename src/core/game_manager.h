@@ -43,6 +43,8 @@ private:
     void LoginGameServices();
     void InitSettings();
     void InitSoundManager();
+    /// After a scene loaded on its own (a developer's --start), one second later it is announced.
+    void SceneStartedOnItsOwn();
 
     Ref<GameStatusTracker> gameStatus_;
     Ref<AssetsLoaderManager> assetsLoader_;

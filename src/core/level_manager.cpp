@@ -189,7 +189,6 @@ void LevelManager::SubscribeEvents() {
 void LevelManager::LoadInterface() {
     AssetsLoaderManager* loader = FindObjectOfType<AssetsLoaderManager>(true);
     GameObject* current = loader ? loader->GetCurrentInterface() : nullptr;
-    bool createdHere = !current;
     if (!current) {
         GameObject* canvas = GameObject::Find("InterfaceCanvas");
         if (!canvas) {
@@ -205,8 +204,6 @@ void LevelManager::LoadInterface() {
     inGameInterface = current->GetComponent<InGameInterface>();
     if (!inGameInterface) return;
     inGameInterface->Initialize();
-    // No transition announces a display made here, so it starts taking clicks at once.
-    if (createdHere) inGameInterface->ActivateWithoutTransition();
     // The radar on the display is initialised here.
     inGameInterface->SetAncoraButton(false);
     mainSlider_ = inGameInterface->GetMainEngienScript();

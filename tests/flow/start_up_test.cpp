@@ -14,6 +14,7 @@
 #include "services/temp_folder.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/generic_interface_controller.h"
 
 using namespace portolan;
 using namespace portolan::testing_support;
@@ -133,6 +134,21 @@ TEST_F(StartUpTest, StartingOnAnotherSceneLoadsItInsteadOfTheTitle) {
     ASSERT_GT(RunUntilScene("Game", 3), 0);
     EXPECT_TRUE(log.Contains("LOADING: Game"));
     EXPECT_EQ(GameManager::Instance()->AssetsLoader()->GetCurrentInterface(), nullptr);
+}
+
+TEST_F(StartUpTest, AnInterfaceMadeWithASceneStartedOnItsOwnTakesClicksASecondLater) {
+    GameScenes::SetStartSwitches(*GameScenes::ResolveStartTarget("Game"));
+    SceneManager::LoadSceneNow("MainScene");
+    ASSERT_GT(RunUntilScene("Game", 6), 0);
+    auto screenReady = [] {
+        auto* screen = FindObjectOfType<GenericInterfaceController>();
+        return screen && screen->buttonsAreEnabled;
+    };
+    Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_NE(FindObjectOfType<GenericInterfaceController>(), nullptr) << "the sailing scene makes its display";
+    EXPECT_FALSE(screenReady());
+    for (int i = 0; i < 90 && !screenReady(); ++i) Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(screenReady());
 }
 
 TEST_F(StartUpTest, ARootThatIsNotTheFirstSceneOnlyAnnouncesTheInterfaceAsLoaded) {

@@ -22,30 +22,13 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/hud/in_game_interface.h"
+#include "common/temp_dir.h"
 #include "ui/screen_templates.h"
 #include "ui/ui_sounds.h"
 
 namespace portolan::hud_testing {
 
-/// A fresh folder for the data of one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("portolan-hud-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using portolan::testing::TempDir;
 
 /// An engine with the screen framework on a root object, the two canvases, the console's
 /// templates and a data folder of its own; sounds and messages are recorded.

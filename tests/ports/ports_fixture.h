@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -20,26 +21,6 @@
 namespace portolan::testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-
-/// A fresh folder under the system's temporary directory, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("portolan-ports-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_ / "PortFiles");
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// An empty engine, quiet logs, and the content folder as the resource root again afterwards.
 class PortsTest : public ::testing::Test {
@@ -94,6 +75,7 @@ protected:
 /// on the root and its rescue point 300 north; and Europa, an oil rig rooted far west at
 /// (-5000, 0, 0) whose berth and rescue point lie out at x = 500. One entry per building list.
 inline void WriteSmallWorld(const std::string& root, bool withAthensFile = true) {
+    std::filesystem::create_directories(std::filesystem::path(root) / "PortFiles");
     PortProperties properties;
     PortSettings athens;
     athens.portName = "Athens";

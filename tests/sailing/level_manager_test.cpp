@@ -26,7 +26,7 @@
 #include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/assets_loader_manager.h"
 

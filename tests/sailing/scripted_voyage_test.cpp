@@ -4,7 +4,7 @@
 #include "platform/core/application.h"
 #include "sailing_fixture.h"
 #include "state/game_status_tracker.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace portolan::testing {
 namespace {

@@ -8,9 +8,9 @@ namespace portolan::testing {
 /// A fresh folder under the system's temporary directory, removed with the object.
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const std::string& prefix = "portolan-test-") {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("portolan-sail-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -20,6 +20,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string str() const { return path_.string(); }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
