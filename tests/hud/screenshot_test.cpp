@@ -2,7 +2,7 @@
 
 #include "hud_fixture.h"
 #include "platform/core/files.h"
-#include "ui/hud/share_sheet.h"
+#include "platform/services/share_sheet.h"
 
 namespace portolan::hud_testing {
 namespace {

@@ -27,7 +27,7 @@
 #include "ui/hud/hud_pulse.h"
 #include "ui/hud/hud_texts.h"
 #include "ui/hud/share_screenshot.h"
-#include "ui/hud/share_sheet.h"
+#include "platform/services/share_sheet.h"
 #include "ui/hud/make_screenshot.h"
 #include "ui/my_button.h"
 #include "ui/tween_manager.h"

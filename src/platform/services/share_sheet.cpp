@@ -1,4 +1,4 @@
-#include "ui/hud/share_sheet.h"
+#include "platform/services/share_sheet.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
