@@ -3,14 +3,18 @@
 #include <cstdio>
 
 #include "core/game_scenes.h"
+#include "core/level_manager.h"
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/screen_names.h"
 #include "platform/input/scripted_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "ship/boat_characteristic_types.h"
+#include "state/game_status_tracker.h"
 
 namespace portolan {
 
@@ -25,11 +29,39 @@ bool StartGame(const Options& options) {
         GameScenes::SetStartSwitches(*switches);
         Log::Info("Start: " + ToString(switches->typeToLoad) + " " + switches->whatToLoad);
     }
+    if (!options.boat.empty() && !SailThisShip(options.boat)) return false;
     SceneManager::LoadSceneNow(GameScenes::kIntroScene);
     return true;
 }
 
+bool SailThisShip(const std::string& name) {
+    std::optional<BoatName> boat = ParseBoatName(name, true);
+    if (!boat) {
+        std::fprintf(stderr, "portolan: --boat %s is not one of the ships.\n", name.c_str());
+        return false;
+    }
+    // Selected as the sailing scene comes in, before its controller starts and builds the ship.
+    SceneManager::sceneLoaded().Subscribe([ship = *boat](Scene& scene, LoadSceneMode) {
+        if (scene.name() != ToString(SceneNames::Game)) return;
+        GameStatusTracker* status = FindObjectOfType<GameStatusTracker>(true);
+        if (!status) return;
+        if (!status->OwnedBoat(ship)) status->BuyBoat(MyBoat(ship, UpgradeVisual{}, GameStatusTracker::maxFuel,
+                                                             GameStatusTracker::maxLife));
+        status->SetSelectedBoat(ship);
+        Log::Info("Start: sailing " + std::string(ToString(ship)));
+    });
+    return true;
+}
+
 void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInput* script) {
+    // --camera N: once the ship sails, step through the rigs as the camera button does.
+    static LevelManager* switchedFor = nullptr;
+    LevelManager* level = LevelManager::Instance();
+    if (options.camera > 0 && level && level->IsInitialized() && switchedFor != level) {
+        switchedFor = level;
+        for (int i = 0; i < options.camera; ++i) level->ChangeCamera();
+        Log::Info("Start: camera rig " + std::to_string(options.camera));
+    }
     for (const auto& click : options.clicksAt) {
         if (click.frame != frame) continue;
         GameObject* target = GameObject::Find(click.value);

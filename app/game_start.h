@@ -8,6 +8,9 @@ namespace portolan {
 /// Registers the game's scenes and templates, applies --start and loads the intro scene.
 /// False (after printing why) when the options name nothing that can be started.
 bool StartGame(const Options& options);
+/// Makes the named ship (owned at once if need be) the one the sailing scene builds; false when the
+/// name is not a ship.
+bool SailThisShip(const std::string& name);
 
 class ScriptedInput;
 class UiSystem;
