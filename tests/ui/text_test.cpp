@@ -4,7 +4,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_font.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 #include "ui_fixture.h"
 
 using namespace portolan;

@@ -1,77 +1,13 @@
 #include "platform/services/utf16.h"
 
+#include "platform/core/utf8.h"
+
 namespace portolan {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one code point at text[i], advancing i; malformed input yields U+FFFD and skips one byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + std::size_t(length) > text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += std::size_t(length);
-    return cp;
-}
 
 void PushUnit(std::vector<std::uint8_t>& out, std::uint16_t unit) {
     out.push_back(std::uint8_t(unit & 0xFF));
     out.push_back(std::uint8_t(unit >> 8));
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
 }
 
 } // namespace
@@ -87,11 +23,11 @@ std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
             out.push_back(0);
             continue;
         }
-        const char32_t cp = NextCodePoint(text, i);
+        const std::uint32_t cp = Utf8::Next(text, i);
         if (cp < 0x10000) {
             PushUnit(out, std::uint16_t(cp));
         } else {
-            const char32_t v = cp - 0x10000;
+            const std::uint32_t v = cp - 0x10000;
             PushUnit(out, std::uint16_t(0xD800 + (v >> 10)));
             PushUnit(out, std::uint16_t(0xDC00 + (v & 0x3FF)));
         }
@@ -117,14 +53,14 @@ bool Utf16LeToUtf8(std::span<const std::uint8_t> bytes, std::string& out, std::s
                 error = "unpaired high surrogate at code unit " + std::to_string(k);
                 return false;
             }
-            const char32_t cp = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(unitAt(k + 1)) - 0xDC00);
-            AppendUtf8(out, cp);
+            const std::uint32_t cp = 0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) + (std::uint32_t(unitAt(k + 1)) - 0xDC00);
+            Utf8::Append(out, cp);
             ++k;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             error = "unpaired low surrogate at code unit " + std::to_string(k);
             return false;
         } else {
-            AppendUtf8(out, unit);
+            Utf8::Append(out, unit);
         }
     }
     return true;

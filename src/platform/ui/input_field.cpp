@@ -7,7 +7,7 @@
 #include "platform/ui/ui_mesh_builder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace portolan {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace portolan {
 namespace {
