@@ -59,6 +59,14 @@ constexpr int EnumValueCount(SpeedBoostCategory) {
     return 3;
 }
 
+/// What the speed-boost button shows.
+enum class SpeedBoostState {
+    CannotUse = 0,
+    NotBoughtCanUse = 1,
+    BoughtAndCanUseAndNotActive = 2,
+    BoughtAndCanUseAndActive = 3,
+};
+
 enum class LoadGameOptions { Default = 0, NewGame = 1, LoadFromCheckpoint = 2, BoatChanged = 3 };
 
 enum class Operation { Save = 0, Load = 1, Login = 2 };

@@ -14,7 +14,6 @@
 #include "ui/hud/button_properties.h"
 #include "ui/hud/consumable_properties.h"
 #include "ui/hud/engine_properties.h"
-#include "ui/hud/speed_boost_state.h"
 
 namespace portolan {
 
