@@ -8,7 +8,6 @@
 #include "state/game_status_tracker.h"
 #include "ui/ad_manager.h"
 #include "ui/assets_loader_manager.h"
-#include "ui/generic_interface_controller.h"
 
 namespace portolan {
 
@@ -58,10 +57,12 @@ void GameManager::LoadGraphics() {
     Log::Info("LOADING: " + whatToLoad);
     switch (typeToLoad) {
     case LoadingType::Scene:
-        // A scene started on its own brings its interface with it; announce it once the scene is in,
-        // as for a scene opened directly.
-        AssetsLoaderManager::onMiddleTransitionReached.Subscribe(this, &GameManager::SceneStartedOnItsOwn);
-        AssetsLoader()->Load(whatToLoad, LoadingType::Scene, InterfaceLoadingType::UseLoadingScreen);
+        // A scene that a player reaches with its interface (the sailing scene with its display)
+        // gets it here too; otherwise that interface would never be announced and stay inert.
+        if (std::string screen = InterfaceOfScene(whatToLoad); !screen.empty())
+            AssetsLoader()->Load(whatToLoad, screen, InterfaceLoadingType::UseLoadingScreen);
+        else
+            AssetsLoader()->Load(whatToLoad, LoadingType::Scene, InterfaceLoadingType::UseLoadingScreen);
         break;
     case LoadingType::Popup: AssetsLoader()->Load(whatToLoad, nullptr); break;
     case LoadingType::Interface:
@@ -70,17 +71,12 @@ void GameManager::LoadGraphics() {
     }
 }
 
-void GameManager::StartFromAnotherScene() {
-    // An interface that was put in place with its scene never saw a transition's middle, so it would
-    // not hear the announcement and stay inert; let it listen first.
-    for (GenericInterfaceController* screen : FindObjectsOfType<GenericInterfaceController>())
-        if (!screen->buttonsAreEnabled) screen->ListenForInterfaceWasLoadedEvent();
-    AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
-}
+void GameManager::StartFromAnotherScene() { AssetsLoaderManager::TriggerInterfaceWasLoadedEvent(); }
 
-void GameManager::SceneStartedOnItsOwn() {
-    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(this, &GameManager::SceneStartedOnItsOwn);
-    Invoke([this] { StartFromAnotherScene(); }, 1.0f, "StartFromAnotherScene");
+std::string GameManager::InterfaceOfScene(const std::string& scene) {
+    // The sailing scene is always entered with its display (from the title or the sea map).
+    if (scene == ToString(SceneNames::Game)) return ToString(GUIInterfaceNames::InGameInterface);
+    return {};
 }
 
 void GameManager::InitSocialGateway() {

@@ -32,6 +32,8 @@ public:
     void LoadGraphics();
     /// Lets a screen that is already in place start as if the framework had just loaded it.
     void StartFromAnotherScene();
+    /// The interface a scene is entered with in play ("InGameInterface" for "Game"), or empty.
+    static std::string InterfaceOfScene(const std::string& scene);
 
     /// Seconds from start-up to LoadGraphics.
     static constexpr float kLoadGraphicsDelay = 1.0f;
@@ -43,8 +45,7 @@ private:
     void LoginGameServices();
     void InitSettings();
     void InitSoundManager();
-    /// After a scene loaded on its own (a developer's --start), one second later it is announced.
-    void SceneStartedOnItsOwn();
+
 
     Ref<GameStatusTracker> gameStatus_;
     Ref<AssetsLoaderManager> assetsLoader_;

@@ -133,10 +133,13 @@ TEST_F(StartUpTest, StartingOnAnotherSceneLoadsItInsteadOfTheTitle) {
     SceneManager::LoadSceneNow("MainScene");
     ASSERT_GT(RunUntilScene("Game", 3), 0);
     EXPECT_TRUE(log.Contains("LOADING: Game"));
-    EXPECT_EQ(GameManager::Instance()->AssetsLoader()->GetCurrentInterface(), nullptr);
+    // The sailing scene comes with its display, as when a player reaches it.
+    GameObject* screen = GameManager::Instance()->AssetsLoader()->GetCurrentInterface();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->name(), "InGameInterface");
 }
 
-TEST_F(StartUpTest, AnInterfaceMadeWithASceneStartedOnItsOwnTakesClicksASecondLater) {
+TEST_F(StartUpTest, StartingOnTheSailingSceneBringsOneDisplayThatTakesClicks) {
     GameScenes::SetStartSwitches(*GameScenes::ResolveStartTarget("Game"));
     SceneManager::LoadSceneNow("MainScene");
     ASSERT_GT(RunUntilScene("Game", 6), 0);
@@ -144,11 +147,9 @@ TEST_F(StartUpTest, AnInterfaceMadeWithASceneStartedOnItsOwnTakesClicksASecondLa
         auto* screen = FindObjectOfType<GenericInterfaceController>();
         return screen && screen->buttonsAreEnabled;
     };
-    Engine::RunFrame(1.0f / 60.0f);
-    EXPECT_NE(FindObjectOfType<GenericInterfaceController>(), nullptr) << "the sailing scene makes its display";
-    EXPECT_FALSE(screenReady());
-    for (int i = 0; i < 90 && !screenReady(); ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 120 && !screenReady(); ++i) Engine::RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(screenReady());
+    EXPECT_EQ(FindObjectsOfType<GenericInterfaceController>().size(), 1u);
 }
 
 TEST_F(StartUpTest, ARootThatIsNotTheFirstSceneOnlyAnnouncesTheInterfaceAsLoaded) {

@@ -239,13 +239,11 @@ TEST_F(SailingScene, CheckpointRoundTripsThroughTheSaveFilesAndTheShipResumesThe
     EXPECT_FLOAT_EQ(status->GetBoatFuel(BoatName::Tanker_Ship_0), fuel);
     EXPECT_GT(status->RealGameTime().count(), 19.0);
     Load();
-    // The display made by the scene starts the voyage in its first frame: at most one step of travel.
-    const float oneStep = velocity.Magnitude() * Time::FixedDeltaTime() + 1e-2f;
-    EXPECT_NEAR(Ship().transform().position().x, position.x, oneStep);
-    EXPECT_NEAR(Ship().transform().position().z, position.z, oneStep);
+    EXPECT_NEAR(Ship().transform().position().x, position.x, 1e-2f);
+    EXPECT_NEAR(Ship().transform().position().z, position.z, 1e-2f);
     EXPECT_NEAR(Mathf::DeltaAngle(Ship().transform().eulerAngles().y, heading), 0, 1e-2f);
     EXPECT_EQ(level->GetMapPosition(), map);
-    EXPECT_NEAR(Ship().GetBoatFuel(), fuel, 0.05f); // one physics step may have run since
+    EXPECT_NEAR(Ship().GetBoatFuel(), fuel, 0.01f); // one physics step may have run since
     level->GameResume();
     EXPECT_EQ(Ship().Velocity(), velocity);
     EXPECT_FLOAT_EQ(Ship().GetBoatRPM(), rpm);
@@ -401,7 +399,7 @@ TEST_F(SailingScene, LeavingTheShipyardWithAnotherShipSwapsItIn) {
     ASSERT_NE(level->GetBoatEngine(), nullptr);
     EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), "Tanker_Ship_3");
     EXPECT_FLOAT_EQ(Ship().GetBoatDimmensionMare(), 190.0f);
-    EXPECT_NEAR(Ship().GetBoatFuel(), 900.0f, 0.01f) << "one idle step may have burnt a trace";
+    EXPECT_FLOAT_EQ(Ship().GetBoatFuel(), 900.0f);
     EXPECT_NEAR(Ship().transform().position().x, kOpenSea.x, 0.01f) << "the same tanker category: same place";
     EXPECT_NEAR(Ship().transform().position().z, kOpenSea.z, 0.01f);
     EXPECT_EQ(FindObjectsOfType<BoatEngine>().size(), 1u);
