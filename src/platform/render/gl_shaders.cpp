@@ -185,8 +185,8 @@ void main() {
     float diffuse = max(dot(n, -uLightDir), 0.0);
     water *= uAmbient + uLightColor * (0.35 + 0.65 * diffuse);
     vec3 h = normalize(toEye - uLightDir);
-    float spec = pow(max(dot(n, h), 0.0), 120.0) * _Glossiness * 2.0;
-    water += uLightColor * spec;
+    float specular = pow(max(dot(n, h), 0.0), 120.0) * _Glossiness * 2.0;
+    water += uLightColor * specular;
     fragColor = vec4(mix(uFogColor.rgb, water, FogFactor()), 1.0);
 }
 )";
