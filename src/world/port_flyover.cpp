@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "environment/sea_and_sky.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -27,22 +28,10 @@ namespace portolan {
 namespace {
 
 void SetUpLook() {
-    auto sky = Material::Load("Skybox")->Clone();
-    sky->SetColor("_SkyTopColor", Color(0.12f, 0.32f, 0.70f));
-    sky->SetColor("_SkyMidColor", Color(0.38f, 0.60f, 0.88f));
-    sky->SetColor("_SkyEquatorColor", Color(0.80f, 0.86f, 0.92f));
-    RenderSettings::skybox = sky;
-    RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.52f);
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = Color(0.80f, 0.86f, 0.92f);
+    ApplySkyAndSun(12.0f);
+    // Seen from high over a port: the haze starts much farther out than at the ship.
     RenderSettings::fogStartDistance = 1500.0f;
     RenderSettings::fogEndDistance = 6000.0f;
-    GameObject* sun = GameObject::Create("Sun");
-    Light* light = sun->AddComponent<Light>();
-    light->color = Color(1.0f, 0.96f, 0.88f);
-    light->intensity = 1.1f;
-    sun->transform().SetEulerAngles({50, 30, 0});
-    RenderSettings::sun = light;
 }
 
 GameObject* MakeSea() {
