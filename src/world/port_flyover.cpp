@@ -11,7 +11,6 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/render/camera.h"
-#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
