@@ -1,5 +1,7 @@
 #include "demo_scene.h"
 
+#include "open_window.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -266,19 +268,9 @@ void BuildDemoScene() {
 }
 
 int RunDemoScene(const DemoSceneOptions& options) {
-    WindowOptions wo;
-    wo.title = "Portolan demo scene";
-    wo.width = options.windowWidth;
-    wo.height = options.windowHeight;
-    wo.fullscreen = options.fullscreen;
-    wo.vsync = options.frames < 0; // counted runs go as fast as they can
-    std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) {
-        std::fprintf(stderr, "portolan: cannot show the demo scene: %s\nportolan: run with --headless to play without a window.\n",
-                     error.c_str());
-        return 1;
-    }
+    auto window = OpenWindow("Portolan demo scene", options.windowWidth, options.windowHeight, options.fullscreen,
+                             options.frames);
+    if (!window) return 1;
     SdlInputBackend input;
     Input::SetBackend(&input);
     Input::SetScreenSize(window->width(), window->height());

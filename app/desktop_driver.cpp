@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game_start.h"
+#include "open_window.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -18,18 +19,8 @@
 namespace portolan {
 
 int RunDesktop(const Options& options, UiSystem& ui) {
-    WindowOptions wo;
-    wo.width = options.windowWidth;
-    wo.height = options.windowHeight;
-    wo.fullscreen = options.fullscreen;
-    wo.vsync = options.frames < 0; // counted runs go as fast as they can
-    std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) {
-        std::fprintf(stderr, "portolan: cannot open the window: %s\nportolan: run with --headless to play without one.\n",
-                     error.c_str());
-        return 1;
-    }
+    auto window = OpenWindow("Portolan", options.windowWidth, options.windowHeight, options.fullscreen, options.frames);
+    if (!window) return 1;
     auto renderer = Renderer::CreateForWindow(*window);
     if (!renderer) {
         std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started; run with --headless to play without a window.\n");

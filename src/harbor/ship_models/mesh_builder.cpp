@@ -53,17 +53,9 @@ void MeshBuilder::Box(int sub, const Vector3& center, const Vector3& size, const
     const Vector3 h = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
-            Vector3 n;
-            n[axis] = float(sign);
-            int u = (axis + 1) % 3, v = (axis + 2) % 3;
             Vector3 p[4];
-            const float su[4] = {-1, -1, 1, 1}, sv[4] = {-1, 1, 1, -1};
-            for (int k = 0; k < 4; ++k) {
-                p[k][axis] = h[axis] * float(sign);
-                p[k][u] = h[u] * su[k];
-                p[k][v] = h[v] * sv[k];
-                p[k] = center + rotation * p[k];
-            }
+            Vector3 n = Mesh::BoxFace(h, axis, sign, p);
+            for (Vector3& corner : p) corner = center + rotation * corner;
             Quad(sub, p[0], p[1], p[2], p[3], color, rotation * n);
         }
 }

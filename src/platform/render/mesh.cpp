@@ -154,22 +154,28 @@ bool Mesh::IsValid() const {
     return true;
 }
 
+Vector3 Mesh::BoxFace(const Vector3& half, int axis, int sign, Vector3 (&corners)[4]) {
+    Vector3 n;
+    n[axis] = float(sign);
+    int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const float su[4] = {-1, -1, 1, 1}, sv[4] = {-1, 1, 1, -1};
+    for (int k = 0; k < 4; ++k) {
+        corners[k] = Vector3{};
+        corners[k][axis] = half[axis] * float(sign);
+        corners[k][u] = half[u] * su[k];
+        corners[k][v] = half[v] * sv[k];
+    }
+    return n;
+}
+
 std::shared_ptr<Mesh> Mesh::CreateBox(const Vector3& size) {
     auto m = std::make_shared<Mesh>();
     m->SetName("Box");
     const Vector3 h = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         for (int sign = -1; sign <= 1; sign += 2) {
-            Vector3 n;
-            n[axis] = float(sign);
-            int u = (axis + 1) % 3, v = (axis + 2) % 3;
             Vector3 p[4];
-            const float su[4] = {-1, -1, 1, 1}, sv[4] = {-1, 1, 1, -1};
-            for (int k = 0; k < 4; ++k) {
-                p[k][axis] = h[axis] * float(sign);
-                p[k][u] = h[u] * su[k];
-                p[k][v] = h[v] * sv[k];
-            }
+            Vector3 n = BoxFace(h, axis, sign, p);
             AddQuad(*m, p, n);
         }
     }

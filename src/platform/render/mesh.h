@@ -65,6 +65,9 @@ public:
     // Builders. All meshes are centred on the origin unless stated; normals point outwards.
     /// Box of the given full size with 24 vertices (flat normals per face).
     static std::shared_ptr<Mesh> CreateBox(const Vector3& size = {1, 1, 1});
+    /// Corners of one face of a box of half-size `half` centred at the origin: the face on `axis`
+    /// (0 x, 1 y, 2 z) at side `sign` (−1 or +1), wound outwards. Returns the face's normal.
+    static Vector3 BoxFace(const Vector3& half, int axis, int sign, Vector3 (&corners)[4]);
     /// Flat quad in the x-z plane facing +y.
     static std::shared_ptr<Mesh> CreatePlane(float width, float depth);
     /// x-z grid of cellsX × cellsZ quads facing +y ((cellsX+1)·(cellsZ+1) vertices); the water surface.
