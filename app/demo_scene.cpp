@@ -12,6 +12,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input_backend.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -22,8 +24,6 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/window.h"
-#include "platform/input/input.h"
-#include "platform/input/sdl_input_backend.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -65,8 +65,10 @@ public:
 private:
     void ToggleWake() {
         if (!wake) return;
-        if (wake->isEmitting()) wake->Stop();
-        else wake->Play();
+        if (wake->isEmitting())
+            wake->Stop();
+        else
+            wake->Play();
         buttonLabel->SetText(wake->isEmitting() ? "Stop wake" : "Set sail");
     }
     void SetStrength(float v) {
@@ -75,7 +77,8 @@ private:
     }
 };
 
-GameObject* UiBox(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot) {
+GameObject* UiBox(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size,
+                  Vector2 pivot) {
     GameObject* go = CreateUiObject(name, parent);
     RectTransform::Of(*go).SetFixed(anchor, position, size, pivot);
     return go;
@@ -228,7 +231,8 @@ void BuildDemoScene() {
     bridge->transform().SetLocalPosition({0, 3.5f, -7});
 
     GameObject* wakeObject = GameObject::Create("Wake", &ship->transform());
-    wakeObject->transform().SetLocalPosition({0, -0.3f, -12.5f}); // above the wave crests: billboards cut by the sea show hard edges
+    wakeObject->transform().SetLocalPosition(
+        {0, -0.3f, -12.5f}); // above the wave crests: billboards cut by the sea show hard edges
     wakeObject->transform().SetLocalEulerAngles({0, 180, 0});
     ParticleSystem* wake = wakeObject->AddComponent<ParticleSystem>();
     wake->main.startLifetime = {2.5f, 3.2f};
@@ -262,7 +266,8 @@ void BuildDemoScene() {
     text->color = Color(1.0f, 0.82f, 0.15f);
     title->transform().SetPosition({0, 12.5f, 6});
     // Face the camera: text reads correctly when looked at along its +z.
-    title->transform().SetRotation(Quaternion::LookRotation(title->transform().position() - camObject->transform().position()));
+    title->transform().SetRotation(
+        Quaternion::LookRotation(title->transform().position() - camObject->transform().position()));
 
     BuildDemoUi(wake);
 }
@@ -309,8 +314,10 @@ int RunDemoScene(const DemoSceneOptions& options) {
             const int fps = Engine::TargetFrameRate() > 0 ? Engine::TargetFrameRate() : 60;
             nextFrame += std::chrono::microseconds(1000000 / fps);
             auto now = Clock::now();
-            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-            else nextFrame = now;
+            if (nextFrame > now)
+                std::this_thread::sleep_until(nextFrame);
+            else
+                nextFrame = now;
         }
     }
 

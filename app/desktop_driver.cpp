@@ -23,7 +23,8 @@ int RunDesktop(const Options& options, UiSystem& ui) {
     if (!window) return 1;
     auto renderer = Renderer::CreateForWindow(*window);
     if (!renderer) {
-        std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started; run with --headless to play without a window.\n");
+        std::fprintf(stderr,
+                     "portolan: OpenGL 3.3 could not be started; run with --headless to play without a window.\n");
         return 1;
     }
     Application::SetHasDisplay(true);
@@ -59,8 +60,10 @@ int RunDesktop(const Options& options, UiSystem& ui) {
             int fps = Engine::TargetFrameRate() > 0 ? Engine::TargetFrameRate() : 60;
             nextFrame += std::chrono::microseconds(1000000 / fps);
             auto now = Clock::now();
-            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-            else nextFrame = now;
+            if (nextFrame > now)
+                std::this_thread::sleep_until(nextFrame);
+            else
+                nextFrame = now;
         }
     }
     if (rc == 0 && !options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;

@@ -8,13 +8,13 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "ui/assets_loader_manager.h"
-#include "ui/screen_names.h"
 #include "platform/input/scripted_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "ship/boat_characteristic_types.h"
 #include "state/game_status_tracker.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/screen_names.h"
 
 namespace portolan {
 
@@ -45,8 +45,8 @@ bool SailThisShip(const std::string& name) {
         if (scene.name() != ToString(SceneNames::Game)) return;
         GameStatusTracker* status = FindObjectOfType<GameStatusTracker>(true);
         if (!status) return;
-        if (!status->OwnedBoat(ship)) status->BuyBoat(MyBoat(ship, UpgradeVisual{}, GameStatusTracker::maxFuel,
-                                                             GameStatusTracker::maxLife));
+        if (!status->OwnedBoat(ship))
+            status->BuyBoat(MyBoat(ship, UpgradeVisual{}, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
         status->SetSelectedBoat(ship);
         Log::Info("Start: sailing " + std::string(ToString(ship)));
     });
@@ -59,7 +59,8 @@ void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInp
     LevelManager* level = LevelManager::Instance();
     if (options.camera > 0 && level && level->IsInitialized() && switchedFor != level) {
         switchedFor = level;
-        for (int i = 0; i < options.camera; ++i) level->ChangeCamera();
+        for (int i = 0; i < options.camera; ++i)
+            level->ChangeCamera();
         Log::Info("Start: camera rig " + std::to_string(options.camera));
     }
     for (const auto& click : options.clicksAt) {

@@ -1,21 +1,21 @@
 #include <cstdio>
 #include <string>
 
+#include "core/scripted_voyage.h"
 #include "demo_scene.h"
 #include "desktop_driver.h"
 #include "game_start.h"
 #include "headless_driver.h"
 #include "options.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
-#include "platform/audio/audio_device.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
-#include "core/scripted_voyage.h"
 #include "ship/manoeuvre_trials.h"
 #include "world/port_flyover.h"
 
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.errors.empty()) {
-        for (const auto& e : options.errors) std::fprintf(stderr, "portolan: %s\n", e.c_str());
+        for (const auto& e : options.errors)
+            std::fprintf(stderr, "portolan: %s\n", e.c_str());
         std::fputs(UsageText().c_str(), stderr);
         return 2;
     }

@@ -14,7 +14,8 @@ std::unique_ptr<Window> OpenWindow(const std::string& title, int width, int heig
     std::string error;
     auto window = Window::Create(wo, &error);
     if (!window)
-        std::fprintf(stderr, "portolan: cannot open the window: %s\nportolan: run with --headless to play without one.\n",
+        std::fprintf(stderr,
+                     "portolan: cannot open the window: %s\nportolan: run with --headless to play without one.\n",
                      error.c_str());
     return window;
 }

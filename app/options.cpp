@@ -39,44 +39,66 @@ Options ParseOptions(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--headless") o.headless = true;
+        if (arg == "--headless")
+            o.headless = true;
         else if (arg == "--frames") {
-            if (!ParseInt(value("a frame count"), o.frames) || o.frames < 0) o.errors.push_back("--frames needs a number");
-        } else if (arg == "--data-dir") o.dataDir = value("a folder");
+            if (!ParseInt(value("a frame count"), o.frames) || o.frames < 0)
+                o.errors.push_back("--frames needs a number");
+        } else if (arg == "--data-dir")
+            o.dataDir = value("a folder");
         else if (arg == "--seed") {
             std::string s = value("a number");
             unsigned long long seed = 0;
             auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
-            if (ec != std::errc() || ptr != s.data() + s.size()) o.errors.push_back("--seed needs a number");
-            else o.seed = seed;
+            if (ec != std::errc() || ptr != s.data() + s.size())
+                o.errors.push_back("--seed needs a number");
+            else
+                o.seed = seed;
         } else if (arg == "--window-size") {
             if (!ParseSize(value("WIDTHxHEIGHT"), o.windowWidth, o.windowHeight))
                 o.errors.push_back("--window-size needs WIDTHxHEIGHT, e.g. 1280x720");
-        } else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--screenshot") o.screenshotPath = value("a file name");
+        } else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--screenshot")
+            o.screenshotPath = value("a file name");
         else if (arg == "--screenshot-at") {
             Options::FrameAction shot;
-            if (ParseFrameAction(value("FRAME:FILE"), ':', true, shot)) o.screenshotsAt.push_back(shot);
-            else o.errors.push_back("--screenshot-at needs FRAME:FILE, e.g. 90:overlay.png");
+            if (ParseFrameAction(value("FRAME:FILE"), ':', true, shot))
+                o.screenshotsAt.push_back(shot);
+            else
+                o.errors.push_back("--screenshot-at needs FRAME:FILE, e.g. 90:overlay.png");
         } else if (arg == "--click") {
             Options::FrameAction click;
-            if (ParseFrameAction(value("NAME@FRAME"), '@', false, click)) o.clicksAt.push_back(click);
-            else o.errors.push_back("--click needs NAME@FRAME, e.g. OpenPopupButton@200");
+            if (ParseFrameAction(value("NAME@FRAME"), '@', false, click))
+                o.clicksAt.push_back(click);
+            else
+                o.errors.push_back("--click needs NAME@FRAME, e.g. OpenPopupButton@200");
         } else if (arg == "--back-at") {
             int frame = 0;
-            if (ParseInt(value("a frame number"), frame) && frame >= 0) o.backKeyAt.push_back(frame);
-            else o.errors.push_back("--back-at needs a frame number");
-        } else if (arg == "--demo-scene") o.demoScene = true;
-        else if (arg == "--start") o.start = value("a scene, interface or popup name");
-        else if (arg == "--boat") o.boat = value("a ship name");
+            if (ParseInt(value("a frame number"), frame) && frame >= 0)
+                o.backKeyAt.push_back(frame);
+            else
+                o.errors.push_back("--back-at needs a frame number");
+        } else if (arg == "--demo-scene")
+            o.demoScene = true;
+        else if (arg == "--start")
+            o.start = value("a scene, interface or popup name");
+        else if (arg == "--boat")
+            o.boat = value("a ship name");
         else if (arg == "--camera") {
             if (!ParseInt(value("a rig index"), o.camera)) o.errors.push_back("--camera needs a number");
-        } else if (arg == "--script") o.script = value("a script file");
-        else if (arg == "--manoeuvres") o.manoeuvres = true;
-        else if (arg == "--port-flyover") o.portFlyover = value("a folder");
-        else if (arg == "--port") o.port = value("a port name");
-        else if (arg == "--help" || arg == "-h") o.help = true;
-        else o.errors.push_back("unknown option " + arg);
+        } else if (arg == "--script")
+            o.script = value("a script file");
+        else if (arg == "--manoeuvres")
+            o.manoeuvres = true;
+        else if (arg == "--port-flyover")
+            o.portFlyover = value("a folder");
+        else if (arg == "--port")
+            o.port = value("a port name");
+        else if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else
+            o.errors.push_back("unknown option " + arg);
     }
     return o;
 }

@@ -8,8 +8,8 @@ namespace portolan {
 /// Command line of the portolan executable.
 struct Options {
     bool headless = false;
-    int frames = -1;            // -1: run until quit
-    std::string dataDir;        // empty: the default data folder
+    int frames = -1;     // -1: run until quit
+    std::string dataDir; // empty: the default data folder
     std::optional<unsigned long long> seed;
     int windowWidth = 1280;
     int windowHeight = 720;
@@ -23,13 +23,13 @@ struct Options {
     std::vector<FrameAction> clicksAt;      // --click NAME@FRAME
     std::vector<int> backKeyAt;             // --back-at FRAME
     bool demoScene = false;
-    std::string start;          // scene, interface or popup to start with (developers and testers)
-    std::string boat;           // ship for this run
-    int camera = -1;            // camera rig index for this run
-    std::string script;         // scripted input for headless voyages
+    std::string start;  // scene, interface or popup to start with (developers and testers)
+    std::string boat;   // ship for this run
+    int camera = -1;    // camera rig index for this run
+    std::string script; // scripted input for headless voyages
     bool manoeuvres = false;
-    std::string portFlyover;    // folder for one screenshot per port
-    std::string port;           // limit the flyover to this port    // run the ship trials and exit
+    std::string portFlyover; // folder for one screenshot per port
+    std::string port;        // limit the flyover to this port    // run the ship trials and exit
     bool help = false;
     std::vector<std::string> errors;
 };

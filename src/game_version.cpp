@@ -1,4 +1,6 @@
 // Keeps the game library linkable while its folders fill in.
 namespace portolan {
-const char* GameVersion() { return "0.1.0"; }
+const char* GameVersion() {
+    return "0.1.0";
+}
 } // namespace portolan

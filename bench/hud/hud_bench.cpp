@@ -64,7 +64,8 @@ void BM_ConsoleUpdateInterface(benchmark::State& state) {
         return;
     }
     int frame = 0;
-    for (auto _ : state) console.Update(frame++);
+    for (auto _ : state)
+        console.Update(frame++);
 }
 BENCHMARK(BM_ConsoleUpdateInterface);
 

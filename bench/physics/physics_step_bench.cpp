@@ -32,7 +32,8 @@ struct SeaScene {
         std::vector<float> heights(size_t(kWidth) * kLength);
         for (int z = 0; z < kLength; ++z)
             for (int x = 0; x < kWidth; ++x)
-                heights[size_t(z) * kWidth + x] = -30.0f + 90.0f * std::max(0.0f, std::sin(x * 0.31f) * std::sin(z * 0.27f));
+                heights[size_t(z) * kWidth + x] =
+                    -30.0f + 90.0f * std::max(0.0f, std::sin(x * 0.31f) * std::sin(z * 0.27f));
         map = GameObject::Create("WorldMap");
         map->SetLayer(8);
         map->transform().SetPosition({-20000, 0, -10000});
@@ -96,7 +97,8 @@ BENCHMARK(BM_PhysicsStepSlidingMap)->Unit(benchmark::kMicrosecond);
 
 void BM_FourRays300m(benchmark::State& state) {
     SeaScene scene;
-    for (auto _ : state) benchmark::DoNotOptimize(scene.Probe());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.Probe());
 }
 BENCHMARK(BM_FourRays300m)->Unit(benchmark::kMicrosecond);
 
@@ -114,7 +116,8 @@ void BM_FourRays300mWithPortColliders(benchmark::State& state) {
         }
     }
     Engine::RunFrame(0.02f);
-    for (auto _ : state) benchmark::DoNotOptimize(scene.Probe());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.Probe());
 }
 BENCHMARK(BM_FourRays300mWithPortColliders)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "world/building_templates.h"
-#include "world/map/world_map_data.h"
 #include "world/map/land_mesh_builder.h"
+#include "world/map/world_map_data.h"
 #include "world/ports_manager.h"
 #include "world/world_map_object.h"
 
@@ -89,7 +89,8 @@ BENCHMARK(BM_BuildWorldMapObject)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_FineLandTile(benchmark::State& state) {
     const WorldMapData& map = WorldContentMap();
     LandMeshBuilder builder(map);
-    for (auto _ : state) benchmark::DoNotOptimize(builder.BuildTile(11, 3, 1));  // the Aegean
+    for (auto _ : state)
+        benchmark::DoNotOptimize(builder.BuildTile(11, 3, 1)); // the Aegean
 }
 BENCHMARK(BM_FineLandTile)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,8 @@ struct DemoWindow {
         Engine::AddSystem(renderer.get());
         Renderer::AddOverlaySource(&ui);
         BuildDemoScene();
-        for (int i = 0; i < 120; ++i) Step();
+        for (int i = 0; i < 120; ++i)
+            Step();
         return true;
     }
     void Step() {
@@ -81,7 +82,8 @@ BENCHMARK(BM_DemoSceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 void BM_RenderSubmission(benchmark::State& state) {
     DemoWindow demo;
     if (!demo.Open(state)) return;
-    for (auto _ : state) demo.renderer->Render();
+    for (auto _ : state)
+        demo.renderer->Render();
 }
 BENCHMARK(BM_RenderSubmission)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -96,8 +98,10 @@ void BM_HeadlessSceneWalk(benchmark::State& state) {
     Engine::AddSystem(renderer.get());
     Renderer::AddOverlaySource(&ui);
     BuildDemoScene();
-    for (int i = 0; i < 120; ++i) Engine::RunFrame(1.0f / 60.0f);
-    for (auto _ : state) renderer->Render();
+    for (int i = 0; i < 120; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        renderer->Render();
     state.counters["draws"] = renderer->stats().drawCalls;
     Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();

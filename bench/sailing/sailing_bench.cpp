@@ -6,8 +6,8 @@
 
 #include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "platform/core/application.h"
 #include "core/sailing_scene.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -117,21 +117,24 @@ BENCHMARK(BM_SailingFrameWithPhysicsStepAndProbe);
 // The controller's frame alone (speed level, controls, world shift, slow timers).
 void BM_LevelManagerUpdate(benchmark::State& state) {
     SailingBench bench;
-    for (auto _ : state) bench.level->Update();
+    for (auto _ : state)
+        bench.level->Update();
 }
 BENCHMARK(BM_LevelManagerUpdate);
 
 // The controller's physics step alone (the ship's Move), without the physics engine's step.
 void BM_LevelManagerFixedUpdate(benchmark::State& state) {
     SailingBench bench;
-    for (auto _ : state) bench.level->FixedUpdate();
+    for (auto _ : state)
+        bench.level->FixedUpdate();
 }
 BENCHMARK(BM_LevelManagerFixedUpdate);
 
 // One land probe: four rays against the map.
 void BM_LandProbe(benchmark::State& state) {
     SailingBench bench;
-    for (auto _ : state) bench.ship->ProbeLand();
+    for (auto _ : state)
+        bench.ship->ProbeLand();
 }
 BENCHMARK(BM_LandProbe);
 

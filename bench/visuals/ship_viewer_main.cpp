@@ -36,7 +36,8 @@ int DumpFlags(const std::string& dir) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--flags") return DumpFlags(argv[2]);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s BOAT CAMERA SCREENSHOT [FRAMES] [WIDTH] [HEIGHT] [HOUR] [ANCHOR_AT] [PORT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BOAT CAMERA SCREENSHOT [FRAMES] [WIDTH] [HEIGHT] [HOUR] [ANCHOR_AT] [PORT]\n",
+                     argv[0]);
         return 2;
     }
     portolan::ShipViewerOptions o;

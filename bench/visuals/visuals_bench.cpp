@@ -40,7 +40,8 @@ struct ShipWindow {
             return false;
         }
         // Warm up until the smoke and wakes have filled to their running counts.
-        for (int i = 0; i < 360; ++i) Step();
+        for (int i = 0; i < 360; ++i)
+            Step();
         return true;
     }
     void Step() {
@@ -76,7 +77,13 @@ void BM_LargestShipExteriorFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = w.renderer->stats().drawCalls;
 }
-BENCHMARK(BM_LargestShipExteriorFrame)->Args({11, 60})->Args({22, 60})->Args({11, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LargestShipExteriorFrame)
+    ->Args({11, 60})
+    ->Args({22, 60})
+    ->Args({11, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // The same ship moored at the default port's berth with its buildings at High quality.
 void BM_LargestShipAtPortHigh(benchmark::State& state) {

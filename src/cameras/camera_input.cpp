@@ -25,8 +25,10 @@ void CameraInput::DisableInput() {
 void CameraInput::Pressed(GameObject* button, int id) {
     if (!button || button->name() != rotateZoomCameraButton) return;
     int count = ++cameraInputProperties.inputOnRotateZoomCameraButton;
-    if (count == 1) inputIds.x = float(id);
-    else if (count == 2) inputIds.y = float(id);
+    if (count == 1)
+        inputIds.x = float(id);
+    else if (count == 2)
+        inputIds.y = float(id);
 }
 
 void CameraInput::Released(GameObject* button, int) {

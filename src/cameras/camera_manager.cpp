@@ -88,10 +88,16 @@ void CameraManager::SetCameraPosition() {
     if (activeCamera) activeCamera->SetCameraPosition();
 }
 
-bool CameraManager::IsInteriorCamera() const { return activeCamera && activeCamera->IsInteriorCamera(); }
-bool CameraManager::IsFixedCamera() const { return activeCamera && activeCamera->IsFixedCamera(); }
+bool CameraManager::IsInteriorCamera() const {
+    return activeCamera && activeCamera->IsInteriorCamera();
+}
+bool CameraManager::IsFixedCamera() const {
+    return activeCamera && activeCamera->IsFixedCamera();
+}
 
-Camera* CameraManager::GetActiveCamera() const { return activeCamera ? activeCamera->myCamera.Get() : nullptr; }
+Camera* CameraManager::GetActiveCamera() const {
+    return activeCamera ? activeCamera->myCamera.Get() : nullptr;
+}
 
 void CameraManager::DestroyAllCameras() {
     for (auto& rig : allCameras)

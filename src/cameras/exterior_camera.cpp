@@ -86,16 +86,20 @@ void ExteriorCamera::SetCameraAtStart(float angle) {
 
 void ExteriorCamera::Follow(const Vector3& velocity, const Vector3& acceleration, float distance) {
     GenericCameraScript::Follow(velocity, acceleration, distance);
-    if (cameraPositonInBoat && rotateAroundTransform) cameraPositonInBoat->SetPosition(rotateAroundTransform->position());
+    if (cameraPositonInBoat && rotateAroundTransform)
+        cameraPositonInBoat->SetPosition(rotateAroundTransform->position());
     if (target)
         transform().SetPosition(Vector3::Lerp(transform().position(), target->position(), 5 * Time::DeltaTime()));
 }
 
 float ExteriorCamera::FocusHeight(float z, float back, float front, float mare, float heightMare, float heightMica) {
     float h;
-    if (z < back) h = std::fabs(z - back) * heightMare / (mare + back);
-    else if (z > front) h = (z - front) * heightMare / (mare - front);
-    else h = heightMica;
+    if (z < back)
+        h = std::fabs(z - back) * heightMare / (mare + back);
+    else if (z > front)
+        h = (z - front) * heightMare / (mare - front);
+    else
+        h = heightMica;
     return Mathf::Clamp(h, heightMica, heightMare);
 }
 
@@ -104,8 +108,10 @@ void ExteriorCamera::RotateCamera(const Vector2& input, Transform* boat) {
     const float dt = Time::DeltaTime();
 
     const float dx = std::fabs(input.x) > 0.05f ? input.x * 0.96f / 20.0f : 0.0f;
-    heightSemiaxaMica = Mathf::Clamp(heightSemiaxaMica + dx, initialSemiaxaMicaHeight, initialSemiaxaMicaHeight + maxRotationOnX);
-    heightSemiaxaMare = Mathf::Clamp(heightSemiaxaMare + dx, initialSemiaxaMareHeight, initialSemiaxaMareHeight + maxRotationOnX);
+    heightSemiaxaMica =
+        Mathf::Clamp(heightSemiaxaMica + dx, initialSemiaxaMicaHeight, initialSemiaxaMicaHeight + maxRotationOnX);
+    heightSemiaxaMare =
+        Mathf::Clamp(heightSemiaxaMare + dx, initialSemiaxaMareHeight, initialSemiaxaMareHeight + maxRotationOnX);
 
     const float dy = std::fabs(input.y) > 0.05f ? input.y * 0.96f / -14.0f : 0.0f;
     const float oldRadius = radius;

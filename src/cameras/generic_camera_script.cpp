@@ -16,7 +16,9 @@ void GenericCameraScript::InitializeCamera(Transform* newTarget, QualityLevel qu
     SetTarget(newTarget);
 }
 
-void GenericCameraScript::StoreListener(Transform* listenerHolder) { audioListener = listenerHolder; }
+void GenericCameraScript::StoreListener(Transform* listenerHolder) {
+    audioListener = listenerHolder;
+}
 
 void GenericCameraScript::SetCameraLayers(QualityLevel) {
     cullingDistances.fill(0);
@@ -33,7 +35,9 @@ void GenericCameraScript::SetCameraLayers(QualityLevel) {
     if (myCamera) myCamera->layerCullDistances = cullingDistances;
 }
 
-void GenericCameraScript::SetTarget(Transform* newTarget) { target = newTarget; }
+void GenericCameraScript::SetTarget(Transform* newTarget) {
+    target = newTarget;
+}
 
 void GenericCameraScript::EnableCamera(bool state) {
     active_ = state;

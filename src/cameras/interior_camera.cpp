@@ -36,8 +36,11 @@ void InteriorCamera::ResetCameraPosition(bool doubleTap) {
 }
 
 Routine InteriorCamera::ResetRoutine() {
-    const float angle = rotateAroundTransform ? Quaternion::Angle(rotateAroundTransform->localRotation(), Quaternion::Identity()) : 0.0f;
-    while (rotateAroundTransform && Quaternion::Angle(rotateAroundTransform->localRotation(), Quaternion::Identity()) > 1e-3f) {
+    const float angle = rotateAroundTransform
+                            ? Quaternion::Angle(rotateAroundTransform->localRotation(), Quaternion::Identity())
+                            : 0.0f;
+    while (rotateAroundTransform &&
+           Quaternion::Angle(rotateAroundTransform->localRotation(), Quaternion::Identity()) > 1e-3f) {
         rotateAroundTransform->SetLocalRotation(Quaternion::RotateTowards(
             rotateAroundTransform->localRotation(), Quaternion::Identity(), angle * Time::DeltaTime() / resetSpeed));
         co_await NextFrame();

@@ -64,14 +64,18 @@ void GameManager::LoadGraphics() {
         else
             AssetsLoader()->Load(whatToLoad, LoadingType::Scene, InterfaceLoadingType::UseLoadingScreen);
         break;
-    case LoadingType::Popup: AssetsLoader()->Load(whatToLoad, nullptr); break;
+    case LoadingType::Popup:
+        AssetsLoader()->Load(whatToLoad, nullptr);
+        break;
     case LoadingType::Interface:
         AssetsLoader()->Load(whatToLoad, LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
         break;
     }
 }
 
-void GameManager::StartFromAnotherScene() { AssetsLoaderManager::TriggerInterfaceWasLoadedEvent(); }
+void GameManager::StartFromAnotherScene() {
+    AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+}
 
 std::string GameManager::InterfaceOfScene(const std::string& scene) {
     // The sailing scene is always entered with its display (from the title or the sea map).

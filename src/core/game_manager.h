@@ -46,7 +46,6 @@ private:
     void InitSettings();
     void InitSoundManager();
 
-
     Ref<GameStatusTracker> gameStatus_;
     Ref<AssetsLoaderManager> assetsLoader_;
     Ref<Transform> listenerHolder_;

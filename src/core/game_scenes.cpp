@@ -52,7 +52,8 @@ void AddCamera(const Color& background) {
 void AddContents(Scene& scene) {
     auto it = Contents().find(scene.name());
     if (it == Contents().end()) return;
-    for (const auto& content : it->second) content(scene);
+    for (const auto& content : it->second)
+        content(scene);
 }
 
 void BuildMainScene(Scene& scene) {
@@ -98,8 +99,12 @@ void GameScenes::AddSceneContent(const std::string& sceneName, Content content) 
     Contents()[sceneName].push_back(std::move(content));
 }
 
-void GameScenes::SetStartSwitches(const StartSwitches& switches) { Switches() = switches; }
-const GameScenes::StartSwitches& GameScenes::GetStartSwitches() { return Switches(); }
+void GameScenes::SetStartSwitches(const StartSwitches& switches) {
+    Switches() = switches;
+}
+const GameScenes::StartSwitches& GameScenes::GetStartSwitches() {
+    return Switches();
+}
 
 void GameScenes::ApplyStartSwitches(GameManager& manager) {
     const StartSwitches& s = Switches();
@@ -121,12 +126,14 @@ std::optional<GameScenes::StartSwitches> GameScenes::ResolveStartTarget(const st
         return s;
     }
     s.whatToLoad = target;
-    if (SceneManager::HasScene(target) || SceneNameFromString(target)) s.typeToLoad = LoadingType::Scene;
+    if (SceneManager::HasScene(target) || SceneNameFromString(target))
+        s.typeToLoad = LoadingType::Scene;
     else if (Resources::HasTemplate("Interfaces/" + target) || InterfaceNameFromString(target))
         s.typeToLoad = LoadingType::Interface;
     else if (Resources::HasTemplate("Popups/" + target) || PopupNameFromString(target))
         s.typeToLoad = LoadingType::Popup;
-    else return std::nullopt;
+    else
+        return std::nullopt;
     return s;
 }
 

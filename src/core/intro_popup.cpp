@@ -31,7 +31,9 @@ void IntroPopup::Start() {
     LoadNewScene();
 }
 
-void IntroPopup::LoadNewScene() { SceneManager::LoadScene(ToString(SceneNames::MainScene), LoadSceneMode::Single); }
+void IntroPopup::LoadNewScene() {
+    SceneManager::LoadScene(ToString(SceneNames::MainScene), LoadSceneMode::Single);
+}
 
 std::shared_ptr<const AnimatorController> IntroPopup::Controller() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
@@ -40,11 +42,20 @@ std::shared_ptr<const AnimatorController> IntroPopup::Controller() {
         AnimationClip intro("Intro");
         // The title fades and settles in, holds, and fades out before the main scene takes over.
         intro.AddTrack(TrackProperty::Float, "Title", AnimatedProperties::Alpha)
-            .AddKey(0, 0.0f).AddKey(0.8f, 1.0f).AddKey(t - 0.5f, 1.0f).AddKey(t, 0.0f);
+            .AddKey(0, 0.0f)
+            .AddKey(0.8f, 1.0f)
+            .AddKey(t - 0.5f, 1.0f)
+            .AddKey(t, 0.0f);
         intro.AddTrack(TrackProperty::LocalScale, "Title")
-            .AddKey(0, Vector3{0.8f, 0.8f, 1}).AddKey(1.2f, Vector3{1, 1, 1}).SetInterpolation(Interpolation::Smooth);
+            .AddKey(0, Vector3{0.8f, 0.8f, 1})
+            .AddKey(1.2f, Vector3{1, 1, 1})
+            .SetInterpolation(Interpolation::Smooth);
         intro.AddTrack(TrackProperty::Float, "Subtitle", AnimatedProperties::Alpha)
-            .AddKey(0, 0.0f).AddKey(0.9f, 0.0f).AddKey(1.5f, 1.0f).AddKey(t - 0.5f, 1.0f).AddKey(t, 0.0f);
+            .AddKey(0, 0.0f)
+            .AddKey(0.9f, 0.0f)
+            .AddKey(1.5f, 1.0f)
+            .AddKey(t - 0.5f, 1.0f)
+            .AddKey(t, 0.0f);
         intro.AddEvent(t, "LoadNewScene");
         c->AddState("Idle");
         c->AddState("Intro", std::move(intro));
@@ -68,8 +79,8 @@ GameObject* IntroPopup::BuildIntro() {
     GameObject* intro = CreateUiObject("IntroPopup", &canvasObject->transform());
     RectTransform::Of(*intro).SetStretch();
     const Color parchment(0.93f, 0.86f, 0.66f, 1);
-    for (auto [name, text, size, y] : {std::tuple{"Title", "PORTOLAN", 120, 30.0f},
-                                        std::tuple{"Subtitle", "SHIPS OF THE MIDDLE SEA", 36, -70.0f}}) {
+    for (auto [name, text, size, y] :
+         {std::tuple{"Title", "PORTOLAN", 120, 30.0f}, std::tuple{"Subtitle", "SHIPS OF THE MIDDLE SEA", 36, -70.0f}}) {
         Text* label = ScreenTemplates::AddLabel(*intro, name, {0.5f, 0.5f}, {0, y}, {1400, float(size) * 1.4f}, text,
                                                 size, parchment);
         GameObject& labelObject = label->gameObject();

@@ -4,6 +4,12 @@
 #include <limits>
 #include <optional>
 
+#include "cameras/camera_input.h"
+#include "cameras/camera_manager.h"
+#include "core/game_manager.h"
+#include "core/general_functions.h"
+#include "environment/sea_and_sky.h"
+#include "harbor/boat_visual.h"
 #include "input/acceleration_script.h"
 #include "input/arrows_input.h"
 #include "input/keyboard_input.h"
@@ -28,12 +34,6 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
-#include "cameras/camera_input.h"
-#include "cameras/camera_manager.h"
-#include "core/game_manager.h"
-#include "core/general_functions.h"
-#include "environment/sea_and_sky.h"
-#include "harbor/boat_visual.h"
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_texts.h"
@@ -53,7 +53,9 @@ BoatCategory CategoryOf(BoatName boat) {
     return row ? row->boatCategory : BoatCategory::Tanker;
 }
 
-Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
+Vector3 Flat(const Vector3& v) {
+    return Vector3(v.x, 0, v.z);
+}
 
 } // namespace
 
@@ -62,13 +64,27 @@ GameStatusTracker* LevelManager::GameStatus() {
     return gameStatus.Get();
 }
 
-IUserInput* LevelManager::GetUserInput() const { return userInput.Get(); }
-BoatEngine* LevelManager::GetBoatEngine() const { return boatEngine.Get(); }
-PortsManager* LevelManager::GetPortsManager() const { return portsManager.Get(); }
-CameraManager* LevelManager::GetCameraManager() const { return cameraManager.Get(); }
-int LevelManager::GetIntCameraNumber() const { return cameraManager ? cameraManager->GetIntCurrentCamera() : 0; }
-InGameInterface* LevelManager::GetInGameInterface() const { return inGameInterface.Get(); }
-SpeedBoostManager* LevelManager::GetSpeedBoostManager() const { return speedBoostManager.Get(); }
+IUserInput* LevelManager::GetUserInput() const {
+    return userInput.Get();
+}
+BoatEngine* LevelManager::GetBoatEngine() const {
+    return boatEngine.Get();
+}
+PortsManager* LevelManager::GetPortsManager() const {
+    return portsManager.Get();
+}
+CameraManager* LevelManager::GetCameraManager() const {
+    return cameraManager.Get();
+}
+int LevelManager::GetIntCameraNumber() const {
+    return cameraManager ? cameraManager->GetIntCurrentCamera() : 0;
+}
+InGameInterface* LevelManager::GetInGameInterface() const {
+    return inGameInterface.Get();
+}
+SpeedBoostManager* LevelManager::GetSpeedBoostManager() const {
+    return speedBoostManager.Get();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scene start
@@ -144,7 +160,8 @@ void LevelManager::LoadBoat() {
         std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort());
         Transform* start = port && portsManager ? portsManager->GetStartTransform(*port) : nullptr;
         if (!PlaceBoatAtSpot(start, false, 0))
-            Log::Error("LevelManager: no start point for port \"" + status->GetCurrentPort() + "\"; the ship starts at the origin.");
+            Log::Error("LevelManager: no start point for port \"" + status->GetCurrentPort() +
+                       "\"; the ship starts at the origin.");
     } else {
         ship->transform().SetPosition(Vector3(saved.position.x, 0, saved.position.z));
         ship->transform().SetEulerAngles(saved.rotation);
@@ -195,7 +212,8 @@ void LevelManager::LoadInterface() {
             Log::Error("LevelManager: the scene has no \"InterfaceCanvas\" node.");
             return;
         }
-        current = Resources::Instantiate("Interfaces/" + ToString(GUIInterfaceNames::InGameInterface), &canvas->transform());
+        current =
+            Resources::Instantiate("Interfaces/" + ToString(GUIInterfaceNames::InGameInterface), &canvas->transform());
         if (!current) return;
         current->SetName("InGameInterface");
         current->transform().SetAsFirstSibling();
@@ -220,12 +238,21 @@ void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float 
     SettingsProperties settings = status ? SettingsOf(*status) : SettingsProperties{};
     GenericInput* scheme = nullptr;
     switch (settings.input) {
-    case InputOptions::Keyboard: scheme = gameObject().AddComponent<KeyboardInput>(); break;
-    case InputOptions::Wheel: scheme = gameObject().AddComponent<WheelInput>(); break;
-    case InputOptions::Arrows: scheme = gameObject().AddComponent<ArrowsInput>(); break;
-    case InputOptions::Tilt: scheme = gameObject().AddComponent<TiltInput>(); break;
+    case InputOptions::Keyboard:
+        scheme = gameObject().AddComponent<KeyboardInput>();
+        break;
+    case InputOptions::Wheel:
+        scheme = gameObject().AddComponent<WheelInput>();
+        break;
+    case InputOptions::Arrows:
+        scheme = gameObject().AddComponent<ArrowsInput>();
+        break;
+    case InputOptions::Tilt:
+        scheme = gameObject().AddComponent<TiltInput>();
+        break;
     default:
-        Log::Warning("LevelManager: unknown input option " + std::to_string(int(settings.input)) + "; using the keyboard.");
+        Log::Warning("LevelManager: unknown input option " + std::to_string(int(settings.input)) +
+                     "; using the keyboard.");
         scheme = gameObject().AddComponent<KeyboardInput>();
     }
     userInput = scheme;
@@ -387,7 +414,9 @@ std::string LevelManager::ClosestPortName() const {
     return portsManager ? std::string(ToString(portsManager->GetClosestPortName())) : std::string();
 }
 
-void LevelManager::WarnShallowWater() { ShowRedMessage("ShallowWater", 100, false); }
+void LevelManager::WarnShallowWater() {
+    ShowRedMessage("ShallowWater", 100, false);
+}
 
 void LevelManager::ShowRedMessage(const std::string& textId, int priority, bool showSos) {
     InGameInterface::TriggerShowTextEvent(GeneralFunctions::ColoredText(HudTexts::Get(textId), Color(1, 0, 0, 1)),
@@ -415,8 +444,7 @@ void LevelManager::FixedUpdate() {
             inputProperties->accelerationEngineFrontPercent = 0;
             inputProperties->accelerationEngineBackPercent = 0;
         }
-        boatEngine->Move(*inputProperties, GetSpeedLevel(), isInteriorCamera, closestPortDistance_, 0,
-                         GetHourOfDay());
+        boatEngine->Move(*inputProperties, GetSpeedLevel(), isInteriorCamera, closestPortDistance_, 0, GetHourOfDay());
         PlaceWaterAtBoat();
         UpdateCameras();
     }
@@ -705,7 +733,8 @@ void LevelManager::SaveCheckpoint() {
 void LevelManager::RefreshSelectMissionSpots() {
     GameStatusTracker* status = GameStatus();
     if (!portsManager || !status) return;
-    if (std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort())) portsManager->UpdateSelectMissionSpots(*port);
+    if (std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort()))
+        portsManager->UpdateSelectMissionSpots(*port);
 }
 
 void LevelManager::RefreshParkingSpots(const std::string& portName) {
@@ -715,7 +744,8 @@ void LevelManager::RefreshParkingSpots(const std::string& portName) {
 
 void LevelManager::ShowCargo(bool val) {
     GameStatusTracker* status = GameStatus();
-    if (boatVisuals && status && CategoryOf(status->SelectedBoat()) == BoatCategory::Container) boatVisuals->ShowCargo(val);
+    if (boatVisuals && status && CategoryOf(status->SelectedBoat()) == BoatCategory::Container)
+        boatVisuals->ShowCargo(val);
 }
 
 void LevelManager::ChangeCamera() {
@@ -852,7 +882,9 @@ void LevelManager::IsRaining(bool val) {
     // The weather and the ambient sea sound follow here.
 }
 
-void LevelManager::PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
+void LevelManager::PrecipitaionLevel(PrecipitationLevel level) {
+    precipitationLevel_ = level;
+}
 
 void LevelManager::ShakeCamera() {
     if (cameraManager) cameraManager->StartCameraShake();
@@ -866,22 +898,40 @@ void LevelManager::ChangeCountryAudioClip(int) {
     // The ship sounds switch to the country's harbour ambience here.
 }
 
-void LevelManager::ShowEngineWarning(const std::string& textId) { ShowRedMessage(textId, 1000, true); }
+void LevelManager::ShowEngineWarning(const std::string& textId) {
+    ShowRedMessage(textId, 1000, true);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-Vector3 LevelManager::GetBoatPosition() const { return boatEngine ? boatEngine->transform().position() : Vector3{}; }
-Vector3 LevelManager::GetBoatVelocity() const { return boatEngine ? boatEngine->Velocity() : Vector3{}; }
-float LevelManager::GetBoatSpeed() const { return GetBoatVelocity().Magnitude(); }
-Vector3 LevelManager::GetBoatForward() const { return boatEngine ? boatEngine->transform().forward() : Vector3::Forward(); }
-Transform* LevelManager::GetBoatTransform() const { return boatEngine ? &boatEngine->transform() : nullptr; }
-Vector3 LevelManager::GetMapPosition() const { return mapTerrain ? mapTerrain->transform().position() : Vector3{}; }
-Transform* LevelManager::GetMapTransform() const { return mapTerrain ? &mapTerrain->transform() : nullptr; }
+Vector3 LevelManager::GetBoatPosition() const {
+    return boatEngine ? boatEngine->transform().position() : Vector3{};
+}
+Vector3 LevelManager::GetBoatVelocity() const {
+    return boatEngine ? boatEngine->Velocity() : Vector3{};
+}
+float LevelManager::GetBoatSpeed() const {
+    return GetBoatVelocity().Magnitude();
+}
+Vector3 LevelManager::GetBoatForward() const {
+    return boatEngine ? boatEngine->transform().forward() : Vector3::Forward();
+}
+Transform* LevelManager::GetBoatTransform() const {
+    return boatEngine ? &boatEngine->transform() : nullptr;
+}
+Vector3 LevelManager::GetMapPosition() const {
+    return mapTerrain ? mapTerrain->transform().position() : Vector3{};
+}
+Transform* LevelManager::GetMapTransform() const {
+    return mapTerrain ? &mapTerrain->transform() : nullptr;
+}
 const std::vector<ReferencePoint>* LevelManager::GetPortsList() const {
     return portsManager ? &portsManager->GetAllPorts() : nullptr;
 }
-const PortProperties* LevelManager::GetPortList() const { return portsManager ? &portsManager->GetPortsList() : nullptr; }
+const PortProperties* LevelManager::GetPortList() const {
+    return portsManager ? &portsManager->GetPortsList() : nullptr;
+}
 Transform* LevelManager::GetParkingTransform(const std::string& portName) const {
     std::optional<AllPorts> port = ParseAllPorts(portName);
     return port && portsManager ? portsManager->GetParkingTransform(*port) : nullptr;
@@ -890,8 +940,12 @@ float LevelManager::GetDistanceFromStorm() const {
     // The weather answers this once the scene has one.
     return std::numeric_limits<float>::infinity();
 }
-float LevelManager::GetBoatWidth() const { return boatEngine ? boatEngine->GetBoatDimmensionMare() : 0.0f; }
-float LevelManager::GetBoatHeight() const { return boatEngine ? boatEngine->GetBoatDimmensionMica() : 0.0f; }
+float LevelManager::GetBoatWidth() const {
+    return boatEngine ? boatEngine->GetBoatDimmensionMare() : 0.0f;
+}
+float LevelManager::GetBoatHeight() const {
+    return boatEngine ? boatEngine->GetBoatDimmensionMica() : 0.0f;
+}
 float LevelManager::GetSpeedLevel() const {
     return speedBoostManager ? std::max(1.0f, speedBoostManager->GetSpeedLevel()) : 1.0f;
 }

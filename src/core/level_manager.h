@@ -5,7 +5,6 @@
 
 #include "core/parking_result.h"
 #include "core/precipitation_level.h"
-#include "ui/screen_names.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
 #include "platform/core/component.h"
@@ -13,6 +12,7 @@
 #include "platform/math/vector.h"
 #include "ship/boat_characteristic_types.h"
 #include "state/state_enums.h"
+#include "ui/screen_names.h"
 
 namespace portolan {
 

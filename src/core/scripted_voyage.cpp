@@ -31,13 +31,21 @@ struct KeyName {
     KeyCode key;
 };
 constexpr KeyName kKeys[] = {
-    {"LeftArrow", KeyCode::LeftArrow},   {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
-    {"DownArrow", KeyCode::DownArrow},   {"LeftShift", KeyCode::LeftShift},   {"RightShift", KeyCode::RightShift},
-    {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl}, {"Space", KeyCode::Space},
-    {"Escape", KeyCode::Escape},         {"Return", KeyCode::Return},
+    {"LeftArrow", KeyCode::LeftArrow},
+    {"RightArrow", KeyCode::RightArrow},
+    {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow},
+    {"LeftShift", KeyCode::LeftShift},
+    {"RightShift", KeyCode::RightShift},
+    {"LeftControl", KeyCode::LeftControl},
+    {"RightControl", KeyCode::RightControl},
+    {"Space", KeyCode::Space},
+    {"Escape", KeyCode::Escape},
+    {"Return", KeyCode::Return},
 };
 
-const std::vector<std::string> kActions = {"key", "stop", "pause", "resume", "save", "restart", "report", "expect", "end"};
+const std::vector<std::string> kActions = {"key",     "stop",   "pause",  "resume", "save",
+                                           "restart", "report", "expect", "end"};
 
 /// The sailing scene of one run, built from the save files like a fresh start of the game.
 struct Run {
@@ -116,7 +124,8 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
             fail("unknown action '" + step.action + "'");
             continue;
         }
-        for (std::string word; words >> word;) step.args.push_back(word);
+        for (std::string word; words >> word;)
+            step.args.push_back(word);
         if (step.action == "key" &&
             (step.args.size() != 2 || !ParseKey(step.args[0]) || (step.args[1] != "down" && step.args[1] != "up"))) {
             fail("key needs a key name and down or up");
@@ -198,7 +207,8 @@ int ScriptedVoyage::Run(double reportEvery) {
                 haveCheckpoint = !run->status->saveGameRequested;
                 PrintStatus(t, *run, haveCheckpoint ? "saved" : "save-failed");
             } else if (s.action == "restart") {
-                for (KeyCode key : held) keys.Next().ReleaseKey(key);
+                for (KeyCode key : held)
+                    keys.Next().ReleaseKey(key);
                 held.clear();
                 Engine::RunFrame(kFrame);
                 run = StartRun();
@@ -252,7 +262,8 @@ int ScriptedVoyage::Run(double reportEvery) {
 int RunScriptedVoyage(const std::string& scriptPath) {
     ScriptedVoyage voyage;
     if (!voyage.Load(scriptPath)) {
-        for (const std::string& e : voyage.errors()) std::fprintf(stderr, "portolan: %s\n", e.c_str());
+        for (const std::string& e : voyage.errors())
+            std::fprintf(stderr, "portolan: %s\n", e.c_str());
         return 2;
     }
     return voyage.Run();

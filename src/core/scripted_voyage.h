@@ -10,7 +10,7 @@ namespace portolan {
 
 /// One timed action of a voyage script.
 struct VoyageStep {
-    double time = 0;  ///< seconds since the voyage started
+    double time = 0; ///< seconds since the voyage started
     std::string action;
     std::vector<std::string> args;
     int line = 0;

@@ -14,8 +14,7 @@ namespace portolan {
 
 /// Base of a scene component of which at most one instance is wanted. `Instance` finds it
 /// lazily in the loaded scenes; a second one destroys its own object as soon as it is created.
-template <class T>
-class Singleton : public Component {
+template <class T> class Singleton : public Component {
 public:
     /// The cached instance, searched again when empty or destroyed. Logs a warning and returns
     /// nullptr when the loaded scenes hold none.

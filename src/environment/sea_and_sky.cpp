@@ -9,7 +9,9 @@
 
 namespace portolan {
 
-bool IsNightHour(float hour) { return hour > 20.5f || hour < 5.5f; }
+bool IsNightHour(float hour) {
+    return hour > 20.5f || hour < 5.5f;
+}
 
 Light* ApplySkyAndSun(float hour) {
     const bool night = IsNightHour(hour);

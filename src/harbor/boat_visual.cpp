@@ -22,7 +22,9 @@ namespace portolan {
 
 namespace {
 
-int MaxOf(const Ref<ParticleSystem>& system) { return system ? system->main.maxParticles : 0; }
+int MaxOf(const Ref<ParticleSystem>& system) {
+    return system ? system->main.maxParticles : 0;
+}
 
 void SetMax(const Ref<ParticleSystem>& system, int value) {
     if (system) system->main.maxParticles = value < 0 ? 0 : value;
@@ -32,7 +34,9 @@ void SetActive(const Ref<ParticleSystem>& system, bool active) {
     if (system) system->gameObject().SetActive(active);
 }
 
-Color ToColor(const CustomColor& c) { return Color(c.r, c.g, c.b, c.a); }
+Color ToColor(const CustomColor& c) {
+    return Color(c.r, c.g, c.b, c.a);
+}
 
 } // namespace
 
@@ -56,13 +60,15 @@ void BoatVisual::InitalizeBoat(const std::optional<UpgradeVisual>& upgradeVisual
     // The authored maxima are read once: a second set-up must not remember the zeros set below.
     if (!maximaRemembered_) {
         maxSmokeParticle.clear();
-        for (auto& smoke : smokeParticleSystem) maxSmokeParticle.push_back(MaxOf(smoke));
+        for (auto& smoke : smokeParticleSystem)
+            maxSmokeParticle.push_back(MaxOf(smoke));
         maxTrailMainParticle = MaxOf(trailMainParticleSystem);
         maxTrailParticle = MaxOf(trailParticleSystem);
         maxSmokeDamageParticle = MaxOf(smokeDamageParticleSystem);
         maximaRemembered_ = true;
     }
-    for (auto& smoke : smokeParticleSystem) SetMax(smoke, 0);
+    for (auto& smoke : smokeParticleSystem)
+        SetMax(smoke, 0);
     transform().SetLocalPosition(Vector3::Zero());
     SetMax(trailMainParticleSystem, 0);
     SetMax(trailParticleSystem, 0);
@@ -78,7 +84,8 @@ void BoatVisual::PrepareBoatForHarbor(QualityLevel quality) {
     qualityLevel_ = quality;
     if (anchorCamera) anchorCamera->SetEnabled(false);
     ShowSplash(false);
-    for (auto& smoke : smokeParticleSystem) SetActive(smoke, false);
+    for (auto& smoke : smokeParticleSystem)
+        SetActive(smoke, false);
     SetActive(smokeDamageParticleSystem, false);
     ShowCargo(false);
     ActivateLights(false);
@@ -105,15 +112,16 @@ void BoatVisual::UpdateVisualUpgrades(const UpgradeVisual& look) {
     if (bodyColor) {
         auto& materials = bodyColor->materials();
         if (look.bodyColor.size() > materials.size())
-            Log::Warning("BoatVisual: the saved look has " + std::to_string(look.bodyColor.size()) +
-                         " colours for " + std::to_string(materials.size()) + " body materials; the rest are ignored.");
+            Log::Warning("BoatVisual: the saved look has " + std::to_string(look.bodyColor.size()) + " colours for " +
+                         std::to_string(materials.size()) + " body materials; the rest are ignored.");
         for (size_t i = 0; i < look.bodyColor.size() && i < materials.size(); ++i) {
             materials[i]->SetColor(ToColor(look.bodyColor[i]));
             ColorPlaneSmallComponents(*materials[i]);
         }
     }
     ShowFlag(look.currentFlag);
-    for (const TextBodyProperties& entry : look.textBody) ShowLettering(entry);
+    for (const TextBodyProperties& entry : look.textBody)
+        ShowLettering(entry);
 }
 
 void BoatVisual::ColorPlaneSmallComponents(const Material& material) {
@@ -122,7 +130,8 @@ void BoatVisual::ColorPlaneSmallComponents(const Material& material) {
         if (tag.empty() || material.name().find(tag) == std::string::npos) continue;
         for (const Ref<Renderable>& part : group.components)
             if (part)
-                for (auto& m : part->materials()) m->SetColor(material.color());
+                for (auto& m : part->materials())
+                    m->SetColor(material.color());
         return; // the first matching group only
     }
 }
@@ -152,7 +161,8 @@ void BoatVisual::ShowLettering(const TextBodyProperties& entry) {
 // ---- every physics step ---------------------------------------------------------------------
 
 void BoatVisual::UpdateVisual(float rpm, float damage, bool updateAnchor, float boatSteering, bool isInteriorCamera,
-                              bool lightsOn, bool boatInCollision, float speed, float distance, float rain, float hour) {
+                              bool lightsOn, bool boatInCollision, float speed, float distance, float rain,
+                              float hour) {
     if (!updateAnchor) Buoyancy();
     rainVolume = rain;
     if (BoatVisualSounds* sounds = Sounds()) sounds->UpdateSounds(std::fabs(rpm), isInteriorCamera, distance, rain);
@@ -160,8 +170,10 @@ void BoatVisual::UpdateVisual(float rpm, float damage, bool updateAnchor, float 
     // Particle maxima: the systems live all voyage; only their ceilings move.
     const DamageManager* damageManager = DamageManager::Instance();
     const float maxLife = damageManager ? damageManager->MaxLife() : 100.0f;
-    if (damage >= maxLife) SetMax(smokeDamageParticleSystem, 0);
-    else SetMax(smokeDamageParticleSystem, int(float(maxSmokeDamageParticle) * (1.0f - damage / maxLife)));
+    if (damage >= maxLife)
+        SetMax(smokeDamageParticleSystem, 0);
+    else
+        SetMax(smokeDamageParticleSystem, int(float(maxSmokeDamageParticle) * (1.0f - damage / maxLife)));
     if (rpm != 0) {
         const float r = std::fabs(rpm) / maxRpm;
         for (size_t i = 0; i < smokeParticleSystem.size(); ++i)
@@ -169,7 +181,8 @@ void BoatVisual::UpdateVisual(float rpm, float damage, bool updateAnchor, float 
         SetMax(trailMainParticleSystem, int(float(maxTrailMainParticle) * r));
         SetMax(trailParticleSystem, int(float(maxTrailParticle) * r));
     } else {
-        for (auto& smoke : smokeParticleSystem) SetMax(smoke, 0);
+        for (auto& smoke : smokeParticleSystem)
+            SetMax(smoke, 0);
         SetMax(trailMainParticleSystem, 0);
         SetMax(trailParticleSystem, 0);
     }
@@ -225,12 +238,16 @@ void BoatVisual::SetInteriorLights(float hour) {
     const float emission = interiorMaterials.front()->material().GetFloat("_Emission");
     const bool night = hour > 20 || hour < 7;
     float target;
-    if (night && emission == glowMinIntensity) target = glowMaxIntensity;
-    else if (!night && emission == glowMaxIntensity) target = glowMinIntensity;
-    else return;
+    if (night && emission == glowMinIntensity)
+        target = glowMaxIntensity;
+    else if (!night && emission == glowMaxIntensity)
+        target = glowMinIntensity;
+    else
+        return;
     for (const Ref<Renderable>& window : interiorMaterials)
         if (window)
-            for (auto& m : window->materials()) m->SetFloat("_Emission", target);
+            for (auto& m : window->materials())
+                m->SetFloat("_Emission", target);
 }
 
 void BoatVisual::Buoyancy() {
@@ -256,7 +273,8 @@ void BoatVisual::SetAnchorTrigger(AnchorPhase phase) {
     }
     SetActive(trailMainParticleSystem, !dropping);
     SetActive(trailParticleSystem, !dropping);
-    for (auto& spray : sideParticles) SetActive(spray, !dropping);
+    for (auto& spray : sideParticles)
+        SetActive(spray, !dropping);
 }
 
 void BoatVisual::OnAnchorSplash() {

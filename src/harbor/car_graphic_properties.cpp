@@ -8,7 +8,8 @@ void CarGraphicProperties::Awake() {
     for (Ref<GameObject>* lamp : {&brakeLights, &reverseLights, &leftLight, &rightLight})
         if (*lamp) (*lamp)->SetActive(false);
     if (peopleHolder)
-        for (Transform* child : peopleHolder->children()) child->gameObject().SetActive(false);
+        for (Transform* child : peopleHolder->children())
+            child->gameObject().SetActive(false);
 }
 
 } // namespace portolan

@@ -16,22 +16,25 @@ namespace portolan {
 namespace {
 
 constexpr std::array<std::string_view, 30> kFlagNames = {
-    "Tolvek",   "Austria",   "Belgium",  "Bulgaria", "Czech",         "Denmark", "Finland", "Germany",
-    "Greece",   "Hungary",   "Iceland",  "Ireland",  "Lithuania",     "Norway",  "Poland",  "Romania",
-    "Serbia",   "Slovakia",  "Slovenia", "Spain",    "Ukraine",       "UnitedKingdom", "ACMilan", "Arsenal",
-    "Barcelona", "Chelsea",  "Inter",    "Juventus", "Lyon",          "Manchester",
+    "Tolvek",    "Austria",  "Belgium",  "Bulgaria", "Czech",     "Denmark",       "Finland", "Germany",
+    "Greece",    "Hungary",  "Iceland",  "Ireland",  "Lithuania", "Norway",        "Poland",  "Romania",
+    "Serbia",    "Slovakia", "Slovenia", "Spain",    "Ukraine",   "UnitedKingdom", "ACMilan", "Arsenal",
+    "Barcelona", "Chelsea",  "Inter",    "Juventus", "Lyon",      "Manchester",
 };
 
 // A flag is a colour for every point (u, v) of the cloth: u from the hoist (0) to the fly (1),
 // v from the top (0) to the bottom (1).
 using Design = std::function<Color(float u, float v)>;
 
-Color Hex(uint32_t rgb) { return Color::FromBytes(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)); }
+Color Hex(uint32_t rgb) {
+    return Color::FromBytes(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+}
 
 Design Horizontal(std::vector<Color> bands, std::vector<float> weights = {}) {
     if (weights.empty()) weights.assign(bands.size(), 1.0f);
     float total = 0;
-    for (float w : weights) total += w;
+    for (float w : weights)
+        total += w;
     return [=](float, float v) {
         float edge = 0;
         for (size_t i = 0; i < bands.size(); ++i) {
@@ -53,8 +56,8 @@ Design Vertical(std::vector<Color> bands) {
 Design Nordic(Color field, Color cross, float crossWidth, Color border = Color::Clear(), float borderWidth = 0) {
     return [=](float u, float v) {
         const float aspect = 1.5f;
-        float x = u * aspect, y = v;          // in units of the height
-        float cx = 0.56f, cy = 0.5f;          // centre of the cross
+        float x = u * aspect, y = v; // in units of the height
+        float cx = 0.56f, cy = 0.5f; // centre of the cross
         float dx = std::fabs(x - cx), dy = std::fabs(y - cy);
         float inner = crossWidth * 0.5f, outer = inner + borderWidth;
         if (dx < inner || dy < inner) return cross;
@@ -78,26 +81,30 @@ Design WithShield(Design base, float cu, float cv, float halfW, float halfH, Col
         bool drawn = false;
         if (kind == Mark::Mountain) {
             // Three white peaks over two wavy lines of water.
-            float peak = 0.55f - 1.6f * std::min({std::fabs(x), std::fabs(x - 0.45f) + 0.25f, std::fabs(x + 0.45f) + 0.25f});
-            bool water = std::fabs(y - 0.45f - 0.05f * std::sin(x * 12)) < 0.06f || std::fabs(y - 0.65f - 0.05f * std::sin(x * 12)) < 0.06f;
+            float peak =
+                0.55f - 1.6f * std::min({std::fabs(x), std::fabs(x - 0.45f) + 0.25f, std::fabs(x + 0.45f) + 0.25f});
+            bool water = std::fabs(y - 0.45f - 0.05f * std::sin(x * 12)) < 0.06f ||
+                         std::fabs(y - 0.65f - 0.05f * std::sin(x * 12)) < 0.06f;
             drawn = (y > -peak && y < 0.35f) || water;
         } else {
             bool upright = std::fabs(x) < 0.14f && y > -0.7f && y < 0.6f;
-            bool bars = kind == Mark::DoubleCross
-                            ? (std::fabs(y + 0.35f) < 0.1f && std::fabs(x) < 0.45f) || (std::fabs(y + 0.02f) < 0.1f && std::fabs(x) < 0.6f)
-                            : std::fabs(y + 0.15f) < 0.13f && std::fabs(x) < 0.6f;
+            bool bars = kind == Mark::DoubleCross ? (std::fabs(y + 0.35f) < 0.1f && std::fabs(x) < 0.45f) ||
+                                                        (std::fabs(y + 0.02f) < 0.1f && std::fabs(x) < 0.6f)
+                                                  : std::fabs(y + 0.15f) < 0.13f && std::fabs(x) < 0.6f;
             drawn = upright || bars;
         }
         return drawn ? mark : shield;
     };
 }
 
-float Cross2(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
+float Cross2(float ax, float ay, float bx, float by) {
+    return ax * by - ay * bx;
+}
 
 Design UnionFlag() {
     const Color blue = Hex(0x012169), red = Hex(0xC8102E), white = Color::White();
     return [=](float u, float v) {
-        const float aspect = 2.0f; // drawn on a 3:2 cloth, measured as 2:1
+        const float aspect = 2.0f;                     // drawn on a 3:2 cloth, measured as 2:1
         float x = (u - 0.5f) * aspect, y = (v - 0.5f); // x in -1 ... 1, y in -0.5 ... 0.5
         float ax = std::fabs(x), ay = std::fabs(y);
         // St George's cross, white border.
@@ -176,22 +183,38 @@ Design ClubFlag(Design field, Color disc, Color ring) {
 Design DesignOf(FlagsEnum flag) {
     const Color white = Color::White(), black = Hex(0x111111);
     switch (flag) {
-    case FlagsEnum::Tolvek: return TolvekFlag();
-    case FlagsEnum::Austria: return Horizontal({Hex(0xC8102E), white, Hex(0xC8102E)});
-    case FlagsEnum::Belgium: return Vertical({black, Hex(0xFDDA24), Hex(0xEF3340)});
-    case FlagsEnum::Bulgaria: return Horizontal({white, Hex(0x00966E), Hex(0xD62612)});
-    case FlagsEnum::Czech: return CzechFlag();
-    case FlagsEnum::Denmark: return Nordic(Hex(0xC8102E), white, 0.14f);
-    case FlagsEnum::Finland: return Nordic(white, Hex(0x002F6C), 0.28f);
-    case FlagsEnum::Germany: return Horizontal({black, Hex(0xDD0000), Hex(0xFFCE00)});
-    case FlagsEnum::Greece: return GreekFlag();
-    case FlagsEnum::Hungary: return Horizontal({Hex(0xCE2939), white, Hex(0x477050)});
-    case FlagsEnum::Iceland: return Nordic(Hex(0x02529C), Hex(0xDC1E35), 0.12f, white, 0.05f);
-    case FlagsEnum::Ireland: return Vertical({Hex(0x169B62), white, Hex(0xFF883E)});
-    case FlagsEnum::Lithuania: return Horizontal({Hex(0xFDB913), Hex(0x006A44), Hex(0xC1272D)});
-    case FlagsEnum::Norway: return Nordic(Hex(0xBA0C2F), Hex(0x00205B), 0.12f, white, 0.06f);
-    case FlagsEnum::Poland: return Horizontal({white, Hex(0xDC143C)});
-    case FlagsEnum::Romania: return Vertical({Hex(0x002B7F), Hex(0xFCD116), Hex(0xCE1126)});
+    case FlagsEnum::Tolvek:
+        return TolvekFlag();
+    case FlagsEnum::Austria:
+        return Horizontal({Hex(0xC8102E), white, Hex(0xC8102E)});
+    case FlagsEnum::Belgium:
+        return Vertical({black, Hex(0xFDDA24), Hex(0xEF3340)});
+    case FlagsEnum::Bulgaria:
+        return Horizontal({white, Hex(0x00966E), Hex(0xD62612)});
+    case FlagsEnum::Czech:
+        return CzechFlag();
+    case FlagsEnum::Denmark:
+        return Nordic(Hex(0xC8102E), white, 0.14f);
+    case FlagsEnum::Finland:
+        return Nordic(white, Hex(0x002F6C), 0.28f);
+    case FlagsEnum::Germany:
+        return Horizontal({black, Hex(0xDD0000), Hex(0xFFCE00)});
+    case FlagsEnum::Greece:
+        return GreekFlag();
+    case FlagsEnum::Hungary:
+        return Horizontal({Hex(0xCE2939), white, Hex(0x477050)});
+    case FlagsEnum::Iceland:
+        return Nordic(Hex(0x02529C), Hex(0xDC1E35), 0.12f, white, 0.05f);
+    case FlagsEnum::Ireland:
+        return Vertical({Hex(0x169B62), white, Hex(0xFF883E)});
+    case FlagsEnum::Lithuania:
+        return Horizontal({Hex(0xFDB913), Hex(0x006A44), Hex(0xC1272D)});
+    case FlagsEnum::Norway:
+        return Nordic(Hex(0xBA0C2F), Hex(0x00205B), 0.12f, white, 0.06f);
+    case FlagsEnum::Poland:
+        return Horizontal({white, Hex(0xDC143C)});
+    case FlagsEnum::Romania:
+        return Vertical({Hex(0x002B7F), Hex(0xFCD116), Hex(0xCE1126)});
     case FlagsEnum::Serbia:
         return WithShield(Horizontal({Hex(0xC6363C), Hex(0x0C4076), white}), 0.33f, 0.47f, 0.09f, 0.2f, Hex(0xC6363C),
                           Hex(0xEDB92E), white, Mark::Cross);
@@ -201,23 +224,35 @@ Design DesignOf(FlagsEnum flag) {
     case FlagsEnum::Slovenia:
         return WithShield(Horizontal({white, Hex(0x005DA4), Hex(0xED1C24)}), 0.25f, 0.36f, 0.07f, 0.16f, Hex(0x005DA4),
                           Hex(0xED1C24), white, Mark::Mountain);
-    case FlagsEnum::Spain: return Horizontal({Hex(0xAA151B), Hex(0xF1BF00), Hex(0xAA151B)}, {1, 2, 1});
-    case FlagsEnum::Ukraine: return Horizontal({Hex(0x0057B7), Hex(0xFFD700)});
-    case FlagsEnum::UnitedKingdom: return UnionFlag();
-    case FlagsEnum::ACMilan: return ClubFlag(Stripes(Hex(0xD0021B), black, 7), white, black);
-    case FlagsEnum::Arsenal: return ClubFlag(Horizontal({Hex(0xEF0107), white, Hex(0xEF0107)}, {2, 1, 2}), Hex(0xEF0107), Hex(0x9C824A));
-    case FlagsEnum::Barcelona: return ClubFlag(Stripes(Hex(0x004D98), Hex(0xA50044), 7), Hex(0xEDBB00), white);
-    case FlagsEnum::Chelsea: return ClubFlag(Horizontal({Hex(0x034694), white, Hex(0x034694)}, {3, 1, 3}), white, Hex(0xDBA111));
-    case FlagsEnum::Inter: return ClubFlag(Stripes(Hex(0x0068A8), black, 7), white, Hex(0xB8A36C));
-    case FlagsEnum::Juventus: return ClubFlag(Stripes(black, white, 6), Hex(0xC9A227), black);
+    case FlagsEnum::Spain:
+        return Horizontal({Hex(0xAA151B), Hex(0xF1BF00), Hex(0xAA151B)}, {1, 2, 1});
+    case FlagsEnum::Ukraine:
+        return Horizontal({Hex(0x0057B7), Hex(0xFFD700)});
+    case FlagsEnum::UnitedKingdom:
+        return UnionFlag();
+    case FlagsEnum::ACMilan:
+        return ClubFlag(Stripes(Hex(0xD0021B), black, 7), white, black);
+    case FlagsEnum::Arsenal:
+        return ClubFlag(Horizontal({Hex(0xEF0107), white, Hex(0xEF0107)}, {2, 1, 2}), Hex(0xEF0107), Hex(0x9C824A));
+    case FlagsEnum::Barcelona:
+        return ClubFlag(Stripes(Hex(0x004D98), Hex(0xA50044), 7), Hex(0xEDBB00), white);
+    case FlagsEnum::Chelsea:
+        return ClubFlag(Horizontal({Hex(0x034694), white, Hex(0x034694)}, {3, 1, 3}), white, Hex(0xDBA111));
+    case FlagsEnum::Inter:
+        return ClubFlag(Stripes(Hex(0x0068A8), black, 7), white, Hex(0xB8A36C));
+    case FlagsEnum::Juventus:
+        return ClubFlag(Stripes(black, white, 6), Hex(0xC9A227), black);
     case FlagsEnum::Lyon:
-        return ClubFlag([=](float u, float v) {
-            float d = v - u * 0.66f;
-            if (std::fabs(d - 0.1f) < 0.07f) return Hex(0xDA0812);
-            if (std::fabs(d + 0.08f) < 0.07f) return Hex(0x14387F);
-            return white;
-        }, Hex(0x14387F), Hex(0xDA0812));
-    case FlagsEnum::Manchester: return ClubFlag(Horizontal({Hex(0xDA291C), black, Hex(0xDA291C)}, {3, 1, 3}), Hex(0xFBE122), black);
+        return ClubFlag(
+            [=](float u, float v) {
+                float d = v - u * 0.66f;
+                if (std::fabs(d - 0.1f) < 0.07f) return Hex(0xDA0812);
+                if (std::fabs(d + 0.08f) < 0.07f) return Hex(0x14387F);
+                return white;
+            },
+            Hex(0x14387F), Hex(0xDA0812));
+    case FlagsEnum::Manchester:
+        return ClubFlag(Horizontal({Hex(0xDA291C), black, Hex(0xDA291C)}, {3, 1, 3}), Hex(0xFBE122), black);
     }
     return TolvekFlag();
 }
@@ -254,7 +289,8 @@ std::shared_ptr<Texture> Draw(FlagsEnum flag) {
 const std::map<std::string, std::shared_ptr<Texture>>& Registry() {
     static const std::map<std::string, std::shared_ptr<Texture>> registry = [] {
         std::map<std::string, std::shared_ptr<Texture>> r;
-        for (int i = 0; i < EnumValueCount(FlagsEnum{}); ++i) r[FlagTextures::PathOf(FlagsEnum(i))] = Draw(FlagsEnum(i));
+        for (int i = 0; i < EnumValueCount(FlagsEnum{}); ++i)
+            r[FlagTextures::PathOf(FlagsEnum(i))] = Draw(FlagsEnum(i));
         return r;
     }();
     return registry;
@@ -276,9 +312,13 @@ bool ParseFlagsEnum(std::string_view name, FlagsEnum& out) {
     return false;
 }
 
-std::string FlagTextures::PathOf(FlagsEnum flag) { return std::string(kPathPrefix) + std::string(ToString(flag)); }
+std::string FlagTextures::PathOf(FlagsEnum flag) {
+    return std::string(kPathPrefix) + std::string(ToString(flag));
+}
 
-bool FlagTextures::Has(const std::string& path) { return Registry().count(path) > 0; }
+bool FlagTextures::Has(const std::string& path) {
+    return Registry().count(path) > 0;
+}
 
 std::shared_ptr<Texture> FlagTextures::Load(const std::string& path) {
     auto it = Registry().find(path);
@@ -287,6 +327,8 @@ std::shared_ptr<Texture> FlagTextures::Load(const std::string& path) {
     return Registry().at(PathOf(FlagsEnum::Tolvek));
 }
 
-std::shared_ptr<Texture> FlagTextures::Get(FlagsEnum flag) { return Load(PathOf(flag)); }
+std::shared_ptr<Texture> FlagTextures::Get(FlagsEnum flag) {
+    return Load(PathOf(flag));
+}
 
 } // namespace portolan

@@ -127,12 +127,18 @@ struct Lamp {
 // Three crossed quads: a glow that reads from every side without turning to the camera.
 void Halo(MeshBuilder& b, const Vector3& c, float size, const Color& color) {
     float h = size * 0.5f;
-    b.Quad(0, c + Vector3(-h, -h, 0), c + Vector3(-h, h, 0), c + Vector3(h, h, 0), c + Vector3(h, -h, 0), color, Vector3::Forward());
-    b.Quad(0, c + Vector3(-h, -h, 0), c + Vector3(-h, h, 0), c + Vector3(h, h, 0), c + Vector3(h, -h, 0), color, Vector3::Back());
-    b.Quad(0, c + Vector3(0, -h, -h), c + Vector3(0, h, -h), c + Vector3(0, h, h), c + Vector3(0, -h, h), color, Vector3::Right());
-    b.Quad(0, c + Vector3(0, -h, -h), c + Vector3(0, h, -h), c + Vector3(0, h, h), c + Vector3(0, -h, h), color, Vector3::Left());
-    b.Quad(0, c + Vector3(-h, 0, -h), c + Vector3(-h, 0, h), c + Vector3(h, 0, h), c + Vector3(h, 0, -h), color, Vector3::Up());
-    b.Quad(0, c + Vector3(-h, 0, -h), c + Vector3(-h, 0, h), c + Vector3(h, 0, h), c + Vector3(h, 0, -h), color, Vector3::Down());
+    b.Quad(0, c + Vector3(-h, -h, 0), c + Vector3(-h, h, 0), c + Vector3(h, h, 0), c + Vector3(h, -h, 0), color,
+           Vector3::Forward());
+    b.Quad(0, c + Vector3(-h, -h, 0), c + Vector3(-h, h, 0), c + Vector3(h, h, 0), c + Vector3(h, -h, 0), color,
+           Vector3::Back());
+    b.Quad(0, c + Vector3(0, -h, -h), c + Vector3(0, h, -h), c + Vector3(0, h, h), c + Vector3(0, -h, h), color,
+           Vector3::Right());
+    b.Quad(0, c + Vector3(0, -h, -h), c + Vector3(0, h, -h), c + Vector3(0, h, h), c + Vector3(0, -h, h), color,
+           Vector3::Left());
+    b.Quad(0, c + Vector3(-h, 0, -h), c + Vector3(-h, 0, h), c + Vector3(h, 0, h), c + Vector3(h, 0, -h), color,
+           Vector3::Up());
+    b.Quad(0, c + Vector3(-h, 0, -h), c + Vector3(-h, 0, h), c + Vector3(h, 0, h), c + Vector3(h, 0, -h), color,
+           Vector3::Down());
 }
 
 void BuildLights(BoatVisual& visual, Transform* graphic, const ShipDesign& d, const ShipLayout& layout) {
@@ -141,9 +147,9 @@ void BuildLights(BoatVisual& visual, Transform* graphic, const ShipDesign& d, co
     const float sternY = DeckHeightAt(d, 0) + 3;
     std::vector<Lamp> lamps = {
         {layout.mastTop, Color(1, 0.97f, 0.85f)},
-        {Vector3(-B * 0.5f - 0.6f, wingY, wingZ), Color(1, 0.1f, 0.08f)},  // port, red
-        {Vector3(B * 0.5f + 0.6f, wingY, wingZ), Color(0.1f, 1, 0.3f)},    // starboard, green
-        {Vector3(0, sternY, -L * 0.5f + 0.5f), Color(1, 0.97f, 0.85f)},    // stern
+        {Vector3(-B * 0.5f - 0.6f, wingY, wingZ), Color(1, 0.1f, 0.08f)},                           // port, red
+        {Vector3(B * 0.5f + 0.6f, wingY, wingZ), Color(0.1f, 1, 0.3f)},                             // starboard, green
+        {Vector3(0, sternY, -L * 0.5f + 0.5f), Color(1, 0.97f, 0.85f)},                             // stern
         {Vector3(0, DeckHeightAt(d, 0.96f) + 9, L * 0.5f - L * 0.06f - 4), Color(1, 0.97f, 0.85f)}, // foremast
     };
     MeshBuilder bulbs, low, high;
@@ -203,7 +209,8 @@ void BuildAnchor(BoatVisual& visual, Transform* graphic, const ShipDesign& d) {
         const char* mid2;
         float sign;
     };
-    const Side sides[2] = {{"AnchorLeft", "ChainLeft1", "ChainLeft2", -1}, {"AnchorRight", "ChainRight1", "ChainRight2", 1}};
+    const Side sides[2] = {{"AnchorLeft", "ChainLeft1", "ChainLeft2", -1},
+                           {"AnchorRight", "ChainRight1", "ChainRight2", 1}};
     AnimationClip drop("Drop"), lift("Lift");
     const float fallStart = 0.4f, fallEnd = 2.2f, liftEnd = 3.5f;
     const float bottomY = -6.0f;
@@ -220,12 +227,25 @@ void BuildAnchor(BoatVisual& visual, Transform* graphic, const ShipDesign& d) {
         auto sag = [&](float f, const Vector3& end) {
             return Vector3::LerpUnclamped(hawse, end, f) + Vector3(s.sign * 0.8f, -1.5f * f * (1 - f) * 4, 0);
         };
-        drop.AddTrack(TrackProperty::LocalPosition, s.anchorName).AddKey(0, stowed).AddKey(fallStart, stowed).AddKey(fallEnd, down);
-        drop.AddTrack(TrackProperty::LocalPosition, s.mid1).AddKey(0, sag(0.33f, stowed)).AddKey(fallStart, sag(0.33f, stowed)).AddKey(fallEnd, sag(0.33f, down));
-        drop.AddTrack(TrackProperty::LocalPosition, s.mid2).AddKey(0, sag(0.66f, stowed)).AddKey(fallStart, sag(0.66f, stowed)).AddKey(fallEnd, sag(0.66f, down));
+        drop.AddTrack(TrackProperty::LocalPosition, s.anchorName)
+            .AddKey(0, stowed)
+            .AddKey(fallStart, stowed)
+            .AddKey(fallEnd, down);
+        drop.AddTrack(TrackProperty::LocalPosition, s.mid1)
+            .AddKey(0, sag(0.33f, stowed))
+            .AddKey(fallStart, sag(0.33f, stowed))
+            .AddKey(fallEnd, sag(0.33f, down));
+        drop.AddTrack(TrackProperty::LocalPosition, s.mid2)
+            .AddKey(0, sag(0.66f, stowed))
+            .AddKey(fallStart, sag(0.66f, stowed))
+            .AddKey(fallEnd, sag(0.66f, down));
         lift.AddTrack(TrackProperty::LocalPosition, s.anchorName).AddKey(0, down).AddKey(liftEnd, stowed);
-        lift.AddTrack(TrackProperty::LocalPosition, s.mid1).AddKey(0, sag(0.33f, down)).AddKey(liftEnd, sag(0.33f, stowed));
-        lift.AddTrack(TrackProperty::LocalPosition, s.mid2).AddKey(0, sag(0.66f, down)).AddKey(liftEnd, sag(0.66f, stowed));
+        lift.AddTrack(TrackProperty::LocalPosition, s.mid1)
+            .AddKey(0, sag(0.33f, down))
+            .AddKey(liftEnd, sag(0.33f, stowed));
+        lift.AddTrack(TrackProperty::LocalPosition, s.mid2)
+            .AddKey(0, sag(0.66f, down))
+            .AddKey(liftEnd, sag(0.66f, stowed));
         // The splash comes when the anchor crosses the waterline.
         splashTime = fallStart + (fallEnd - fallStart) * (stowed.y / (stowed.y - bottomY));
         auto& points = s.sign < 0 ? visual.anchorPointsLeft : visual.anchorPointsRight;
@@ -309,8 +329,7 @@ TextMesh* Lettering(Transform* parent, const char* name, const Vector3& position
 
 // ---- camera rigs ------------------------------------------------------------------------------
 
-template <class Rig>
-void BuildRig(GameObject& root, float fov, float nearPlane, const Vector3& cameraEuler) {
+template <class Rig> void BuildRig(GameObject& root, float fov, float nearPlane, const Vector3& cameraEuler) {
     auto* rig = root.AddComponent<Rig>();
     GameObject* pivot = Node("Pivot", &root.transform());
     GameObject* camNode = Node("Camera", &pivot->transform(), Vector3::Zero(), cameraEuler);
@@ -332,7 +351,8 @@ std::string ShipCameraTemplatePath(BoatName boat, const std::string& kind) {
 CameraProperties ShipCameraProperties(BoatName boat) {
     const ShipDesign& d = ShipDesignOf(boat);
     CameraProperties p;
-    const float tall = d.category == BoatCategory::Cruise ? d.deckHeight + 2.9f * float(d.houseTiers) : d.deckHeight + 8;
+    const float tall =
+        d.category == BoatCategory::Cruise ? d.deckHeight + 2.9f * float(d.houseTiers) : d.deckHeight + 8;
     p.distanceSemiaxaMare = 20 + d.length * 0.12f;
     p.heightSemiaxaMare = tall * 0.9f + 12;
     p.distanceSemiaxaMica = 10 + d.beam * 1.5f + (d.category == BoatCategory::Cruise ? 20 : 0);
@@ -369,9 +389,15 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     ShipLayout layout;
     BuildHull(d, meshes);
     switch (d.category) {
-    case BoatCategory::Tanker: BuildTankerTop(d, meshes, layout); break;
-    case BoatCategory::Container: BuildContainerTop(d, meshes, layout); break;
-    case BoatCategory::Cruise: BuildCruiseTop(d, meshes, layout); break;
+    case BoatCategory::Tanker:
+        BuildTankerTop(d, meshes, layout);
+        break;
+    case BoatCategory::Container:
+        BuildContainerTop(d, meshes, layout);
+        break;
+    case BoatCategory::Cruise:
+        BuildCruiseTop(d, meshes, layout);
+        break;
     }
 
     // Body: five paintable materials named after their slots.
@@ -407,7 +433,8 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     glass->SetColor("_EmisColor", Color(1.0f, 0.82f, 0.5f));
     glass->SetFloat("_Emission", 0);
     glass->SetFloat("_MKGlowTexStrength", 0.3f);
-    if (MeshRenderer* windows = Part("BridgeWindows", graphic, meshes.windows, glass)) visual->interiorMaterials.push_back(windows);
+    if (MeshRenderer* windows = Part("BridgeWindows", graphic, meshes.windows, glass))
+        visual->interiorMaterials.push_back(windows);
 
     // Steering wheel in front of the console, turning about its own axis (local z).
     {
@@ -437,8 +464,10 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         const float staffZ = -L * 0.5f + 1.0f;
         staff.Cylinder(0, Vector3(0, sternDeck, staffZ), 0.1f, fw * 1.5f + 1, Color(0.9f, 0.9f, 0.9f), 5);
         Part("FlagStaff", graphic, staff, Materials().details);
-        visual->flagRenderer.push_back(Flag("FlagStern", graphic, Vector3(0, sternDeck + fw * 1.5f + 0.8f, staffZ - 0.1f), fw, fh));
-        visual->flagRenderer.push_back(Flag("FlagMast", graphic, layout.mastTop + Vector3(B * 0.15f, -1.2f, -0.3f), fw * 0.7f, fh * 0.7f));
+        visual->flagRenderer.push_back(
+            Flag("FlagStern", graphic, Vector3(0, sternDeck + fw * 1.5f + 0.8f, staffZ - 0.1f), fw, fh));
+        visual->flagRenderer.push_back(
+            Flag("FlagMast", graphic, layout.mastTop + Vector3(B * 0.15f, -1.2f, -0.3f), fw * 0.7f, fh * 0.7f));
     }
 
     // Lettering on both bows and the transom.
@@ -456,10 +485,12 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         const Color ink = lightHull ? Color(0.08f, 0.12f, 0.3f) : Color(0.95f, 0.95f, 0.92f);
         BodyTextComponents texts;
         texts.textPosition = TextPosition::Body;
-        texts.texts.push_back(Lettering(graphic, "LetteringStarboard", Vector3(w + 0.12f, y, z), -90, h, d.hullName, ink));
+        texts.texts.push_back(
+            Lettering(graphic, "LetteringStarboard", Vector3(w + 0.12f, y, z), -90, h, d.hullName, ink));
         texts.texts.push_back(Lettering(graphic, "LetteringPort", Vector3(-w - 0.12f, y, z), 90, h, d.hullName, ink));
         const float sternY = DeckHeightAt(d, 0) * 0.45f;
-        texts.texts.push_back(Lettering(graphic, "LetteringStern", Vector3(0, sternY, -L * 0.5f - 0.15f), 0, h * 0.7f, d.hullName, ink));
+        texts.texts.push_back(
+            Lettering(graphic, "LetteringStern", Vector3(0, sternY, -L * 0.5f - 0.15f), 0, h * 0.7f, d.hullName, ink));
         visual->bodyTextComponents.push_back(texts);
     }
 
@@ -484,7 +515,8 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     }
     // Main wake from the propeller, wider wake trails on both quarters.
     {
-        ParticleSystem* wake = Particles("TrailMain", &root.transform(), Vector3(0, 0.5f, -L * 0.5f - 1), Vector3(0, 180, 0));
+        ParticleSystem* wake =
+            Particles("TrailMain", &root.transform(), Vector3(0, 0.5f, -L * 0.5f - 1), Vector3(0, 180, 0));
         wake->main.startLifetime = {5, 7};
         wake->main.startSpeed = {1, 2};
         wake->main.startSize = {B * 0.12f, B * 0.18f};
@@ -509,8 +541,9 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     // Spray at bow and stern, thrown up as the hull moves through the water.
     for (int i = 0; i < 2; ++i) {
         const bool bow = i == 0;
-        ParticleSystem* spray = Particles(bow ? "BowSpray" : "SternSpray", &root.transform(),
-                                          Vector3(0, 0.6f, bow ? L * 0.5f - 1 : -L * 0.5f), Vector3(-40, bow ? 0 : 180, 0));
+        ParticleSystem* spray =
+            Particles(bow ? "BowSpray" : "SternSpray", &root.transform(),
+                      Vector3(0, 0.6f, bow ? L * 0.5f - 1 : -L * 0.5f), Vector3(-40, bow ? 0 : 180, 0));
         spray->main.startLifetime = {0.6f, 1.0f};
         spray->main.startSpeed = {4, 7};
         spray->main.startSize = {B * 0.035f + 0.3f, B * 0.07f + 0.4f};
@@ -525,7 +558,8 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     }
     // Damage smoke from the deck amidships; sparks where the hull scrapes.
     {
-        ParticleSystem* smoke = Particles("DamageSmoke", graphic, Vector3(B * 0.1f, d.deckHeight + 1, L * 0.05f), Vector3(-90, 0, 0));
+        ParticleSystem* smoke =
+            Particles("DamageSmoke", graphic, Vector3(B * 0.1f, d.deckHeight + 1, L * 0.05f), Vector3(-90, 0, 0));
         smoke->main.startLifetime = {4, 7};
         smoke->main.startSpeed = {2, 4};
         smoke->main.startSize = {2, 4};
@@ -552,11 +586,12 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
     }
 
     // Camera rigs, in the order the camera button steps through them.
-    GameObject* bridgeMount = Node("BridgeCameraMount", graphic,
-                                   Vector3(0, layout.bridgeFloor.y + 1.9f, layout.bridgeFrontZ - 3.0f));
+    GameObject* bridgeMount =
+        Node("BridgeCameraMount", graphic, Vector3(0, layout.bridgeFloor.y + 1.9f, layout.bridgeFrontZ - 3.0f));
     GameObject* deckMount = Node("DeckCameraMount", graphic, layout.deckCamera, Vector3(0, layout.deckCameraYaw, 0));
-    GameObject* fixedMount = Node("FixedCameraMount", graphic,
-                                  Vector3(B * 0.5f + 6 + L * 0.03f, layout.houseTop + 6 + L * 0.02f, -L * 0.5f - 8 - L * 0.12f));
+    GameObject* fixedMount =
+        Node("FixedCameraMount", graphic,
+             Vector3(B * 0.5f + 6 + L * 0.03f, layout.houseTop + 6 + L * 0.02f, -L * 0.5f - 8 - L * 0.12f));
     fixedMount->transform().LookAt(graphic->TransformPoint(Vector3(0, d.deckHeight, L * 0.15f)));
     visual->boatCameras = {
         {nullptr, ShipCameraTemplatePath(boat, "Exterior")},
@@ -576,7 +611,8 @@ void RegisterShipGraphicsTemplates() {
     for (int i = 0; i < EnumValueCount(BoatName{}); ++i) {
         const BoatName boat = BoatName(i);
         const std::string name(ToString(boat));
-        Resources::RegisterTemplate("Boats/Graphics/" + name, [boat](GameObject& root) { BuildShipGraphics(root, boat); });
+        Resources::RegisterTemplate("Boats/Graphics/" + name,
+                                    [boat](GameObject& root) { BuildShipGraphics(root, boat); });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Exterior"), [](GameObject& root) {
             BuildRig<ExteriorCamera>(root, 50, 0.5f, Vector3::Zero());
         });

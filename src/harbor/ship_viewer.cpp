@@ -87,7 +87,8 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
 
     // The simulated ship if its template exists, else a bare node at the waterline.
     const std::string enginePath = "Boats/Engines/" + name;
-    GameObject* ship = Resources::HasTemplate(enginePath) ? Resources::Instantiate(enginePath) : GameObject::Create(name);
+    GameObject* ship =
+        Resources::HasTemplate(enginePath) ? Resources::Instantiate(enginePath) : GameObject::Create(name);
     GameObject* graphics = Resources::Instantiate("Boats/Graphics/" + name, &ship->transform());
     auto* visual = graphics ? graphics->GetComponent<BoatVisual>() : nullptr;
     if (!visual) {
@@ -134,7 +135,8 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
                 ship->transform().SetPosition(Vector3(p.x, 0, p.z));
                 ship->transform().SetRotation(berth->rotation());
             }
-            if (auto* streamer = worldMap->GetComponent<LandTileStreamer>()) streamer->RefreshFor(ship->transform().position());
+            if (auto* streamer = worldMap->GetComponent<LandTileStreamer>())
+                streamer->RefreshFor(ship->transform().position());
             cameras->SetCameraPosition();
             cameras->SetCameraAtStart(options.cameraIndex == 0 ? 128.0f : 90.0f);
         }

@@ -45,7 +45,8 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options);
 /// Opens a window, shows the ship through rig `cameraIndex` (0 orbit, 1 bridge, 2 deck, 3 fixed,
 /// 4 drop) for `frames` frames of 1/60 s and writes the last frame to `screenshotPath` if given.
 /// Returns 0 on success, 1 when no window or picture could be made, 2 for an unknown ship.
-int RunShipViewer(const std::string& boatName, int cameraIndex, const std::string& screenshotPath, int frames, int w, int h);
+int RunShipViewer(const std::string& boatName, int cameraIndex, const std::string& screenshotPath, int frames, int w,
+                  int h);
 int RunShipViewer(const ShipViewerOptions& options);
 
 } // namespace portolan

@@ -29,7 +29,9 @@ void AccelerationScript::SetInput(float accPercent) {
         value_ = v;
 }
 
-float AccelerationScript::GetInput() const { return slider ? slider->value() : value_; }
+float AccelerationScript::GetInput() const {
+    return slider ? slider->value() : value_;
+}
 
 void AccelerationScript::EnableInput() {
     if (slider) slider->SetInteractable(true);
@@ -42,7 +44,9 @@ void AccelerationScript::DisableInput() {
     interactable_ = false;
 }
 
-bool AccelerationScript::IsInteractable() const { return slider ? slider->interactable() : interactable_; }
+bool AccelerationScript::IsInteractable() const {
+    return slider ? slider->interactable() : interactable_;
+}
 
 void AccelerationScript::OnPointerUp() {
     float v = GetInput();

@@ -14,7 +14,9 @@ float GenericInput::TowardZero(float value, float step) {
     return value > 0 ? value - step : value + step;
 }
 
-float GenericInput::Capped(float value) { return Mathf::Clamp(value, -1.0f, 1.0f); }
+float GenericInput::Capped(float value) {
+    return Mathf::Clamp(value, -1.0f, 1.0f);
+}
 
 InputProperties& GenericInput::GetUserInput() {
     if (!initialized) return inputProperties;
@@ -61,8 +63,7 @@ void GenericInput::InitializeBase(AccelerationScript* mainEngineScript, Accelera
 void GenericInput::InitializeInput(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,
                                    AccelerationScript* backEngineScript, bool lights, float /*tiltSensitivity*/,
                                    float acc, float leftSideAcc, float rightSideAcc) {
-    InitializeBase(mainEngineScript, frontEngineScript, backEngineScript, lights, acc, leftSideAcc, rightSideAcc,
-                   true);
+    InitializeBase(mainEngineScript, frontEngineScript, backEngineScript, lights, acc, leftSideAcc, rightSideAcc, true);
 }
 
 void GenericInput::Unsubscribe() {
@@ -81,7 +82,9 @@ void GenericInput::DisableInput() {
     Unsubscribe();
 }
 
-void GenericInput::OnDestroy() { Unsubscribe(); }
+void GenericInput::OnDestroy() {
+    Unsubscribe();
+}
 
 void GenericInput::SetAccelerationToIdle() {
     inputProperties.accelerationEngineMainPercent = 0;

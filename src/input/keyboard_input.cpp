@@ -12,7 +12,9 @@ void KeyboardInput::InitializeInput(AccelerationScript* mainEngineScript, Accele
                    false);
 }
 
-void KeyboardInput::DisableInput() { initialized = false; }
+void KeyboardInput::DisableInput() {
+    initialized = false;
+}
 
 InputProperties& KeyboardInput::GetUserInput() {
     if (initialized) {
@@ -29,12 +31,16 @@ InputProperties& KeyboardInput::GetUserInput() {
             turnRight = true;
             p.turn = Capped(p.turn + turnSpeed * dt);
         }
-        if (Input::GetKey(KeyCode::LeftShift)) p.accelerationEngineMainPercent = Capped(p.accelerationEngineMainPercent + step);
-        if (Input::GetKey(KeyCode::LeftControl)) p.accelerationEngineMainPercent = Capped(p.accelerationEngineMainPercent - step);
+        if (Input::GetKey(KeyCode::LeftShift))
+            p.accelerationEngineMainPercent = Capped(p.accelerationEngineMainPercent + step);
+        if (Input::GetKey(KeyCode::LeftControl))
+            p.accelerationEngineMainPercent = Capped(p.accelerationEngineMainPercent - step);
         if (Input::GetKey(KeyCode::D)) p.accelerationEngineBackPercent = Capped(p.accelerationEngineBackPercent + step);
         if (Input::GetKey(KeyCode::A)) p.accelerationEngineBackPercent = Capped(p.accelerationEngineBackPercent - step);
-        if (Input::GetKey(KeyCode::E)) p.accelerationEngineFrontPercent = Capped(p.accelerationEngineFrontPercent + step);
-        if (Input::GetKey(KeyCode::Q)) p.accelerationEngineFrontPercent = Capped(p.accelerationEngineFrontPercent - step);
+        if (Input::GetKey(KeyCode::E))
+            p.accelerationEngineFrontPercent = Capped(p.accelerationEngineFrontPercent + step);
+        if (Input::GetKey(KeyCode::Q))
+            p.accelerationEngineFrontPercent = Capped(p.accelerationEngineFrontPercent - step);
         if (!turnLeft && !turnRight) p.turn = TowardZero(p.turn, Time::FixedDeltaTime());
         if (accelerationEngineMainScript) accelerationEngineMainScript->SetInput(p.accelerationEngineMainPercent);
         if (accelerationEngineFrontScript) accelerationEngineFrontScript->SetInput(p.accelerationEngineFrontPercent);

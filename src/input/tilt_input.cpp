@@ -12,11 +12,17 @@ void TiltInput::InitializeInput(AccelerationScript* mainEngineScript, Accelerati
     tiltSensitivity = sensitivity;
 }
 
-void TiltInput::UpdateTilt(float value) { origin = value; }
+void TiltInput::UpdateTilt(float value) {
+    origin = value;
+}
 
-void TiltInput::Pressed(GameObject* button, int id) { GenericInput::Pressed(button, id); }
+void TiltInput::Pressed(GameObject* button, int id) {
+    GenericInput::Pressed(button, id);
+}
 
-void TiltInput::Released(GameObject* button, int id) { GenericInput::Released(button, id); }
+void TiltInput::Released(GameObject* button, int id) {
+    GenericInput::Released(button, id);
+}
 
 InputProperties& TiltInput::GetUserInput() {
     if (initialized && maxXTilt != 0.0f)

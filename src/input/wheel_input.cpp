@@ -16,8 +16,8 @@ void WheelInput::InitializeInput(AccelerationScript* mainEngineScript, Accelerat
                                  float leftSideAcc, float rightSideAcc) {
     wheelGraphic = GameObject::Find("SteeringWheel");
     ComputeCentre();
-    GenericInput::InitializeInput(mainEngineScript, frontEngineScript, backEngineScript, lights, tiltSensitivity,
-                                  acc, leftSideAcc, rightSideAcc);
+    GenericInput::InitializeInput(mainEngineScript, frontEngineScript, backEngineScript, lights, tiltSensitivity, acc,
+                                  leftSideAcc, rightSideAcc);
 }
 
 void WheelInput::ComputeCentre() {
@@ -57,9 +57,7 @@ void WheelInput::RotateGraphic() {
 }
 
 void WheelInput::SampleWheel(Vector2 p) {
-    auto angleOf = [this](Vector2 q) {
-        return std::atan2(centerOfWheel.y - q.y, centerOfWheel.x - q.x) * 57.29578f;
-    };
+    auto angleOf = [this](Vector2 q) { return std::atan2(centerOfWheel.y - q.y, centerOfWheel.x - q.x) * 57.29578f; };
     if (isFirstTouch) {
         oldAngle = angleOf(p);
         isFirstTouch = false;

@@ -2,13 +2,17 @@
 
 namespace portolan {
 
-const char* ToString(AnchorPhase phase) { return phase == AnchorPhase::Drop ? "Drop" : "Lift"; }
+const char* ToString(AnchorPhase phase) {
+    return phase == AnchorPhase::Drop ? "Drop" : "Lift";
+}
 
 // The animation reaches the component by method name.
 void AnchorAnimationTrigger::Awake() {
     RegisterMethod("AnchorTrigger", [this](const std::any&) { AnchorTrigger(); });
 }
 
-void AnchorAnimationTrigger::AnchorTrigger() { onAnchorSplash.Raise(); }
+void AnchorAnimationTrigger::AnchorTrigger() {
+    onAnchorSplash.Raise();
+}
 
 } // namespace portolan

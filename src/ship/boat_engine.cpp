@@ -203,8 +203,8 @@ void BoatEngine::Move(const InputProperties& input, float speedBoost, bool isInt
 void BoatEngine::BoatMovement(float speedBoost, float dt) {
     speedBoostTurn = speedBoost > 1 ? 5.0f : 1.0f;
     float target = steerInput == 0 ? 0.0f : -(steerInput * maxRudderRotationAngle);
-    backRudderRotationY = Mathf::MoveTowards(backRudderRotationY, target,
-                                             maxRudderRotationAngle / rudderAngleTime * dt * speedBoostTurn);
+    backRudderRotationY =
+        Mathf::MoveTowards(backRudderRotationY, target, maxRudderRotationAngle / rudderAngleTime * dt * speedBoostTurn);
     if (rudderBack) rudderBack->SetLocalRotation(Quaternion::Euler(0, backRudderRotationY, 0));
     if (rudderFront) rudderFront->SetLocalRotation(Quaternion::Euler(0, -backRudderRotationY, 0));
 
@@ -299,18 +299,28 @@ void BoatEngine::Teleport(const Vector3& position, const Quaternion& rotation) {
     transform().SetRotation(rotation);
 }
 
-float BoatEngine::GetBoatSpeed() const { return Velocity().Magnitude() * 3.6f; }
+float BoatEngine::GetBoatSpeed() const {
+    return Velocity().Magnitude() * 3.6f;
+}
 
-Rigidbody* BoatEngine::GetRigidbody() const { return rb.Get(); }
+Rigidbody* BoatEngine::GetRigidbody() const {
+    return rb.Get();
+}
 
-Vector3 BoatEngine::Velocity() const { return rb ? rb->velocity() : Vector3::Zero(); }
+Vector3 BoatEngine::Velocity() const {
+    return rb ? rb->velocity() : Vector3::Zero();
+}
 
 void BoatEngine::SetVelocity(const Vector3& v) {
     if (rb) rb->SetVelocity(v);
 }
 
-float BoatEngine::GetBoatFuel() const { return fuelManager ? fuelManager->Fuel() : 0.0f; }
-float BoatEngine::GetBoatLife() const { return damageManager ? damageManager->Life() : 0.0f; }
+float BoatEngine::GetBoatFuel() const {
+    return fuelManager ? fuelManager->Fuel() : 0.0f;
+}
+float BoatEngine::GetBoatLife() const {
+    return damageManager ? damageManager->Life() : 0.0f;
+}
 
 bool BoatEngine::BoatIsInCollision() const {
     return inputLimitation.frontPower == 1 && inputLimitation.backPower == 1 && inputLimitation.leftPower == 1 &&
@@ -325,8 +335,12 @@ float BoatEngine::GetBoatDimmensionMica() const {
     return rightPoint && leftPoint ? rightPoint->localPosition().x - leftPoint->localPosition().x : 0.0f;
 }
 
-float BoatEngine::GetFrontFocar() const { return frontFocar ? frontFocar->localPosition().z : 0.0f; }
-float BoatEngine::GetBackFocar() const { return backFocar ? backFocar->localPosition().z : 0.0f; }
+float BoatEngine::GetFrontFocar() const {
+    return frontFocar ? frontFocar->localPosition().z : 0.0f;
+}
+float BoatEngine::GetBackFocar() const {
+    return backFocar ? backFocar->localPosition().z : 0.0f;
+}
 
 void BoatEngine::OnCollisionEnter(const Collision& collision) {
     if (!isInitialize || !damageManager) return;
@@ -366,9 +380,13 @@ void BoatEngine::OnTriggerExit(Collider& other) {
 
 // --- The ship's visual model ---
 
-BoatVisual* BoatEngine::GetBoatVisual() const { return boatVisual.Get(); }
+BoatVisual* BoatEngine::GetBoatVisual() const {
+    return boatVisual.Get();
+}
 
-Camera* BoatEngine::GetDropAnchorCamera() const { return boatVisual ? boatVisual->anchorCamera.Get() : nullptr; }
+Camera* BoatEngine::GetDropAnchorCamera() const {
+    return boatVisual ? boatVisual->anchorCamera.Get() : nullptr;
+}
 
 void BoatEngine::InitializeVisual(const std::optional<UpgradeVisual>& upgradeVisual, QualityLevel quality) {
     if (boatVisual) boatVisual->InitalizeBoat(upgradeVisual, idleRPM, maxEngineRPM, quality);
@@ -386,10 +404,11 @@ void BoatEngine::PlaceAtSeaLevel() {
 
 void BoatEngine::UpdateVisual(bool isInteriorCamera, float distanceToClosestPort, float rainVolume, float hour) {
     if (!boatVisual) return;
-    float rpm = std::max({std::fabs(currentRPM), std::fabs(currentRpmFrontSideEngine), std::fabs(currentRpmBackSideEngine)});
+    float rpm =
+        std::max({std::fabs(currentRPM), std::fabs(currentRpmFrontSideEngine), std::fabs(currentRpmBackSideEngine)});
     float steering = maxRudderRotationAngle != 0 ? backRudderRotationY / maxRudderRotationAngle : 0.0f;
-    boatVisual->UpdateVisual(rpm, GetBoatLife(), updateAnchor, steering, isInteriorCamera, lightsOn, BoatIsInCollision(),
-                             GetBoatSpeed(), distanceToClosestPort, rainVolume, hour);
+    boatVisual->UpdateVisual(rpm, GetBoatLife(), updateAnchor, steering, isInteriorCamera, lightsOn,
+                             BoatIsInCollision(), GetBoatSpeed(), distanceToClosestPort, rainVolume, hour);
 }
 
 void BoatEngine::FireAnchorAnimation(AnchorPhase phase) {

@@ -32,7 +32,9 @@ void DamageManager::ApplyDamage(float damage) {
     life_ -= damage;
 }
 
-void DamageManager::RepairBoat(float val) { life_ = std::min(life_ + val, maxLife); }
+void DamageManager::RepairBoat(float val) {
+    life_ = std::min(life_ + val, maxLife);
+}
 
 void DamageManager::RepairSOSBoat() {
     if (life_ < lifeForSOS) life_ = lifeForSOS;

@@ -24,12 +24,14 @@ void FuelManager::Initialize(float idleRpm, float fuel) {
 }
 
 void FuelManager::ConsumeFuel(float rpm, float speedBoost) {
-    double burnt = std::fabs(double(rpm)) * consumtionPerMinuteInIdle / idleRpm_ * Time::FixedDeltaTime() / 60.0 *
-                   speedBoost;
+    double burnt =
+        std::fabs(double(rpm)) * consumtionPerMinuteInIdle / idleRpm_ * Time::FixedDeltaTime() / 60.0 * speedBoost;
     fuel_ = std::max(0.0, fuel_ - burnt);
 }
 
-void FuelManager::RefuelBoat(float val) { fuel_ = std::min(fuel_ + val, double(maxFuel)); }
+void FuelManager::RefuelBoat(float val) {
+    fuel_ = std::min(fuel_ + val, double(maxFuel));
+}
 
 void FuelManager::RefuelSOSBoat() {
     if (fuel_ < fuelForSOS) fuel_ = fuelForSOS;

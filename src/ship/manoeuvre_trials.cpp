@@ -64,7 +64,8 @@ void SettleFullAhead(Trial& t) {
     int window = int(20.0f / Time::FixedDeltaTime());
     float last = -1;
     for (int block = 0; block < 45; ++block) {
-        for (int i = 0; i < window; ++i) t.Step();
+        for (int i = 0; i < window; ++i)
+            t.Step();
         float v = t.Speed();
         if (last > 0 && std::fabs(v - last) < 0.0005f * v) break;
         last = v;
@@ -149,9 +150,11 @@ std::string FormatManoeuvreLine(const ManoeuvreResult& r) {
 
 int RunManoeuvreTrials() {
     std::vector<ManoeuvreResult> results;
-    for (int i = 0; i < 11; ++i) results.push_back(RunManoeuvres(BoatName(i)));
+    for (int i = 0; i < 11; ++i)
+        results.push_back(RunManoeuvres(BoatName(i)));
     bool allPass = true;
-    for (const ManoeuvreResult& r : results) std::printf("%s\n", FormatManoeuvreLine(r).c_str());
+    for (const ManoeuvreResult& r : results)
+        std::printf("%s\n", FormatManoeuvreLine(r).c_str());
     std::printf("\n%-17s %8s %8s %8s %10s %10s %8s %8s %8s  %s\n", "ship", "length", "top km/h", "shown", "tactical L",
                 "advance L", "stop L", "stop s", "helm s", "bounds");
     for (const ManoeuvreResult& r : results) {

@@ -9,14 +9,14 @@ namespace portolan {
 /// Results of the standard manoeuvres of one ship in open water, run in the game's own physics.
 struct ManoeuvreResult {
     BoatName boat = BoatName::Tanker_Ship_0;
-    float length = 0;          ///< metres
-    float topShownKmh = 0;     ///< settled full-ahead speed as the display shows it
-    float topSpeedKmh = 0;     ///< the catalogue's top speed
-    float tacticalL = 0;       ///< tactical diameter in ship lengths (heading change 180°)
-    float advanceL = 0;        ///< advance in ship lengths (heading change 90°)
-    float stopL = 0;           ///< crash-stop track reach in ship lengths
-    float stopSeconds = 0;     ///< time to dead in the water
-    float helmSeconds = 0;     ///< full rudder to a 10° heading change
+    float length = 0;      ///< metres
+    float topShownKmh = 0; ///< settled full-ahead speed as the display shows it
+    float topSpeedKmh = 0; ///< the catalogue's top speed
+    float tacticalL = 0;   ///< tactical diameter in ship lengths (heading change 180°)
+    float advanceL = 0;    ///< advance in ship lengths (heading change 90°)
+    float stopL = 0;       ///< crash-stop track reach in ship lengths
+    float stopSeconds = 0; ///< time to dead in the water
+    float helmSeconds = 0; ///< full rudder to a 10° heading change
 };
 
 /// Full ahead from rest until the speed settles, turning circle at full rudder from full ahead,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "harbor/ship_graphics_templates.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "ship/boat_characteristic.h"
-#include "harbor/ship_graphics_templates.h"
 #include "ship/boat_engine.h"
 
 namespace portolan {
@@ -139,7 +139,8 @@ void EnsureSailingLayers() {
     for (const char* name : {"Map", "Bot"}) {
         if (Physics::NameToLayer(name) >= 0) continue;
         int layer = 8; // the first user layer
-        while (layer < Physics::LayerCount && !Physics::LayerToName(layer).empty()) ++layer;
+        while (layer < Physics::LayerCount && !Physics::LayerToName(layer).empty())
+            ++layer;
         if (layer == Physics::LayerCount) {
             Log::Error(std::string("EnsureSailingLayers: no free physics layer for \"") + name + "\".");
             continue;

@@ -28,7 +28,9 @@ void ADManager::Awake() {
     if (!instance_) instance_ = this;
 }
 
-void ADManager::OnDestroy() { CloseScreen(); }
+void ADManager::OnDestroy() {
+    CloseScreen();
+}
 
 void ADManager::Init() {
     if (initialized_) return;
@@ -77,7 +79,8 @@ void ADManager::Finish(bool watched) {
     }
     GameObject* target = GameObject::Find(target_);
     if (!target) {
-        Log::Warning("ADManager: video \"" + tag_ + "\" watched, but there is no object \"" + target_ + "\" to reward.");
+        Log::Warning("ADManager: video \"" + tag_ + "\" watched, but there is no object \"" + target_ +
+                     "\" to reward.");
         return;
     }
     if (target->SendMessage(method_) == 0)
@@ -107,7 +110,8 @@ void ADManager::BuildScreen() {
     ScreenTemplates::AddLabel(*screen, "VideoTitle", {0.5f, 0.5f}, {0, 140}, {1400, 100}, "REWARDED VIDEO", 72, light);
     ScreenTemplates::AddLabel(*screen, "VideoTag", {0.5f, 0.5f}, {0, 60}, {1400, 60}, tag_, 34,
                               Color(0.6f, 0.7f, 0.8f, 1));
-    countdown_ = ScreenTemplates::AddLabel(*screen, "VideoCountdown", {0.5f, 0.5f}, {0, -90}, {1000, 60}, "", 34, light);
+    countdown_ =
+        ScreenTemplates::AddLabel(*screen, "VideoCountdown", {0.5f, 0.5f}, {0, -90}, {1000, 60}, "", 34, light);
 
     GameObject* track = CreateUiObject("ProgressTrack", &screen->transform());
     RectTransform::Of(*track).SetFixed({0.5f, 0.5f}, {0, -20}, {900, 28});

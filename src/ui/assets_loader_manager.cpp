@@ -32,7 +32,8 @@ void MakeNonInteractive(GameObject& screen) {
 void AssetsLoaderManager::Load(const std::string& whatToLoad, LoadingType type,
                                InterfaceLoadingType interfaceLoadingType) {
     switch (type) {
-    case LoadingType::Popup: return; // popups open through Load(popupName, parent)
+    case LoadingType::Popup:
+        return; // popups open through Load(popupName, parent)
     case LoadingType::Scene:
         if (!SceneManager::HasScene(whatToLoad)) {
             Log::Error("AssetsLoaderManager: there is no scene \"" + whatToLoad + "\"; the screen stays as it is.");
@@ -90,8 +91,10 @@ void AssetsLoaderManager::CreateInterface(const std::string& name) {
     screen->transform().SetPosition(kInterfaceSpawnPosition);
     screen->transform().SetRotation(Quaternion::Identity());
     currentInterface_ = screen;
-    if (Transform* canvas = InterfaceCanvas()) screen->transform().SetParent(canvas, false);
-    else Log::Warning("AssetsLoaderManager: no \"InterfaceCanvas\" in the scene for " + name + ".");
+    if (Transform* canvas = InterfaceCanvas())
+        screen->transform().SetParent(canvas, false);
+    else
+        Log::Warning("AssetsLoaderManager: no \"InterfaceCanvas\" in the scene for " + name + ".");
     screen->SetName(name);
     screen->transform().SetAsFirstSibling();
     MakeNonInteractive(*screen);
@@ -148,8 +151,10 @@ void AssetsLoaderManager::SceneLoaded(Scene& scene, LoadSceneMode /*mode*/) {
     // Scenes loaded additively while the new one starts up are not ours.
     if (scene.name() != sceneToLoad) return;
     SceneManager::sceneLoaded().Unsubscribe(this, &AssetsLoaderManager::SceneLoaded);
-    if (loadInterfaceInNewScene) ContinueLevelTransition();
-    else TriggerMiddleTransitionReachedEvent();
+    if (loadInterfaceInNewScene)
+        ContinueLevelTransition();
+    else
+        TriggerMiddleTransitionReachedEvent();
 }
 
 void AssetsLoaderManager::ContinueLevelTransition() {
@@ -168,8 +173,10 @@ GameObject* AssetsLoaderManager::CreatePopup(const std::string& popupName) {
     if (!Resources::HasTemplate(path)) return nullptr;
     GameObject* popup = Resources::Instantiate(path);
     if (!popup) return nullptr;
-    if (Transform* canvas = PopupCanvas()) popup->transform().SetParent(canvas, false);
-    else Log::Warning("AssetsLoaderManager: no \"PopupCanvas\" in the scene for " + popupName + ".");
+    if (Transform* canvas = PopupCanvas())
+        popup->transform().SetParent(canvas, false);
+    else
+        Log::Warning("AssetsLoaderManager: no \"PopupCanvas\" in the scene for " + popupName + ".");
     // Off-screen and still: the popup's opening animation brings it into view on its first frame.
     if (auto* animator = popup->GetComponent<Animator>()) animator->SetEnabled(false);
     popup->transform().SetLocalPosition(kPopupSpawnPosition);
@@ -264,7 +271,9 @@ void AssetsLoaderManager::DropTransitionSubscriptions() {
     SceneManager::sceneLoaded().Unsubscribe(this, &AssetsLoaderManager::SceneLoaded);
 }
 
-void AssetsLoaderManager::OnDestroy() { DropTransitionSubscriptions(); }
+void AssetsLoaderManager::OnDestroy() {
+    DropTransitionSubscriptions();
+}
 
 void AssetsLoaderManager::ResetClassState() {
     onMiddleTransitionReached.Clear();

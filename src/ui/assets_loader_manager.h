@@ -81,7 +81,6 @@ public:
     static constexpr const char* kOverlayName = "LoadingPrefab";
 
 private:
-
     void InterfaceCovered();
     void CreateInterface(const std::string& name);
     void InterfaceUncovered();

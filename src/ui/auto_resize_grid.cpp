@@ -21,7 +21,8 @@ void AutoResizeGrid::Start() {
         Log::Warning("AutoResizeGrid: \"" + gameObject().name() + "\" needs a grid layout and a rectangle.");
         return;
     }
-    if (row < 1 || col < 1) Log::Warning("AutoResizeGrid: \"" + gameObject().name() + "\" has a row or column count below 1.");
+    if (row < 1 || col < 1)
+        Log::Warning("AutoResizeGrid: \"" + gameObject().name() + "\" has a row or column count below 1.");
     UiRect r = rect->rect();
     grid->cellSize = CellSizeFor(r.width, r.height, row, col, grid->spacing);
 }

@@ -4,7 +4,6 @@
 
 namespace portolan {
 
-
 /// Sizes the cells of the grid layout on its object so that `row` rows and `col` columns fill
 /// the object's rectangle, spacing included.
 class AutoResizeGrid : public Component {

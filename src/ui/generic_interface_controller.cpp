@@ -10,7 +10,9 @@
 
 namespace portolan {
 
-void GenericInterfaceController::Awake() { ListenForMiddleTransitionReachedEvent(); }
+void GenericInterfaceController::Awake() {
+    ListenForMiddleTransitionReachedEvent();
+}
 
 void GenericInterfaceController::ListenForMiddleTransitionReachedEvent() {
     AssetsLoaderManager::onMiddleTransitionReached.Subscribe(this, &GenericInterfaceController::ContinueTransition);
@@ -60,9 +62,13 @@ void GenericInterfaceController::PopupWasClosed(std::string /*name*/) {
     EnableButtons();
 }
 
-void GenericInterfaceController::PerformClickActions(GameObject* /*button*/, int /*id*/) { TapButtonSound(); }
+void GenericInterfaceController::PerformClickActions(GameObject* /*button*/, int /*id*/) {
+    TapButtonSound();
+}
 
-void GenericInterfaceController::TapButtonSound() { UiSounds::Play(SoundNames::ButtonGenericTap); }
+void GenericInterfaceController::TapButtonSound() {
+    UiSounds::Play(SoundNames::ButtonGenericTap);
+}
 
 void GenericInterfaceController::OnDestroy() {
     AssetsLoaderManager::onPopupWasClosed.Unsubscribe(this, &GenericInterfaceController::PopupWasClosed);

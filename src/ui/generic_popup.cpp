@@ -28,9 +28,11 @@ void GenericPopup::Start() {
     if (Resources::HasTemplate(kBackgroundTemplate)) {
         GameObject* bg = Resources::Instantiate(kBackgroundTemplate);
         PopupBg = bg;
-        if (GameObject* canvas = GameObject::Find("PopupCanvas")) bg->transform().SetParent(&canvas->transform(), false);
+        if (GameObject* canvas = GameObject::Find("PopupCanvas"))
+            bg->transform().SetParent(&canvas->transform(), false);
         // Taking the popup's index pushes the popup up by one: the background lies directly beneath it.
-        if (bg->transform().parent() == transform().parent()) bg->transform().SetSiblingIndex(transform().GetSiblingIndex());
+        if (bg->transform().parent() == transform().parent())
+            bg->transform().SetSiblingIndex(transform().GetSiblingIndex());
         popupCanvasGroup = bg->GetComponent<CanvasGroup>();
         if (popupCanvasGroup) popupCanvasGroup->alpha = 0.0f;
     } else {
@@ -84,7 +86,9 @@ void GenericPopup::OnDestroy() {
     AnimatorManager::onDoneAnimation.Unsubscribe(this, &GenericPopup::LoadingAnimationDone);
 }
 
-void GenericPopup::PerformClickActionsPopup(GameObject* /*button*/, int /*id*/) { TapButtonSound(); }
+void GenericPopup::PerformClickActionsPopup(GameObject* /*button*/, int /*id*/) {
+    TapButtonSound();
+}
 
 void GenericPopup::ClosePopup(bool enable, std::function<void()> action) {
     if (action) actionOnDestroy = std::move(action);
@@ -105,14 +109,18 @@ void GenericPopup::ClosePopup(bool enable, std::function<void()> action) {
     }
 }
 
-void GenericPopup::OpenPopupSound() { UiSounds::Play(SoundNames::PopupOpen); }
+void GenericPopup::OpenPopupSound() {
+    UiSounds::Play(SoundNames::PopupOpen);
+}
 
 void GenericPopup::ClosePopupSound() {
     closeSoundHasPlay = true;
     UiSounds::Play(SoundNames::PopupClose);
 }
 
-void GenericPopup::TapButtonSound() { UiSounds::Play(SoundNames::ButtonGenericTap); }
+void GenericPopup::TapButtonSound() {
+    UiSounds::Play(SoundNames::ButtonGenericTap);
+}
 
 void GenericPopup::EndAnimationDone(const AnimatorStateInfo& stateInfo) {
     if (!stateInfo.IsName("EndAnimation")) return;
@@ -134,7 +142,9 @@ void GenericPopup::DestroyPopup() {
     if (enableInterface) AssetsLoaderManager::TriggerPopupWasClosedEvent(gameObject().name());
 }
 
-void GenericPopup::BackButtonPresssed() { ClosePopup(true); }
+void GenericPopup::BackButtonPresssed() {
+    ClosePopup(true);
+}
 
 AssetsLoaderManager* GenericPopup::AssetsLoader() {
     if (!assetsLoader_)
@@ -148,7 +158,9 @@ GameStatusTracker* GenericPopup::GameStatus() {
     return gameStatus_.Get();
 }
 
-void GenericPopup::SetParent(GenericInterfaceController* newParent) { parent = newParent; }
+void GenericPopup::SetParent(GenericInterfaceController* newParent) {
+    parent = newParent;
+}
 
 void GenericPopup::PerformBackButtonAction() {
     if (!backButtonPressed) BackButtonPresssed();

@@ -5,7 +5,9 @@
 
 namespace portolan {
 
-int MyButton::PointerIdOf(const PointerEvent& e) { return Input::TouchCount() > 0 ? e.pointerId : -1; }
+int MyButton::PointerIdOf(const PointerEvent& e) {
+    return Input::TouchCount() > 0 ? e.pointerId : -1;
+}
 
 void MyButton::OnPointerDown(const PointerEvent& e) {
     // The standard pressed-state handling is left out on purpose: the hub alone hears the press.

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/graphic.h" // selectable.h needs the complete type
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h" // selectable.h needs the complete type
 
 namespace portolan {
 

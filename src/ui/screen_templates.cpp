@@ -30,16 +30,24 @@ std::shared_ptr<AnimatorController> MakePopupController() {
     const float close = ScreenTemplates::kPopupCloseSeconds;
 
     AnimationClip startClip("StartAnimation");
-    startClip.AddTrack(TrackProperty::Float, {}, "posY").AddKey(0, -700.0f).AddKey(open, 0.0f)
+    startClip.AddTrack(TrackProperty::Float, {}, "posY")
+        .AddKey(0, -700.0f)
+        .AddKey(open, 0.0f)
         .SetInterpolation(Interpolation::Smooth);
     startClip.AddTrack(TrackProperty::Float, {}, "posX").AddKey(0, 0.0f).AddKey(open, 0.0f);
-    startClip.AddTrack(TrackProperty::LocalScale).AddKey(0, Vector3{0.6f, 0.6f, 1}).AddKey(open, Vector3{1, 1, 1})
+    startClip.AddTrack(TrackProperty::LocalScale)
+        .AddKey(0, Vector3{0.6f, 0.6f, 1})
+        .AddKey(open, Vector3{1, 1, 1})
         .SetInterpolation(Interpolation::Smooth);
-    startClip.AddTrack(TrackProperty::Float, {}, AnimatedProperties::Alpha).AddKey(0, 0.0f).AddKey(open * 0.6f, 1.0f)
+    startClip.AddTrack(TrackProperty::Float, {}, AnimatedProperties::Alpha)
+        .AddKey(0, 0.0f)
+        .AddKey(open * 0.6f, 1.0f)
         .AddKey(open, 1.0f);
 
     AnimationClip endClip("EndAnimation");
-    endClip.AddTrack(TrackProperty::Float, {}, "posY").AddKey(0, 0.0f).AddKey(close, -700.0f)
+    endClip.AddTrack(TrackProperty::Float, {}, "posY")
+        .AddKey(0, 0.0f)
+        .AddKey(close, -700.0f)
         .SetInterpolation(Interpolation::Smooth);
     endClip.AddTrack(TrackProperty::LocalScale).AddKey(0, Vector3{1, 1, 1}).AddKey(close, Vector3{0.6f, 0.6f, 1});
     endClip.AddTrack(TrackProperty::Float, {}, AnimatedProperties::Alpha).AddKey(0, 1.0f).AddKey(close, 0.0f);
@@ -76,9 +84,13 @@ std::shared_ptr<AnimatorController> MakeInterfaceController() {
     // The interface is already visible as the cover lifts, so showing only settles it into place;
     // an interface shown without its animation (stopAnimation) then looks the same.
     AnimationClip showClip("ShowInterfaceAnimation");
-    showClip.AddTrack(TrackProperty::LocalScale).AddKey(0, Vector3{1.04f, 1.04f, 1}).AddKey(show, Vector3{1, 1, 1})
+    showClip.AddTrack(TrackProperty::LocalScale)
+        .AddKey(0, Vector3{1.04f, 1.04f, 1})
+        .AddKey(show, Vector3{1, 1, 1})
         .SetInterpolation(Interpolation::Smooth);
-    showClip.AddTrack(TrackProperty::Float, {}, "posY").AddKey(0, -24.0f).AddKey(show, 0.0f)
+    showClip.AddTrack(TrackProperty::Float, {}, "posY")
+        .AddKey(0, -24.0f)
+        .AddKey(show, 0.0f)
         .SetInterpolation(Interpolation::Smooth);
     AnimationClip hideClip("HideInterfaceAnimation");
     hideClip.AddTrack(TrackProperty::Float, {}, AnimatedProperties::Alpha).AddKey(0, 1.0f).AddKey(hide, 0.0f);
@@ -111,9 +123,8 @@ void ScreenTemplates::RegisterFrameworkTemplates() {
                                Color(0.93f, 0.86f, 0.66f, 1));
         label->raycastTarget = false;
     });
-    Resources::RegisterTemplate("Loading/PopupBg", [](GameObject& root) {
-        BuildFullScreenCover(root, Color(0, 0, 0, 1));
-    });
+    Resources::RegisterTemplate("Loading/PopupBg",
+                                [](GameObject& root) { BuildFullScreenCover(root, Color(0, 0, 0, 1)); });
 }
 
 std::shared_ptr<const AnimatorController> ScreenTemplates::PopupController() {

@@ -44,7 +44,8 @@ public:
 
     /// A MyButton named `name` (the name screens dispatch on) with a label.
     static MyButton* AddButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                               Vector2 size, const std::string& label, const Color& face = Color(0.16f, 0.36f, 0.6f, 1));
+                               Vector2 size, const std::string& label,
+                               const Color& face = Color(0.16f, 0.36f, 0.6f, 1));
     static Text* AddLabel(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                           const std::string& text, int fontSize, const Color& color = Color::White());
 

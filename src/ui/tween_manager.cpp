@@ -16,8 +16,8 @@ TweenArgs TweenManager::ValueArgs(const Vector3& from, const Vector3& to, float 
 
 TweenArgs TweenManager::MoveArgs(float customX, float customY, float customZ, bool useTime, float customTime,
                                  EaseType easeType, bool isLocal, const std::string& OnCompleteMethod,
-                                 GameObject* onCompleteTarget, const std::any& onCompletePrams,
-                                 float customTweenDelay, const std::string& customTweenName) {
+                                 GameObject* onCompleteTarget, const std::any& onCompletePrams, float customTweenDelay,
+                                 const std::string& customTweenName) {
     TweenArgs args = TweenArgs::Hash("x", customX, "y", customY, "z", customZ);
     args.Set(useTime ? "time" : "speed", customTime);
     args.Set("ignoretimescale", true);
@@ -35,8 +35,8 @@ TweenArgs TweenManager::MoveArgs(float customX, float customY, float customZ, bo
 
 TweenArgs TweenManager::FadeArgs(float customAlpha, float customTime, EaseType easeType, float customTweenDelay,
                                  const std::string& customTweenName) {
-    return TweenArgs::Hash("alpha", customAlpha, "time", customTime, "ignoretimescale", true, "delay",
-                           customTweenDelay, "name", customTweenName, "easetype", easeType);
+    return TweenArgs::Hash("alpha", customAlpha, "time", customTime, "ignoretimescale", true, "delay", customTweenDelay,
+                           "name", customTweenName, "easetype", easeType);
 }
 
 void TweenManager::ValueTo(GameObject* target, float from, float to, float time, const std::string& OnUpdateMethod) {
@@ -48,17 +48,16 @@ void TweenManager::ValueTo(GameObject* target, const Vector3& from, const Vector
     TweenRunner::ValueTo(target, ValueArgs(from, to, time, OnUpdateMethod));
 }
 
-void TweenManager::MakeTween(MoveTween tweenType, GameObject* objToTween, float customX, float customY,
-                             float customZ, float customTime, EaseType easeType, bool isLocal,
-                             const std::string& OnCompleteMethod, GameObject* onCompleteTarget,
-                             float customTweenDelay, const std::string& customTweenName) {
+void TweenManager::MakeTween(MoveTween tweenType, GameObject* objToTween, float customX, float customY, float customZ,
+                             float customTime, EaseType easeType, bool isLocal, const std::string& OnCompleteMethod,
+                             GameObject* onCompleteTarget, float customTweenDelay, const std::string& customTweenName) {
     Dispatch(tweenType, objToTween,
              MoveArgs(customX, customY, customZ, true, customTime, easeType, isLocal, OnCompleteMethod,
                       onCompleteTarget, std::any{}, customTweenDelay, customTweenName));
 }
 
-void TweenManager::MakeTween(MoveTween tweenType, GameObject* objToTween, float customX, float customY,
-                             float customZ, bool useTime, float customTime, EaseType easeType, bool isLocal,
+void TweenManager::MakeTween(MoveTween tweenType, GameObject* objToTween, float customX, float customY, float customZ,
+                             bool useTime, float customTime, EaseType easeType, bool isLocal,
                              const std::string& OnCompleteMethod, GameObject* onCompleteTarget,
                              const std::any& onCompletePrams, float customTweenDelay,
                              const std::string& customTweenName) {
@@ -74,21 +73,39 @@ void TweenManager::MakeTween(FadeTween tweenType, GameObject* objToTween, float 
     // The completion arguments are accepted for symmetry with the move form but not passed on.
     TweenArgs args = FadeArgs(customAlpha, customTime, easeType, customTweenDelay, customTweenName);
     switch (tweenType) {
-    case FadeTween::FadeTo: TweenRunner::FadeTo(objToTween, args); return;
-    case FadeTween::FadeFrom: TweenRunner::FadeFrom(objToTween, args); return;
+    case FadeTween::FadeTo:
+        TweenRunner::FadeTo(objToTween, args);
+        return;
+    case FadeTween::FadeFrom:
+        TweenRunner::FadeFrom(objToTween, args);
+        return;
     }
     Log::Error("tweenType " + std::to_string(int(tweenType)) + " does not exist");
 }
 
 void TweenManager::Dispatch(MoveTween tweenType, GameObject* objToTween, const TweenArgs& args) {
     switch (tweenType) {
-    case MoveTween::MoveTo: TweenRunner::MoveTo(objToTween, args); return;
-    case MoveTween::ScaleTo: TweenRunner::ScaleTo(objToTween, args); return;
-    case MoveTween::MoveFrom: TweenRunner::MoveFrom(objToTween, args); return;
-    case MoveTween::ScaleFrom: TweenRunner::ScaleFrom(objToTween, args); return;
-    case MoveTween::RotateTo: TweenRunner::RotateTo(objToTween, args); return;
-    case MoveTween::RotateFrom: TweenRunner::RotateFrom(objToTween, args); return;
-    case MoveTween::RotateBy: TweenRunner::RotateBy(objToTween, args); return;
+    case MoveTween::MoveTo:
+        TweenRunner::MoveTo(objToTween, args);
+        return;
+    case MoveTween::ScaleTo:
+        TweenRunner::ScaleTo(objToTween, args);
+        return;
+    case MoveTween::MoveFrom:
+        TweenRunner::MoveFrom(objToTween, args);
+        return;
+    case MoveTween::ScaleFrom:
+        TweenRunner::ScaleFrom(objToTween, args);
+        return;
+    case MoveTween::RotateTo:
+        TweenRunner::RotateTo(objToTween, args);
+        return;
+    case MoveTween::RotateFrom:
+        TweenRunner::RotateFrom(objToTween, args);
+        return;
+    case MoveTween::RotateBy:
+        TweenRunner::RotateBy(objToTween, args);
+        return;
     }
     Log::Error("tweenType " + std::to_string(int(tweenType)) + " does not exist");
     TweenRunner::MoveTo(objToTween, args);

@@ -11,7 +11,15 @@ namespace portolan {
 class GameObject;
 
 /// Kinds of the move-family tweens.
-enum class MoveTween { MoveTo = 0, ScaleTo = 1, MoveFrom = 2, ScaleFrom = 3, RotateTo = 4, RotateFrom = 5, RotateBy = 6 };
+enum class MoveTween {
+    MoveTo = 0,
+    ScaleTo = 1,
+    MoveFrom = 2,
+    ScaleFrom = 3,
+    RotateTo = 4,
+    RotateFrom = 5,
+    RotateBy = 6
+};
 /// Kinds of the opacity tweens.
 enum class FadeTween { FadeTo = 0, FadeFrom = 1 };
 
@@ -30,12 +38,12 @@ public:
                    GameObject* onCompleteTarget, float customTweenDelay, const std::string& customTweenName);
     /// `useTime` false passes `customTime` as a speed instead of a duration.
     void MakeTween(MoveTween tweenType, GameObject* objToTween, float customX, float customY, float customZ,
-                   bool useTime, float customTime, EaseType easeType, bool isLocal,
-                   const std::string& OnCompleteMethod, GameObject* onCompleteTarget, const std::any& onCompletePrams,
-                   float customTweenDelay, const std::string& customTweenName);
-    void MakeTween(FadeTween tweenType, GameObject* objToTween, float customAlpha, float customTime,
-                   EaseType easeType, const std::string& OnCompleteMethod, GameObject* onCompleteTarget,
-                   float customTweenDelay, const std::string& customTweenName);
+                   bool useTime, float customTime, EaseType easeType, bool isLocal, const std::string& OnCompleteMethod,
+                   GameObject* onCompleteTarget, const std::any& onCompletePrams, float customTweenDelay,
+                   const std::string& customTweenName);
+    void MakeTween(FadeTween tweenType, GameObject* objToTween, float customAlpha, float customTime, EaseType easeType,
+                   const std::string& OnCompleteMethod, GameObject* onCompleteTarget, float customTweenDelay,
+                   const std::string& customTweenName);
 
     // The argument sets the calls above hand to the runner, in the runner's key order.
     static TweenArgs ValueArgs(float from, float to, float time, const std::string& OnUpdateMethod);

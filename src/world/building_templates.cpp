@@ -97,12 +97,17 @@ void AddMesh(GameObject& go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Materia
     const bool lights = mesh->subMeshCount() == 2;
     go.AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
     auto* renderer = go.AddComponent<MeshRenderer>();
-    if (material) renderer->SetSharedMaterial(std::move(material));
-    else if (lights) renderer->SetSharedMaterials({BuildingTemplates::BuildingMaterial(), BuildingTemplates::BuildingLightsMaterial()});
-    else renderer->SetSharedMaterial(BuildingTemplates::BuildingMaterial());
+    if (material)
+        renderer->SetSharedMaterial(std::move(material));
+    else if (lights)
+        renderer->SetSharedMaterials(
+            {BuildingTemplates::BuildingMaterial(), BuildingTemplates::BuildingLightsMaterial()});
+    else
+        renderer->SetSharedMaterial(BuildingTemplates::BuildingMaterial());
 }
 
-void AddBoxCollider(GameObject& parent, const std::string& name, const Vector3& center, const Vector3& size, int layer) {
+void AddBoxCollider(GameObject& parent, const std::string& name, const Vector3& center, const Vector3& size,
+                    int layer) {
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->SetLayer(layer);
     go->transform().SetLocalPosition(center);
@@ -132,7 +137,8 @@ void BuildWarehouse(ShapeMesh& m, float w, float h, float d, const Color& wall, 
 void BuildCrane(ShapeMesh& m) {
     // A gantry crane straddling the quay edge; the boom reaches out over the water along +z.
     for (float x : {-9.0f, 9.0f})
-        for (float z : {-7.0f, 7.0f}) m.Box({x, 20, z}, {1.6f, 40, 1.6f}, kCraneRed);
+        for (float z : {-7.0f, 7.0f})
+            m.Box({x, 20, z}, {1.6f, 40, 1.6f}, kCraneRed);
     m.Box({0, 41, 0}, {20, 3, 16}, kCraneRed);
     m.Box({0, 44, 6}, {5, 3, 70}, kCraneRed);
     m.Box({0, 46, -6}, {10, 5, 8}, kWhiteWall);
@@ -157,7 +163,8 @@ void BuildLighthouse(ShapeMesh& m) {
     const float bandHeight = 26.0f / bands;
     for (int i = 0; i < bands; ++i) {
         const float r0 = 3.6f - 1.1f * float(i) / bands, r1 = 3.6f - 1.1f * float(i + 1) / bands;
-        m.Frustum({0, 3 + bandHeight * float(i), 0}, r0, r1, bandHeight, i % 2 ? Color(0.80f, 0.12f, 0.10f) : kWhiteWall, 16);
+        m.Frustum({0, 3 + bandHeight * float(i), 0}, r0, r1, bandHeight,
+                  i % 2 ? Color(0.80f, 0.12f, 0.10f) : kWhiteWall, 16);
     }
     m.Cylinder({0, 29, 0}, 3.6f, 0.6f, kDoor, 16);
     m.Part(1).Cylinder({0, 29.6f, 0}, 2.0f, 3.0f, kLantern, 12).Part(0);
@@ -171,7 +178,7 @@ void BuildCityBlock(ShapeMesh& m, uint32_t seed, int style) {
     const float cell = 14.0f;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            if (i == 1 && j == 1 && style == 0) continue;  // courtyard
+            if (i == 1 && j == 1 && style == 0) continue; // courtyard
             const float w = rng.Range(9, 13), d = rng.Range(9, 13);
             float h = style == 0 ? rng.Range(5, 9) : style == 1 ? rng.Range(10, 20) : rng.Range(14, 34);
             const Vector3 c{(float(i) - 1) * cell, 0, (float(j) - 1) * cell};
@@ -181,7 +188,8 @@ void BuildCityBlock(ShapeMesh& m, uint32_t seed, int style) {
                 m.Gable(c + Vector3(0, h, 0), w + 0.6f, d + 0.6f, 2.5f, kTerracotta, rng.Next() < 0.5f ? 0.0f : 90.0f);
             } else {
                 m.Box(c + Vector3(0, h + 0.4f, 0), {w + 0.4f, 0.8f, d + 0.4f}, kConcreteDark);
-                if (rng.Next() < 0.5f) m.Box(c + Vector3(w * 0.2f, h + 1.8f, 0), {w * 0.3f, 2.2f, d * 0.3f}, kWhiteWall);
+                if (rng.Next() < 0.5f)
+                    m.Box(c + Vector3(w * 0.2f, h + 1.8f, 0), {w * 0.3f, 2.2f, d * 0.3f}, kWhiteWall);
             }
             // Rows of windows on the two long sides.
             m.Part(1);
@@ -204,7 +212,8 @@ void BuildDome(ShapeMesh& m) {
 void BuildOfficeTower(ShapeMesh& m) {
     m.Box({0, 30, 0}, {21.6f, 60, 21.6f}, kShed);
     m.Part(1);
-    for (float y = 2; y < 58; y += 4) m.Box({0, y + 1.5f, 0}, {22, 2.6f, 22}, kGlass);
+    for (float y = 2; y < 58; y += 4)
+        m.Box({0, y + 1.5f, 0}, {22, 2.6f, 22}, kGlass);
     m.Part(0);
     m.Box({0, 62, 0}, {12, 4, 12}, kShed);
 }
@@ -306,7 +315,7 @@ void BuildRigBuoy(ShapeMesh& m) {
 
 // --- Markers ---------------------------------------------------------------------------------
 
-constexpr float kBerthSlackLength = 1.25f;  // the berth is this much longer and wider than the ship
+constexpr float kBerthSlackLength = 1.25f; // the berth is this much longer and wider than the ship
 constexpr float kBerthSlackBeam = 1.6f;
 
 std::shared_ptr<Material> UnlitMaterial(const Color& c, bool transparent) {
@@ -319,7 +328,7 @@ void BuildParkingSpot(GameObject& root) {
     const float floorLength = BuildingTemplates::kMarkerLength * kBerthSlackLength;
     const float floorBeam = BuildingTemplates::kMarkerBeam * kBerthSlackBeam;
     const float wall = 0.12f;
-    const int triggerLayer = 2;  // "Ignore Raycast": the probes never see the berth
+    const int triggerLayer = 2; // "Ignore Raycast": the probes never see the berth
 
     GameObject* colliders = GameObject::Create("CollidersHolder", &root.transform());
     auto trigger = [&](const std::string& name, const Vector3& c, const Vector3& size) {
@@ -342,8 +351,9 @@ void BuildParkingSpot(GameObject& root) {
     graphic->transform().SetLocalEulerAngles({0, 270, 0});
     static const auto floorMesh = [] {
         ShapeMesh m;
-        m.Box({0, 0.5f, 0}, {BuildingTemplates::kMarkerLength * kBerthSlackLength, 0.02f,
-                             BuildingTemplates::kMarkerBeam * kBerthSlackBeam},
+        m.Box({0, 0.5f, 0},
+              {BuildingTemplates::kMarkerLength * kBerthSlackLength, 0.02f,
+               BuildingTemplates::kMarkerBeam * kBerthSlackBeam},
               Color::White());
         return m.Build("ParkingSpotFloor");
     }();
@@ -391,8 +401,7 @@ void BuildSelectMissionPoint(GameObject& root) {
 
 using MeshBuild = std::function<void(ShapeMesh&)>;
 
-void RegisterMeshTemplate(const std::string& name, MeshBuild build,
-                          std::function<void(GameObject&)> extra = nullptr) {
+void RegisterMeshTemplate(const std::string& name, MeshBuild build, std::function<void(GameObject&)> extra = nullptr) {
     Resources::RegisterTemplate("Buildings/" + name, [name, build, extra](GameObject& go) {
         AddMesh(go, CachedMesh(name, build));
         if (extra) extra(go);
@@ -406,7 +415,7 @@ std::shared_ptr<Material> BuildingTemplates::BuildingMaterial() {
         auto m = Material::Create("Portolan/Lit");
         m->SetName("PortBuildings");
         m->SetColor("_Color", Color::White());
-        m->SetColor("_EmisColor", Color::Black());  // at night only the faint glow of the walls
+        m->SetColor("_EmisColor", Color::Black()); // at night only the faint glow of the walls
         return m;
     }();
     return material;
@@ -435,7 +444,9 @@ int BuildingTemplates::StructureLayer() {
     return 0;
 }
 
-const std::vector<BuildingTemplateInfo>& BuildingTemplates::Catalogue() { return kCatalogue; }
+const std::vector<BuildingTemplateInfo>& BuildingTemplates::Catalogue() {
+    return kCatalogue;
+}
 
 const BuildingTemplateInfo* BuildingTemplates::Find(std::string_view name) {
     for (const auto& info : kCatalogue)
@@ -475,15 +486,20 @@ void BuildingTemplates::Register() {
     RegisterMeshTemplate("ContainerYard", [](ShapeMesh& m) { BuildContainerYard(m, 5); });
     RegisterMeshTemplate("Tree", BuildTree);
     RegisterMeshTemplate("SmallBoat", BuildSmallBoat);
-    RegisterMeshTemplate("FuelPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kFuel); }, [](GameObject& go) {
-        if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Refuel);
-    });
-    RegisterMeshTemplate("RepairPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kRepair); }, [](GameObject& go) {
-        if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Repair);
-    });
+    RegisterMeshTemplate(
+        "FuelPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kFuel); },
+        [](GameObject& go) {
+            if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Refuel);
+        });
+    RegisterMeshTemplate(
+        "RepairPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kRepair); },
+        [](GameObject& go) {
+            if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Repair);
+        });
     RegisterMeshTemplate("OilRigPlatform", BuildOilRig, [structures](GameObject& go) {
         for (float x : {-24.0f, 24.0f})
-            for (float z : {-24.0f, 24.0f}) AddBoxCollider(go, "Leg", {x, -9, z}, {5.2f, 62, 5.2f}, structures);
+            for (float z : {-24.0f, 24.0f})
+                AddBoxCollider(go, "Leg", {x, -9, z}, {5.2f, 62, 5.2f}, structures);
         AddBoxCollider(go, "Deck", {0, 27, 0}, {64, 14, 64}, structures);
     });
     RegisterMeshTemplate("OilRigCrane", BuildOilRigCrane);

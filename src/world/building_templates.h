@@ -13,10 +13,10 @@ class GameObject;
 
 /// Where a port object may stand.
 enum class BuildingSite {
-    Land,       ///< on dry ground, clear of the water
-    Structure,  ///< quays, piers, breakwaters: unit solids scaled by their placement, built into the sea
-    Water,      ///< floats (service buoys, moored boats)
-    Offshore,   ///< oil-rig parts
+    Land,      ///< on dry ground, clear of the water
+    Structure, ///< quays, piers, breakwaters: unit solids scaled by their placement, built into the sea
+    Water,     ///< floats (service buoys, moored boats)
+    Offshore,  ///< oil-rig parts
 };
 
 /// What the port layout generator knows of a template under "Buildings/".

@@ -22,25 +22,32 @@ std::string MissionProperties::FormatThousands(long long value) {
 
 int MissionProperties::ConvertDistance(float distance, Metrics metric) {
     switch (metric) {
-    case Metrics::Imperial: return int(distance * 0.621371f);
-    case Metrics::Knots: return int(distance * 0.539957f);
-    case Metrics::Metric: break;
+    case Metrics::Imperial:
+        return int(distance * 0.621371f);
+    case Metrics::Knots:
+        return int(distance * 0.539957f);
+    case Metrics::Metric:
+        break;
     }
     return int(distance);
 }
 
 const char* MissionProperties::DistanceUnit(Metrics metric) {
     switch (metric) {
-    case Metrics::Imperial: return " MI";
-    case Metrics::Knots: return " NM";
-    case Metrics::Metric: break;
+    case Metrics::Imperial:
+        return " MI";
+    case Metrics::Knots:
+        return " NM";
+    case Metrics::Metric:
+        break;
     }
     return " KM";
 }
 
 void MissionProperties::Initialize(const MissionInfo& info) {
     missionInfo = info;
-    if (destinationText) destinationText->SetText(GeneralFunctions::AddSpaceInString(std::string(ToString(info.portName))));
+    if (destinationText)
+        destinationText->SetText(GeneralFunctions::AddSpaceInString(std::string(ToString(info.portName))));
     if (distanceText)
         distanceText->SetText(FormatThousands(ConvertDistance(info.distance, metric)) + DistanceUnit(metric));
     if (prizeText) prizeText->SetText(FormatThousands(info.prize));
@@ -53,7 +60,8 @@ void MissionProperties::Initialize(const MissionInfo& info) {
         }
     if (selectText) {
         std::string select = textLookup ? textLookup("Select") : "Select";
-        for (char& c : select) c = char(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : select)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
         selectText->SetText(select);
     }
     gameObject().SetName("PortButton");

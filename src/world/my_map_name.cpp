@@ -7,13 +7,13 @@ namespace portolan {
 
 const std::unordered_map<std::string_view, std::string_view>& MyMapName::Table() {
     static const std::unordered_map<std::string_view, std::string_view> table = {
-        {"ATHENS", "雅典"},       {"ALICANTE", "阿利坎特"}, {"CRETE", "克里特岛"},   {"ROME", "罗马"},
-        {"NICE", "尼斯"},         {"PALMA", "帕尔马"},      {"LARNACA", "拉纳卡"},   {"PALERMO", "巴勒莫"},
+        {"ATHENS", "雅典"},       {"ALICANTE", "阿利坎特"}, {"CRETE", "克里特岛"},      {"ROME", "罗马"},
+        {"NICE", "尼斯"},         {"PALMA", "帕尔马"},      {"LARNACA", "拉纳卡"},      {"PALERMO", "巴勒莫"},
         {"TRIPOLI", "的黎波里"},  {"VENICE", "威尼斯"},     {"LITTLE DOTTY", "小多蒂"}, {"ALEXANDRIA", "亚历山大"},
-        {"ALGIERS", "阿尔及尔"},  {"EUROPA", "欧罗巴"},     {"SPLIT", "斯普利特"},   {"BEIRUT", "贝鲁特"},
+        {"ALGIERS", "阿尔及尔"},  {"EUROPA", "欧罗巴"},     {"SPLIT", "斯普利特"},      {"BEIRUT", "贝鲁特"},
         {"TEL AVIV", "特拉维夫"}, {"CARRACK", "卡拉克"},    {"ISTANBUL", "伊斯坦布尔"}, {"BARI", "巴里"},
-        {"TUNIS", "突尼斯"},      {"VALENCIA", "巴伦西亚"}, {"HYPERION", "海波龙"},  {"BARCELONA", "巴塞罗那"},
-        {"VICTORIA", "维多利亚"}, {"MALAGA", "马拉加"},     {"CALLISTO", "卡利斯特"}, {"LONDON", "伦敦"},
+        {"TUNIS", "突尼斯"},      {"VALENCIA", "巴伦西亚"}, {"HYPERION", "海波龙"},     {"BARCELONA", "巴塞罗那"},
+        {"VICTORIA", "维多利亚"}, {"MALAGA", "马拉加"},     {"CALLISTO", "卡利斯特"},   {"LONDON", "伦敦"},
     };
     return table;
 }

@@ -96,7 +96,8 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
             marker->transform().SetLocalPosition({});
             BuildingTemplates::ScaleParkingSpot(*marker, 200, 32);
         }
-        if (GameObject* board = Resources::Instantiate("Utils/SelectMissionPoint", ports->GetSelectMissionTransform(point.name)))
+        if (GameObject* board =
+                Resources::Instantiate("Utils/SelectMissionPoint", ports->GetSelectMissionTransform(point.name)))
             board->transform().SetLocalPosition({});
 
         const Vector3 rootPos = root->position();
@@ -125,8 +126,10 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
             Engine::RunFrame(1.0f / 30.0f);
         }
         const std::string path = outDir + "/port_" + name + ".png";
-        if (Renderer::CaptureScreenshot(path)) std::printf("%s\n", path.c_str());
-        else ++failures;
+        if (Renderer::CaptureScreenshot(path))
+            std::printf("%s\n", path.c_str());
+        else
+            ++failures;
         ports->DestoryPort(point.name);
         if (Transform* m = berth->childCount() ? berth->GetChild(0) : nullptr) Destroy(&m->gameObject());
         Transform* boardPoint = ports->GetSelectMissionTransform(point.name);
@@ -146,8 +149,10 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
             Engine::RunFrame(1.0f / 30.0f);
         }
         const std::string path = outDir + "/" + file;
-        if (Renderer::CaptureScreenshot(path)) std::printf("%s\n", path.c_str());
-        else ++failures;
+        if (Renderer::CaptureScreenshot(path))
+            std::printf("%s\n", path.c_str());
+        else
+            ++failures;
     };
     if (onlyPort.empty() || onlyPort == "SeaLife") {
         Transform* bots = worldMap->transform().Find("Bots");

@@ -33,8 +33,10 @@ PortProperties PortProperties::FromPortTable(const PortTable& table) {
         s.portSos = SpotRelativeTo(port, PortSpotKind::Sos);
         s.portStart = SpotRelativeTo(port, PortSpotKind::Start);
         s.oilRig = port.oilRig;
-        if (auto country = ParseCountryName(port.country)) s.country = *country;
-        else Log::Warning("PortProperties: port " + port.name + " has an unknown country \"" + port.country + "\".");
+        if (auto country = ParseCountryName(port.country))
+            s.country = *country;
+        else
+            Log::Warning("PortProperties: port " + port.name + " has an unknown country \"" + port.country + "\".");
         properties.portList.push_back(std::move(s));
     }
     return properties;
@@ -48,8 +50,10 @@ PortProperties PortProperties::Load() {
         kResourcePath,
         [&](std::optional<PortProperties> record, SaveResultCode result, const std::string& message) {
             ok = result == SaveResultCode::Success && record && !record->portList.empty();
-            if (ok) loaded = std::move(*record);
-            else failure = message.empty() ? "the asset lists no ports" : message;
+            if (ok)
+                loaded = std::move(*record);
+            else
+                failure = message.empty() ? "the asset lists no ports" : message;
         },
         false, true);
     if (ok) return loaded;

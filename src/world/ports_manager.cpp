@@ -34,12 +34,14 @@ void PortsManager::Initialize(GameObject* ground, GameObject* /*botParent*/) {
     portProperties = PortProperties::Load();
 
     GameObject* holder = GameObject::Create("Ports");
-    if (ground) holder->transform().SetParent(&ground->transform(), false);
-    else Log::Error("PortsManager.Initialize: no world map; the ports stand on their own.");
+    if (ground)
+        holder->transform().SetParent(&ground->transform(), false);
+    else
+        Log::Error("PortsManager.Initialize: no world map; the ports stand on their own.");
     portsHolder = &holder->transform();
 
-    for (auto* list : {&allPorts, &allParkings, &allFuels, &allRepairs, &allSosPoint, &allStartPoints,
-                       &allSelectMissionPoint})
+    for (auto* list :
+         {&allPorts, &allParkings, &allFuels, &allRepairs, &allSosPoint, &allStartPoints, &allSelectMissionPoint})
         list->clear();
 
     for (const PortSettings& s : portProperties.portList) {
@@ -55,7 +57,8 @@ void PortsManager::Initialize(GameObject* ground, GameObject* /*botParent*/) {
         allFuels.push_back(point(CreatePoint(s.portName + "_FuelSpot", root, s.portFuel)));
         allRepairs.push_back(point(CreatePoint(s.portName + "_RepairSpot", root, s.portRepair)));
         allSosPoint.push_back(point(CreatePoint(s.portName + "_SosSpot", root, s.portSos)));
-        allSelectMissionPoint.push_back(point(CreatePoint(s.portName + "_SelectMissionSpot", root, s.portSelectMission)));
+        allSelectMissionPoint.push_back(
+            point(CreatePoint(s.portName + "_SelectMissionSpot", root, s.portSelectMission)));
         allStartPoints.push_back(point(CreatePoint(s.portName + "_StartSpot", root, s.portStart)));
     }
     loadGeneration_.assign(allPorts.size(), 0);
@@ -87,9 +90,10 @@ void PortsManager::UpdatePorts(const Vector3& boatPosition) {
             StartCoroutine(LoadPort(int(i), ++loadGeneration_[i]));
             UpdateParking(port.name);
             UpdateSelectMissionSpots(port.name);
-            if (LevelManager* level = LevelManager::Instance()) level->ChangeCountryAudioClip(int(GetCountry(port.name)));
+            if (LevelManager* level = LevelManager::Instance())
+                level->ChangeCountryAudioClip(int(GetCountry(port.name)));
         } else if (d > HideDistance(int(i)) && port.isActive) {
-            ++loadGeneration_[i];  // a load still waiting for its frame is no longer wanted
+            ++loadGeneration_[i]; // a load still waiting for its frame is no longer wanted
             DestoryPort(port.name);
             port.isActive = false;
         }
@@ -304,7 +308,8 @@ GameStatusTracker* PortsManager::Status() {
 }
 
 Vector3 PortsManager::ShipPosition() const {
-    if (LevelManager* level = LevelManager::Instance(); level && level->GetBoatTransform()) return level->GetBoatPosition();
+    if (LevelManager* level = LevelManager::Instance(); level && level->GetBoatTransform())
+        return level->GetBoatPosition();
     return lastBoatPosition_;
 }
 

@@ -47,7 +47,7 @@ int LayerNamed(const char* name) {
 struct HullStyle {
     float length, beam, freeboard;
     Color hull;
-    int cargo;  // 0 containers, 1 tank deck, 2 hatches
+    int cargo; // 0 containers, 1 tank deck, 2 hatches
 };
 
 // A merchant hull: a flared mid-body, a pointed bow, the bridge and funnel aft.
@@ -57,9 +57,11 @@ std::shared_ptr<Mesh> HullMesh(const HullStyle& s, const std::string& name) {
     const float body = s.length * 0.82f;
     const float bowLength = s.length - body;
     const float z0 = -s.length / 2 + body / 2;
-    m.Sweep({0, 0, z0}, {{-s.beam / 2, s.freeboard}, {s.beam / 2, s.freeboard}, {s.beam * 0.4f, -draft}, {-s.beam * 0.4f, -draft}},
+    m.Sweep({0, 0, z0},
+            {{-s.beam / 2, s.freeboard}, {s.beam / 2, s.freeboard}, {s.beam * 0.4f, -draft}, {-s.beam * 0.4f, -draft}},
             body, s.hull);
-    m.Prism({0, -draft, z0 + body / 2}, {{-s.beam / 2, 0}, {0, bowLength}, {s.beam / 2, 0}}, s.freeboard + draft, s.hull);
+    m.Prism({0, -draft, z0 + body / 2}, {{-s.beam / 2, 0}, {0, bowLength}, {s.beam / 2, 0}}, s.freeboard + draft,
+            s.hull);
     m.Box({0, s.freeboard - 0.3f, z0}, {s.beam * 0.96f, 0.6f, body * 0.98f}, kDeck);
     const float aft = -s.length / 2;
     m.Box({0, s.freeboard + 6, aft + 14}, {s.beam * 0.85f, 12, 14}, kWhite);
@@ -119,11 +121,14 @@ std::shared_ptr<Mesh> DolphinMesh() {
     const Color belly(0.78f, 0.80f, 0.82f);
     // A stretched sphere for the body, pale underneath.
     auto body = Mesh::CreateSphere(1.0f, 16, 10);
-    for (Vector3& v : body->vertices) v = Vector3::Scale(v, {0.42f, 0.45f, 1.3f});
-    for (Vector3& n : body->normals) n = Vector3::Scale(n, {1 / 0.42f, 1 / 0.45f, 1 / 1.3f}).Normalized();
+    for (Vector3& v : body->vertices)
+        v = Vector3::Scale(v, {0.42f, 0.45f, 1.3f});
+    for (Vector3& n : body->normals)
+        n = Vector3::Scale(n, {1 / 0.42f, 1 / 0.45f, 1 / 1.3f}).Normalized();
     m.Append(*body, {0, 0, 0}, Quaternion::Identity(), back);
     auto underside = Mesh::CreateSphere(1.0f, 12, 8);
-    for (Vector3& v : underside->vertices) v = Vector3::Scale(v, {0.36f, 0.3f, 1.1f});
+    for (Vector3& v : underside->vertices)
+        v = Vector3::Scale(v, {0.36f, 0.3f, 1.1f});
     m.Append(*underside, {0, -0.16f, 0.05f}, Quaternion::Identity(), belly);
     // Beak, dorsal fin, flippers and flukes.
     m.Append(*Mesh::CreateCylinder(0.09f, 0.5f, 8), {0, -0.08f, 1.45f}, Quaternion::Euler(90, 0, 0), back);
@@ -190,7 +195,8 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
     const bool rain = type == WeatherType::Rain;
     const bool fog = type == WeatherType::Fog;
     const float shade = rain ? 0.72f - 0.16f * float(lv) : fog ? 0.85f : 0.97f;
-    const std::string key = std::string(kWeatherTypeNames[size_t(type)]) + "_" + std::string(kPrecipitationLevelNames[size_t(lv)]);
+    const std::string key =
+        std::string(kWeatherTypeNames[size_t(type)]) + "_" + std::string(kPrecipitationLevelNames[size_t(lv)]);
     static std::shared_ptr<Mesh> meshes[3][3];
     auto& mesh = meshes[int(type)][lv];
     if (!mesh) {
@@ -221,9 +227,10 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
     body->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     if (!rain) return;
     // The volume reaches from above the cloud down below the sea, so a ship under it is inside.
-    GameObject* volume = GameObject::Create("RainVolume_" + std::string(kPrecipitationLevelNames[size_t(lv)]), &root.transform());
+    GameObject* volume =
+        GameObject::Create("RainVolume_" + std::string(kPrecipitationLevelNames[size_t(lv)]), &root.transform());
     volume->SetTag("Clouds");
-    volume->SetLayer(2);  // "Ignore Raycast": no probe or query mistakes rain for land
+    volume->SetLayer(2); // "Ignore Raycast": no probe or query mistakes rain for land
     volume->transform().SetLocalPosition({0, 150, 0});
     auto* box = volume->AddComponent<BoxCollider>();
     const float width = 2 * (160.0f + 40.0f * float(lv));
@@ -232,8 +239,8 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
 }
 
 // The busiest roads of the sea: the big cities and the ports on the main routes.
-constexpr AllPorts kBusyPorts[] = {AllPorts::Alexandria, AllPorts::Venice, AllPorts::Barcelona, AllPorts::Athens,
-                                   AllPorts::Istanbul,   AllPorts::Valencia, AllPorts::Rome,    AllPorts::TelAviv,
+constexpr AllPorts kBusyPorts[] = {AllPorts::Alexandria, AllPorts::Venice,   AllPorts::Barcelona, AllPorts::Athens,
+                                   AllPorts::Istanbul,   AllPorts::Valencia, AllPorts::Rome,      AllPorts::TelAviv,
                                    AllPorts::Beirut,     AllPorts::Algiers};
 
 bool ClearOfSpots(const PortTable& ports, Vector2 p, float distance) {
@@ -319,7 +326,8 @@ int PlaceBotShips(GameObject& worldMap, const WorldMapData& map, const PortTable
                 if (Vector2::Distance({o.x, o.z}, p) < 400) apart = false;
             }
             if (!apart) continue;
-            GameObject* bot = Resources::Instantiate(std::string("Bots/") + kinds[(port.index + here) % 3], &holder->transform());
+            GameObject* bot =
+                Resources::Instantiate(std::string("Bots/") + kinds[(port.index + here) % 3], &holder->transform());
             if (!bot) break;
             bot->SetName(bot->name() + "_" + port.name + "_" + std::to_string(here));
             bot->transform().SetLocalPosition({p.x, WorldMapData::kSeaLevel, p.y});

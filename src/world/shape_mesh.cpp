@@ -13,7 +13,8 @@ ShapeMesh& ShapeMesh::Append(const Mesh& part, const Vector3& offset, const Quat
         normals_.push_back(part.normals.empty() ? Vector3::Up() : rotation * part.normals[i]);
         colors_.push_back(color);
     }
-    for (uint32_t index : part.indices) indices_[part_].push_back(base + index);
+    for (uint32_t index : part.indices)
+        indices_[part_].push_back(base + index);
     return *this;
 }
 
@@ -26,12 +27,13 @@ ShapeMesh& ShapeMesh::Box(const Vector3& center, const Vector3& size, const Colo
         normals_.push_back(q * unit->normals[i]);
         colors_.push_back(color);
     }
-    for (uint32_t index : unit->indices) indices_[part_].push_back(base + index);
+    for (uint32_t index : unit->indices)
+        indices_[part_].push_back(base + index);
     return *this;
 }
 
-ShapeMesh& ShapeMesh::Frustum(const Vector3& base, float bottomRadius, float topRadius, float height, const Color& color,
-                              int segments) {
+ShapeMesh& ShapeMesh::Frustum(const Vector3& base, float bottomRadius, float topRadius, float height,
+                              const Color& color, int segments) {
     segments = segments < 3 ? 3 : segments;
     const float slope = (bottomRadius - topRadius) / (height > 1e-4f ? height : 1e-4f);
     // Side: two rings with outward normals, wound clockwise seen from outside.
@@ -70,8 +72,10 @@ ShapeMesh& ShapeMesh::Frustum(const Vector3& base, float bottomRadius, float top
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
             // Angles grow clockwise seen from above, so (centre, a, b) is clockwise from above.
-            if (cap) indices_[part_].insert(indices_[part_].end(), {centre, a, b});
-            else indices_[part_].insert(indices_[part_].end(), {centre, b, a});
+            if (cap)
+                indices_[part_].insert(indices_[part_].end(), {centre, a, b});
+            else
+                indices_[part_].insert(indices_[part_].end(), {centre, b, a});
         }
     }
     return *this;
@@ -92,12 +96,13 @@ ShapeMesh& ShapeMesh::Prism(const Vector3& base, const std::vector<Vector2>& out
     return Append(*prism, base, Quaternion::Euler(0, yaw, 0), color);
 }
 
-ShapeMesh& ShapeMesh::Gable(const Vector3& base, float width, float depth, float height, const Color& color, float yaw) {
+ShapeMesh& ShapeMesh::Gable(const Vector3& base, float width, float depth, float height, const Color& color,
+                            float yaw) {
     return Sweep(base, {{-width / 2, 0}, {0, height}, {width / 2, 0}}, depth, color, yaw);
 }
 
-ShapeMesh& ShapeMesh::Sweep(const Vector3& center, const std::vector<Vector2>& section, float length, const Color& color,
-                            float yaw) {
+ShapeMesh& ShapeMesh::Sweep(const Vector3& center, const std::vector<Vector2>& section, float length,
+                            const Color& color, float yaw) {
     // Extrude the section (drawn in x-y) along y, then map the extrusion axis onto z. Swapping two
     // axes mirrors the mesh, so the triangles are turned round to stay front-facing.
     auto prism = Mesh::CreateExtrudedPolygon(section, length);
@@ -126,7 +131,8 @@ std::shared_ptr<Mesh> ShapeMesh::Build(const std::string& name) const {
     mesh->indices = indices_[0];
     if (!indices_[1].empty()) {
         mesh->indices.insert(mesh->indices.end(), indices_[1].begin(), indices_[1].end());
-        mesh->subMeshes = {{0, uint32_t(indices_[0].size())}, {uint32_t(indices_[0].size()), uint32_t(indices_[1].size())}};
+        mesh->subMeshes = {{0, uint32_t(indices_[0].size())},
+                           {uint32_t(indices_[0].size()), uint32_t(indices_[1].size())}};
     }
     mesh->SetName(name);
     mesh->MarkChanged();

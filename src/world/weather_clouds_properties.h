@@ -11,7 +11,9 @@ namespace portolan {
 class GameObject;
 
 enum class WeatherType { ClearSky = 0, Rain = 1, Fog = 2 };
-constexpr int EnumValueCount(WeatherType) { return 3; }
+constexpr int EnumValueCount(WeatherType) {
+    return 3;
+}
 inline constexpr std::array<std::string_view, 3> kWeatherTypeNames = {"ClearSky", "Rain", "Fog"};
 inline constexpr std::array<std::string_view, 3> kPrecipitationLevelNames = {"Light", "Medium", "Heavy"};
 

@@ -28,7 +28,8 @@ std::shared_ptr<Mesh> ToMesh(const LandMeshTile& tile, const std::string& name) 
     mesh->vertices = tile.positions;
     mesh->normals = tile.normals;
     mesh->colors.reserve(tile.colours.size());
-    for (const auto& c : tile.colours) mesh->colors.push_back(Color::FromBytes(c[0], c[1], c[2], c[3]));
+    for (const auto& c : tile.colours)
+        mesh->colors.push_back(Color::FromBytes(c[0], c[1], c[2], c[3]));
     mesh->indices = tile.indices;
     mesh->SetName(name);
     mesh->MarkChanged();
@@ -58,7 +59,9 @@ int MapLayer() {
 
 } // namespace
 
-void LandTileStreamer::Start() { Refresh(); }
+void LandTileStreamer::Start() {
+    Refresh();
+}
 
 void LandTileStreamer::Update() {
     elapsed_ += Time::UnscaledDeltaTime();
@@ -120,7 +123,8 @@ void BuildWorldMapInto(GameObject& rootObject, const WorldMapData& map, const Po
     land->transform().SetLocalPosition(Vector3(map.OriginX() + cell * 0.5f, 0, map.OriginZ() + cell * 0.5f));
     std::vector<float> heights(size_t(map.Width()) * size_t(map.Height()));
     for (int j = 0; j < map.Height(); ++j)
-        for (int i = 0; i < map.Width(); ++i) heights[size_t(j) * size_t(map.Width()) + size_t(i)] = map.SampleHeight(i, j);
+        for (int i = 0; i < map.Width(); ++i)
+            heights[size_t(j) * size_t(map.Width()) + size_t(i)] = map.SampleHeight(i, j);
     land->AddComponent<HeightFieldCollider>()->SetHeights(map.Width(), map.Height(), std::move(heights), cell);
 
     // Render tiles, coarse until the streamer refines the ones near the camera.
@@ -135,7 +139,7 @@ void BuildWorldMapInto(GameObject& rootObject, const WorldMapData& map, const Po
         for (int tx = 0; tx < LandMeshBuilder::kTilesX; ++tx) {
             auto coarse = ToMesh(builder.BuildTile(tx, tz, streamer->coarseStep),
                                  "LandCoarse_" + std::to_string(tx) + "_" + std::to_string(tz));
-            if (!coarse) continue;  // open sea
+            if (!coarse) continue; // open sea
             GameObject* go = GameObject::Create("LandTile_" + std::to_string(tx) + "_" + std::to_string(tz),
                                                 &tilesRoot->transform());
             go->SetLayer(layer);
@@ -158,7 +162,8 @@ void BuildWorldMapInto(GameObject& rootObject, const WorldMapData& map, const Po
     GameObject* floor = GameObject::Create("SeaFloor", &root->transform());
     floor->SetLayer(layer);
     floor->transform().SetLocalPosition(Vector3(0, -0.3f, 0));
-    floor->AddComponent<MeshFilter>()->SetMesh(Mesh::CreatePlane(MapProjection::kWorldWidth, MapProjection::kWorldDepth));
+    floor->AddComponent<MeshFilter>()->SetMesh(
+        Mesh::CreatePlane(MapProjection::kWorldWidth, MapProjection::kWorldDepth));
     auto floorMaterial = Material::Create("Portolan/Lit");
     floorMaterial->SetColor("_Color", Color(0.16f, 0.24f, 0.28f));
     floor->AddComponent<MeshRenderer>()->SetSharedMaterial(floorMaterial);
@@ -189,9 +194,8 @@ const PortTable& WorldContentPorts() {
 }
 
 void RegisterWorldMapTemplate() {
-    Resources::RegisterTemplate("World/WorldMap", [](GameObject& root) {
-        BuildWorldMapInto(root, WorldContentMap(), &WorldContentPorts());
-    });
+    Resources::RegisterTemplate(
+        "World/WorldMap", [](GameObject& root) { BuildWorldMapInto(root, WorldContentMap(), &WorldContentPorts()); });
 }
 
 } // namespace portolan

@@ -32,11 +32,11 @@ public:
         Ref<MeshRenderer> renderer;
         std::shared_ptr<class Mesh> coarse;
         std::shared_ptr<class Mesh> fine;
-        float centreX = 0, centreZ = 0;  // map-local
+        float centreX = 0, centreZ = 0; // map-local
     };
     std::vector<Tile> tiles;
     const WorldMapData* map = nullptr;
-    float fineDistance = 2600;   // from the viewer to the tile's nearest edge, world units
+    float fineDistance = 2600; // from the viewer to the tile's nearest edge, world units
     float dropDistance = 4200;
     float drawDistance = 9000;
     float checkInterval = 0.25f;

@@ -25,7 +25,8 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
 };
 
@@ -41,7 +42,8 @@ public:
     }
     int Count(const std::string& method) const {
         int n = 0;
-        for (const auto& c : calls) n += c.method == method;
+        for (const auto& c : calls)
+            n += c.method == method;
         return n;
     }
     std::vector<Call> calls;

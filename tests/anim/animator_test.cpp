@@ -157,17 +157,25 @@ TEST_F(AnimTest, ColourAndOpacityTracksDriveRegisteredPropertiesOfChildren) {
     GameObject* icon = GameObject::Create("Icon", &panel->transform());
     float alpha = 1;
     Color tint = Color::White();
-    AnimatedProperties::Of(*panel).RegisterFloat("alpha", [&] { return alpha; }, [&](float a) { alpha = a; });
-    AnimatedProperties::Of(*icon).RegisterColor("color", [&] { return tint; }, [&](const Color& c) { tint = c; });
+    AnimatedProperties::Of(*panel).RegisterFloat(
+        "alpha", [&] { return alpha; }, [&](float a) { alpha = a; });
+    AnimatedProperties::Of(*icon).RegisterColor(
+        "color", [&] { return tint; }, [&](const Color& c) { tint = c; });
     Vector3 anchored;
-    AnimatedProperties::Of(*panel).RegisterVector("anchoredPosition", [&] { return anchored; }, [&](const Vector3& p) { anchored = p; });
+    AnimatedProperties::Of(*panel).RegisterVector(
+        "anchoredPosition", [&] { return anchored; }, [&](const Vector3& p) { anchored = p; });
 
     auto c = std::make_shared<AnimatorController>();
     AnimationClip show("Show");
     show.AddTrack(TrackProperty::Float).AddKey(0, 0.0f).AddKey(1, 1.0f);
-    show.AddTrack(TrackProperty::Color, "Icon").AddKey(0, Color::Black()).AddKey(1, Color::Red()).SetInterpolation(Interpolation::Smooth);
+    show.AddTrack(TrackProperty::Color, "Icon")
+        .AddKey(0, Color::Black())
+        .AddKey(1, Color::Red())
+        .SetInterpolation(Interpolation::Smooth);
     show.AddTrack(TrackProperty::LocalScale, "Icon").AddKey(0, Vector3(0, 0, 0)).AddKey(1, Vector3(2, 2, 2));
-    show.AddTrack(TrackProperty::Vector, "", "anchoredPosition").AddKey(0, Vector3(0, -800, 0)).AddKey(1, Vector3(0, 0, 0));
+    show.AddTrack(TrackProperty::Vector, "", "anchoredPosition")
+        .AddKey(0, Vector3(0, -800, 0))
+        .AddKey(1, Vector3(0, 0, 0));
     show.AddTrack(TrackProperty::Float, "Missing");
     c->AddState("Show", show);
     auto* animator = panel->AddComponent<Animator>();

@@ -34,10 +34,11 @@ class EveryEase : public TweenTest, public ::testing::WithParamInterface<int> {}
 TEST_P(EveryEase, ValueAndMoveEndExactlyOnTheirTargets) {
     const EaseType ease = EaseType(GetParam());
     ASSERT_TRUE(TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.3f, "to", 2.7f, "time", 0.25f, "easetype", ease,
-                                                          "onupdate", "UpdateAlpha", "oncomplete", "Done")));
+                                                         "onupdate", "UpdateAlpha", "oncomplete", "Done")));
     GameObject* ship = GameObject::Create("Ship");
     ship->transform().SetPosition({1, 2, 3});
-    ASSERT_TRUE(TweenRunner::MoveTo(ship, TweenArgs::Hash("x", 10.1f, "z", -7.3f, "time", 0.25f, "easetype", int(ease))));
+    ASSERT_TRUE(
+        TweenRunner::MoveTo(ship, TweenArgs::Hash("x", 10.1f, "z", -7.3f, "time", 0.25f, "easetype", int(ease))));
     Frames(30);
     std::vector<float> v = Values();
     ASSERT_GE(v.size(), 15u) << EaseTypeName(ease);
@@ -99,7 +100,8 @@ TEST_F(TweenTest, IgnoreTimeScaleRunsWhilePausedOtherwiseFrozen) {
 
     Frames(60);
     EXPECT_EQ(frozen->Count("Done"), 0);
-    for (const auto& c : frozen->calls) EXPECT_EQ(std::any_cast<float>(c.argument), 0.0f);
+    for (const auto& c : frozen->calls)
+        EXPECT_EQ(std::any_cast<float>(c.argument), 0.0f);
     EXPECT_EQ(TweenRunner::Count(other), 1);
     Time::SetTimeScale(1.0f);
     Frames(13);
@@ -108,8 +110,8 @@ TEST_F(TweenTest, IgnoreTimeScaleRunsWhilePausedOtherwiseFrozen) {
 
 TEST_F(TweenTest, OnCompleteCalledOnceOnItsTargetWithParams) {
     GameObject* box = GameObject::Create("MessageBox");
-    TweenRunner::MoveTo(box, TweenArgs::Hash("position", Vector3(0, 5, 0), "time", 0.1f, "islocal", true,
-                                             "oncomplete", "Done", "oncompletetarget", go, "oncompleteparams", 42));
+    TweenRunner::MoveTo(box, TweenArgs::Hash("position", Vector3(0, 5, 0), "time", 0.1f, "islocal", true, "oncomplete",
+                                             "Done", "oncompletetarget", go, "oncompleteparams", 42));
     Frames(30);
     ASSERT_EQ(rec->Count("Done"), 1);
     EXPECT_EQ(std::any_cast<int>(rec->calls.back().argument), 42);
@@ -152,7 +154,8 @@ TEST_F(TweenTest, TweenOfDestroyedObjectEndsSilently) {
     // And one whose completion target dies first.
     GameObject* doomed = GameObject::Create("Doomed");
     doomed->AddComponent<CallRecorder>()->Listen("Done");
-    TweenRunner::MoveTo(listener, TweenArgs::Hash("y", 1.0f, "time", 0.1f, "oncomplete", "Done", "oncompletetarget", doomed));
+    TweenRunner::MoveTo(listener,
+                        TweenArgs::Hash("y", 1.0f, "time", 0.1f, "oncomplete", "Done", "oncompletetarget", doomed));
     Frames(3);
     LogCapture log;
     Destroy(go);
@@ -205,8 +208,10 @@ TEST_F(TweenTest, FadeDrivesRegisteredOpacityOfObjectAndChildren) {
     GameObject* label = GameObject::Create("Label", &panel->transform());
     float groupAlpha = 1;
     Color text = Color(1, 1, 1, 0.8f);
-    AnimatedProperties::Of(*panel).RegisterFloat("alpha", [&] { return groupAlpha; }, [&](float v) { groupAlpha = v; });
-    AnimatedProperties::Of(*label).RegisterColor("color", [&] { return text; }, [&](const Color& c) { text = c; });
+    AnimatedProperties::Of(*panel).RegisterFloat(
+        "alpha", [&] { return groupAlpha; }, [&](float v) { groupAlpha = v; });
+    AnimatedProperties::Of(*label).RegisterColor(
+        "color", [&] { return text; }, [&](const Color& c) { text = c; });
     ASSERT_TRUE(TweenRunner::FadeTo(panel, TweenArgs::Hash("alpha", 0.0f, "time", 0.2f, "ignoretimescale", true)));
     Frames(20);
     EXPECT_EQ(groupAlpha, 0.0f);
@@ -223,8 +228,8 @@ TEST_F(TweenTest, FadeDrivesRegisteredOpacityOfObjectAndChildren) {
 }
 
 TEST_F(TweenTest, PingPongReturnsAndCompletesEachCycle) {
-    TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.0f, "to", 1.0f, "time", 0.1f, "looptype", "pingPong",
-                                             "onupdate", "UpdateAlpha", "oncomplete", "Done"));
+    TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.0f, "to", 1.0f, "time", 0.1f, "looptype", "pingPong", "onupdate",
+                                             "UpdateAlpha", "oncomplete", "Done"));
     Frames(14);
     // The update just before each completion lands on the end of that leg: 1, then back at 0.
     std::vector<float> ends;
@@ -250,10 +255,12 @@ TEST_F(TweenTest, BadArgumentsLogAndMakeNoTween) {
     LogCapture log;
     EXPECT_FALSE(TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.0f, "to", 1.0f)));
     EXPECT_TRUE(log.Contains("onupdate"));
-    EXPECT_FALSE(TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.0f, "to", Vector3(1, 1, 1), "onupdate", "UpdateAlpha")));
+    EXPECT_FALSE(
+        TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.0f, "to", Vector3(1, 1, 1), "onupdate", "UpdateAlpha")));
     EXPECT_FALSE(TweenRunner::MoveTo(nullptr, TweenArgs::Hash("x", 1.0f)));
     EXPECT_FALSE(TweenRunner::MoveTo(go, TweenArgs::Hash("time", 1.0f)));
-    EXPECT_TRUE(TweenRunner::ValueTo(go, TweenArgs::Hash("from", 0.0f, "to", 1.0f, "easetype", "wobbly", "onupdate", "Nobody")));
+    EXPECT_TRUE(TweenRunner::ValueTo(
+        go, TweenArgs::Hash("from", 0.0f, "to", 1.0f, "easetype", "wobbly", "onupdate", "Nobody")));
     Frames(3);
     EXPECT_TRUE(log.Contains("wobbly") || log.Contains("unknown \"easetype\""));
     EXPECT_EQ(log.Count("Nobody"), 1) << "a missing receiver is reported once";
@@ -263,8 +270,10 @@ TEST_F(TweenTest, BadArgumentsLogAndMakeNoTween) {
 TEST_F(TweenTest, VectorAndColourValues) {
     rec->Listen("Tint");
     rec->Listen("Aim");
-    TweenRunner::ValueTo(go, TweenArgs::Hash("from", Color::Black(), "to", Color::Red(), "time", 0.1f, "onupdate", "Tint"));
-    TweenRunner::ValueTo(go, TweenArgs::Hash("from", Vector3(0, 0, 0), "to", Vector3(1, 2, 3), "time", 0.1f, "onupdate", "Aim"));
+    TweenRunner::ValueTo(go,
+                         TweenArgs::Hash("from", Color::Black(), "to", Color::Red(), "time", 0.1f, "onupdate", "Tint"));
+    TweenRunner::ValueTo(
+        go, TweenArgs::Hash("from", Vector3(0, 0, 0), "to", Vector3(1, 2, 3), "time", 0.1f, "onupdate", "Aim"));
     Frames(10);
     Color last{};
     Vector3 aim{};

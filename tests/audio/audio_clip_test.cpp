@@ -24,8 +24,8 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 
 /// A WAV file of one quarter-scale sample value per channel, `frames` long.
-std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint16_t bits, uint32_t rate, int frames, bool extensible = false,
-                             bool extraChunk = false) {
+std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint16_t bits, uint32_t rate, int frames,
+                             bool extensible = false, bool extraChunk = false) {
     std::vector<uint8_t> data;
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) {
@@ -45,7 +45,8 @@ std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint16_t bits, 
                 data.push_back(uint8_t(128 + int(v * 128)));
             } else {
                 int64_t full = int64_t(v * double(1ll << (bits - 1)));
-                for (int k = 0; k < bits / 8; ++k) data.push_back(uint8_t(uint64_t(full) >> (8 * k)));
+                for (int k = 0; k < bits / 8; ++k)
+                    data.push_back(uint8_t(uint64_t(full) >> (8 * k)));
             }
         }
     std::vector<uint8_t> fmt;
@@ -60,7 +61,8 @@ std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint16_t bits, 
         Put16(fmt, bits);
         Put32(fmt, 0);
         Put16(fmt, format);
-        for (int i = 0; i < 14; ++i) fmt.push_back(0);
+        for (int i = 0; i < 14; ++i)
+            fmt.push_back(0);
     }
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     auto chunk = [&](const char* id, const std::vector<uint8_t>& body) {
@@ -85,10 +87,10 @@ struct WavCase {
 
 TEST(AudioClipTest, ReadsEveryCommonWavSampleFormat) {
     const WavCase cases[] = {
-        {"8-bit mono", 1, 1, 8, false, false},         {"16-bit stereo", 1, 2, 16, false, true},
-        {"24-bit mono", 1, 1, 24, false, false},       {"32-bit int stereo", 1, 2, 32, false, false},
-        {"float mono", 3, 1, 32, false, true},         {"double stereo", 3, 2, 64, false, false},
-        {"extensible 16-bit", 1, 2, 16, true, false},  {"extensible float", 3, 1, 32, true, false},
+        {"8-bit mono", 1, 1, 8, false, false},        {"16-bit stereo", 1, 2, 16, false, true},
+        {"24-bit mono", 1, 1, 24, false, false},      {"32-bit int stereo", 1, 2, 32, false, false},
+        {"float mono", 3, 1, 32, false, true},        {"double stereo", 3, 2, 64, false, false},
+        {"extensible 16-bit", 1, 2, 16, true, false}, {"extensible float", 3, 1, 32, true, false},
     };
     Log::SetConsoleEnabled(false);
     for (const auto& c : cases) {
@@ -148,12 +150,14 @@ TEST(AudioClipTest, LoadsOggVorbisAndWavFilesFromDisk) {
     EXPECT_EQ(ogg->frequency(), 22050);
     EXPECT_NEAR(ogg->length(), 0.5f, 0.01f);
     int crossings = 0;
-    for (size_t i = 1; i < ogg->data().size(); ++i) crossings += (ogg->data()[i - 1] < 0) != (ogg->data()[i] < 0);
+    for (size_t i = 1; i < ogg->data().size(); ++i)
+        crossings += (ogg->data()[i - 1] < 0) != (ogg->data()[i] < 0);
     EXPECT_NEAR(crossings / 2.0f / ogg->length(), 440.0f, 6.0f);
 
     std::string path = std::string(PORTOLAN_BINARY_DIR) + "/audio_test_tone.wav";
     auto bytes = MakeWav(1, 2, 16, 48000, 480);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     auto wav = AudioClip::Load(path);
     ASSERT_NE(wav, nullptr);
     EXPECT_EQ(wav->samples(), 480);
@@ -170,7 +174,8 @@ TEST(AudioClipTest, ContentSoundsAreFoundWithOrWithoutTheirExtension) {
     const std::string root = std::string(PORTOLAN_BINARY_DIR) + "/audio_test_content";
     std::filesystem::create_directories(root + "/Sounds");
     auto bytes = MakeWav(1, 1, 16, 44100, 441);
-    std::ofstream(root + "/Sounds/Tick.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(root + "/Sounds/Tick.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(root + "/Sounds/Broken.wav", std::ios::binary) << "RIFF....WAVEjunk";
     Resources::SetContentRoot(root);
 

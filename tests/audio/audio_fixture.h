@@ -16,7 +16,8 @@ namespace portolan::testing {
 /// A mono sine clip.
 inline std::shared_ptr<AudioClip> Sine(float hz, float seconds, float amplitude = 1.0f, int rate = 44100) {
     std::vector<float> s(size_t(seconds * float(rate)));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * float(i) / float(rate));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * float(i) / float(rate));
     return AudioClip::FromSamples("Sine" + std::to_string(int(hz)), s, 1, rate);
 }
 
@@ -35,7 +36,8 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     static void Frames(int count) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(1.0f / 60.0f);
     }
     /// Runs `count` frames and returns what they rendered (interleaved stereo).
     static std::vector<float> Listen(int count) {
@@ -47,13 +49,15 @@ protected:
     static float Rms(const std::vector<float>& stereo, int channel, size_t skipFrames = 0) {
         double sum = 0;
         size_t n = 0;
-        for (size_t i = skipFrames * 2 + size_t(channel); i < stereo.size(); i += 2, ++n) sum += double(stereo[i]) * stereo[i];
+        for (size_t i = skipFrames * 2 + size_t(channel); i < stereo.size(); i += 2, ++n)
+            sum += double(stereo[i]) * stereo[i];
         return n ? float(std::sqrt(sum / double(n))) : 0.0f;
     }
     /// Frequency from the sign changes of the left channel.
     static float Frequency(const std::vector<float>& stereo, int sampleRate) {
         int crossings = 0;
-        for (size_t i = 2; i < stereo.size(); i += 2) crossings += (stereo[i - 2] < 0) != (stereo[i] < 0);
+        for (size_t i = 2; i < stereo.size(); i += 2)
+            crossings += (stereo[i - 2] < 0) != (stereo[i] < 0);
         float seconds = float(stereo.size() / 2) / float(sampleRate);
         return crossings / 2.0f / seconds;
     }

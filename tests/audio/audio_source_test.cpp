@@ -205,10 +205,12 @@ TEST_F(NullAudioTest, RecordsWhatItWasAskedToPlayAndKeepsTime) {
     EXPECT_FLOAT_EQ(log[1].volume, 0.35f);
 
     s->SetLoop(false);
-    for (int i = 0; i < 20; ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 20; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 20.0f / 60.0f, 0.02f);
-    for (int i = 0; i < 12; ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 12; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     EXPECT_FALSE(s->isPlaying());
 }
 

@@ -13,7 +13,9 @@
 namespace portolan::testing {
 namespace {
 
-std::string SoundsDir() { return Resources::ContentPath("Sounds"); }
+std::string SoundsDir() {
+    return Resources::ContentPath("Sounds");
+}
 
 /// File stems the content README marks as loops.
 std::set<std::string> Loops() {
@@ -27,14 +29,15 @@ std::set<std::string> Loops() {
 }
 
 TEST(ContentSoundsTest, EverySoundNameHasAFile) {
-    const char* names[] = {"PopupOpen",     "PopupClose",    "ButtonGenericTap", "PayButton",     "ReceiveMoney",
-                           "PlayButton",    "ActionDeniedButton", "MissionComplete", "MessageBoard", "RadarWarning",
-                           "BoatHit",       "HarborSound",   "Seagull_1",        "Seagull_2",     "Seagull_3",
-                           "Seagull_4",     "AreaDocking_1", "AreaDocking_2",    "AreaDocking_3", "AreaDocking_4",
-                           "RadioVoice_1",  "RadioVoice_2",  "RadioVoice_3",     "RadioVoice_4",  "RadioVoice_5",
-                           "RadioVoice_6",  "RadioVoice_7"};
+    const char* names[] = {"PopupOpen",    "PopupClose",         "ButtonGenericTap", "PayButton",     "ReceiveMoney",
+                           "PlayButton",   "ActionDeniedButton", "MissionComplete",  "MessageBoard",  "RadarWarning",
+                           "BoatHit",      "HarborSound",        "Seagull_1",        "Seagull_2",     "Seagull_3",
+                           "Seagull_4",    "AreaDocking_1",      "AreaDocking_2",    "AreaDocking_3", "AreaDocking_4",
+                           "RadioVoice_1", "RadioVoice_2",       "RadioVoice_3",     "RadioVoice_4",  "RadioVoice_5",
+                           "RadioVoice_6", "RadioVoice_7"};
     Log::SetConsoleEnabled(false);
-    for (const char* name : names) EXPECT_NE(AudioClip::TryLoadResource(std::string("Sounds/") + name), nullptr) << name;
+    for (const char* name : names)
+        EXPECT_NE(AudioClip::TryLoadResource(std::string("Sounds/") + name), nullptr) << name;
     Log::SetConsoleEnabled(true);
 }
 
@@ -50,13 +53,15 @@ TEST(ContentSoundsTest, EveryFileDecodesIsAudibleAndLoopsHaveNoSeam) {
         EXPECT_GT(clip->length(), 0.04f) << stem;
         EXPECT_EQ(clip->channels(), 1) << stem << ": mono, so it can be placed in 3D";
         int peak = 0;
-        for (int16_t s : clip->data()) peak = std::max(peak, std::abs(int(s)));
+        for (int16_t s : clip->data())
+            peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 3000) << stem << " is nearly silent";
         if (loops.count(stem)) {
             // The step from the last sample back to the first must look like any other step.
             const auto& d = clip->data();
             double typical = 0;
-            for (size_t i = 1; i < d.size(); ++i) typical += std::abs(d[i] - d[i - 1]);
+            for (size_t i = 1; i < d.size(); ++i)
+                typical += std::abs(d[i] - d[i - 1]);
             typical /= double(d.size() - 1);
             double seam = std::abs(int(d.front()) - int(d.back()));
             EXPECT_LT(seam, 8.0 * typical + 200.0) << stem << " clicks where it repeats";

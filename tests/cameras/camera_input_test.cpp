@@ -125,7 +125,8 @@ TEST_F(CameraInputTest, DoubleTapLastsOneFrame) {
     script.At(1).TouchEnd(0);
     script.At(3).TouchBegin(0, {302, 301});
     std::vector<bool> seen;
-    for (int f = 0; f < 6; ++f) seen.push_back(Step().doubleTap);
+    for (int f = 0; f < 6; ++f)
+        seen.push_back(Step().doubleTap);
     EXPECT_EQ(seen, (std::vector<bool>{false, false, false, true, false, false}));
 }
 

@@ -36,7 +36,8 @@ protected:
     }
     int EnabledCameras() const {
         int n = 0;
-        for (auto& rig : manager->allCameras) n += rig->myCamera->enabled() ? 1 : 0;
+        for (auto& rig : manager->allCameras)
+            n += rig->myCamera->enabled() ? 1 : 0;
         return n;
     }
     BoatVisual* visual = nullptr;
@@ -75,8 +76,8 @@ TEST_F(CameraManagerTest, EveryShipGetsFiveRigsInOrderAndTheButtonCyclesThem) {
 }
 
 TEST_F(CameraManagerTest, ThreeRigsWrapAndAMissingRigIsLeftOut) {
-    std::vector<BoatCamera> list = {visual->boatCameras[0], {nullptr, "Cameras/NoSuchRig"}, visual->boatCameras[1],
-                                    visual->boatCameras[2]};
+    std::vector<BoatCamera> list = {
+        visual->boatCameras[0], {nullptr, "Cameras/NoSuchRig"}, visual->boatCameras[1], visual->boatCameras[2]};
     Initialise(list);
     ASSERT_EQ(manager->maxCameras, 3);
     std::vector<int> shown;
@@ -105,11 +106,13 @@ TEST_F(CameraManagerTest, ShakeGoesToTheActiveRigAndDestroyingRemovesEverything)
     EXPECT_TRUE(manager->activeCamera->shakeCamera);
     EXPECT_FALSE(manager->allCameras[1]->shakeCamera);
     std::vector<Ref<GameObject>> rigs;
-    for (auto& rig : manager->allCameras) rigs.push_back(&rig->gameObject());
+    for (auto& rig : manager->allCameras)
+        rigs.push_back(&rig->gameObject());
     Ref<CameraManager> handle = manager;
     manager->DestroyAllCameras();
     Frames(1);
-    for (auto& rig : rigs) EXPECT_FALSE(rig);
+    for (auto& rig : rigs)
+        EXPECT_FALSE(rig);
     EXPECT_FALSE(handle);
 }
 
@@ -126,7 +129,8 @@ TEST_F(RigTest, LookAtCameraFacesTheMainCameraEveryFrameOrOnce) {
     once->AddComponent<LookAtCamera>()->lookOnlyOnAwake = true;
     Frames(1);
     auto facing = [&](GameObject* o) {
-        return Vector3::Dot(o->transform().forward(), (o->transform().position() - eye->transform().position()).Normalized());
+        return Vector3::Dot(o->transform().forward(),
+                            (o->transform().position() - eye->transform().position()).Normalized());
     };
     EXPECT_NEAR(facing(every), 1, 1e-4f);
     EXPECT_NEAR(facing(once), 1, 1e-4f);

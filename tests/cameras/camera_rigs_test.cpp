@@ -49,7 +49,8 @@ TEST_F(ExteriorCameraTest, StartsAsternFacingTheLookAtPointAndFollowsTheHeading)
     EXPECT_NEAR(Pivot().x - watch->transform().position().x, -mare, 1e-3f);
     EXPECT_NEAR(Pivot().z, 0, 1e-3f);
     EXPECT_NEAR(facing(), 1, 1e-4f);
-    for (int i = 0; i < 50; ++i) Step();
+    for (int i = 0; i < 50; ++i)
+        Step();
     EXPECT_GT(facing(), 0.99f);
 }
 
@@ -74,25 +75,29 @@ TEST_F(ExteriorCameraTest, SmallInputsDoNothingAndTheOrbitTurnsFasterNearTheEnds
 }
 
 TEST_F(ExteriorCameraTest, RaisingTheOrbitStopsAtItsLimit) {
-    for (int i = 0; i < 200; ++i) Step({30, 0});
+    for (int i = 0; i < 200; ++i)
+        Step({30, 0});
     EXPECT_FLOAT_EQ(rig->heightSemiaxaMare, props.heightSemiaxaMare + props.maxRotationsOnX);
     EXPECT_FLOAT_EQ(rig->heightSemiaxaMica, props.heightSemiaxaMica + props.maxRotationsOnX);
-    for (int i = 0; i < 400; ++i) Step({-30, 0});
+    for (int i = 0; i < 400; ++i)
+        Step({-30, 0});
     EXPECT_FLOAT_EQ(rig->heightSemiaxaMica, props.heightSemiaxaMica);
 }
 
 TEST_F(ExteriorCameraTest, ZoomStopsAtMaxZoomOutAndMaxZoomIn) {
     const float base = kLength / 2 + props.distanceSemiaxaMare;
-    for (int i = 0; i < 20; ++i) rig->ZoomCamera(1);
+    for (int i = 0; i < 20; ++i)
+        rig->ZoomCamera(1);
     EXPECT_FLOAT_EQ(rig->semiaxaMare - base, props.maxZoomOut);
     EXPECT_FLOAT_EQ(rig->semiaxaMica - (kBeam / 2 + props.distanceSemiaxaMica), props.maxZoomOut);
-    for (int i = 0; i < 20; ++i) rig->ZoomCamera(-1);
+    for (int i = 0; i < 20; ++i)
+        rig->ZoomCamera(-1);
     EXPECT_FLOAT_EQ(rig->semiaxaMare - base, props.maxZoomIn);
 }
 
 TEST_F(ExteriorCameraTest, DoubleTapFreezesInputUntilEverythingIsBackAtHundredPerSecond) {
-    rig->ZoomCamera(1);     // +10 on both half-axes
-    rig->radius = 60;       // 30 degrees off
+    rig->ZoomCamera(1); // +10 on both half-axes
+    rig->radius = 60;   // 30 degrees off
     rig->heightSemiaxaMare += 5;
     rig->ResetCameraPosition(true);
     EXPECT_TRUE(rig->resetPress);
@@ -115,7 +120,8 @@ TEST_F(ExteriorCameraTest, DoubleTapFreezesInputUntilEverythingIsBackAtHundredPe
     EXPECT_EQ(rig->semiaxaMare, rig->initialSemiaxaMare);
     EXPECT_EQ(rig->heightSemiaxaMare, props.heightSemiaxaMare);
     // Afterwards the view glides back astern.
-    for (int i = 0; i < 300; ++i) Step();
+    for (int i = 0; i < 300; ++i)
+        Step();
     EXPECT_NEAR(Pivot().x, 0, 0.5f);
     EXPECT_LT(Pivot().z, -kLength / 2);
 }
@@ -129,10 +135,12 @@ TEST_F(RigTest, InteriorCameraStaysWithinItsLimitsAndResetsInHalfASecond) {
     EXPECT_EQ(rig->xVal, props.upLimit);
     rig->RotateCamera({10, 0}, nullptr); // limited to 1.5 a step
     EXPECT_FLOAT_EQ(rig->xVal, props.upLimit + 1.5f);
-    for (int i = 0; i < 100; ++i) rig->RotateCamera({7, -9}, nullptr);
+    for (int i = 0; i < 100; ++i)
+        rig->RotateCamera({7, -9}, nullptr);
     EXPECT_EQ(rig->xVal, props.downLimit);
     EXPECT_EQ(rig->yVal, props.rightLimit);
-    for (int i = 0; i < 100; ++i) rig->RotateCamera({-7, 9}, nullptr);
+    for (int i = 0; i < 100; ++i)
+        rig->RotateCamera({-7, 9}, nullptr);
     EXPECT_EQ(rig->xVal, props.upLimit);
     EXPECT_EQ(rig->yVal, props.leftLimit);
     rig->ResetCameraPosition(true);
@@ -153,7 +161,8 @@ TEST_F(RigTest, DeckCameraTurnsAllRoundButPitchesWithinItsLimits) {
     Init(rig, props);
     rig->RotateCamera({0, 0}, nullptr);
     EXPECT_EQ(rig->rotateAroundTransform->localRotation(), Quaternion::Identity());
-    for (int i = 0; i < 100; ++i) rig->RotateCamera({5, 3}, nullptr);
+    for (int i = 0; i < 100; ++i)
+        rig->RotateCamera({5, 3}, nullptr);
     EXPECT_EQ(rig->xVal, props.downLimitDeck);
     EXPECT_FLOAT_EQ(rig->yVal, -300);
     rig->ResetCameraPosition(true);

@@ -20,8 +20,7 @@ protected:
         Frames(1, kStep);
     }
 
-    template <class Rig>
-    Rig* MakeRig(const char* name, Transform* parent = nullptr, const Vector3& cameraOffset = {}) {
+    template <class Rig> Rig* MakeRig(const char* name, Transform* parent = nullptr, const Vector3& cameraOffset = {}) {
         GameObject* root = GameObject::Create(name, parent);
         auto* rig = root->AddComponent<Rig>();
         GameObject* pivot = GameObject::Create("Pivot", &root->transform());

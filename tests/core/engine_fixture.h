@@ -18,7 +18,8 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
 };
 

@@ -99,7 +99,8 @@ TEST_F(LifecycleTest, TemplateBuildAwakesAfterAllComponentsExist) {
     GameObject* a = Resources::Instantiate("Test/Pair");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->name(), "Pair");
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, TemplatesInstantiatedTwiceAreIndependent) {

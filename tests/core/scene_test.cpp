@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Journal().clear();
-        SceneManager::RegisterScene("Harbor", [](Scene&) { GameObject::Create("Quay")->AddComponent<Recorder>("quay"); });
+        SceneManager::RegisterScene("Harbor",
+                                    [](Scene&) { GameObject::Create("Quay")->AddComponent<Recorder>("quay"); });
         SceneManager::RegisterScene("Game", [](Scene&) { GameObject::Create("WorldMap"); });
     }
 };

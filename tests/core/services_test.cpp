@@ -61,9 +61,11 @@ TEST_F(ServicesTest, AtomicWriteReplacesWholeFilesAndLeavesNoTemporary) {
 TEST_F(ServicesTest, RandomRepeatsForTheSameSeedAndRespectsRanges) {
     Random::InitState(42);
     std::vector<float> first;
-    for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0.0f, 10.0f));
+    for (int i = 0; i < 5; ++i)
+        first.push_back(Random::Range(0.0f, 10.0f));
     Random::InitState(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0.0f, 10.0f), first[size_t(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Random::Range(0.0f, 10.0f), first[size_t(i)]);
     for (int i = 0; i < 1000; ++i) {
         int v = Random::Range(3, 6);
         EXPECT_GE(v, 3);

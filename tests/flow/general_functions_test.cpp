@@ -9,11 +9,17 @@ TEST(GeneralFunctions, AddSpaceInStringSplitsCapitalsFromTheThirdCharacterOn) {
         const char* word;
         const char* expected;
     } cases[] = {
-        {"Alexandria", "Alexandria"}, {"TelAviv", "Tel Aviv"},   {"LittleDotty", "Little Dotty"},
-        {"ABcd", "ABcd"},             {"AbCdEf", "Ab Cd Ef"},    {"aB", "aB"},
-        {"", ""},                     {"XYZ", "XY Z"},
+        {"Alexandria", "Alexandria"},
+        {"TelAviv", "Tel Aviv"},
+        {"LittleDotty", "Little Dotty"},
+        {"ABcd", "ABcd"},
+        {"AbCdEf", "Ab Cd Ef"},
+        {"aB", "aB"},
+        {"", ""},
+        {"XYZ", "XY Z"},
     };
-    for (const Case& c : cases) EXPECT_EQ(GeneralFunctions::AddSpaceInString(c.word), c.expected) << c.word;
+    for (const Case& c : cases)
+        EXPECT_EQ(GeneralFunctions::AddSpaceInString(c.word), c.expected) << c.word;
 }
 
 TEST(GeneralFunctions, ColoredTextWritesTruncatedUpperCaseHexAndIgnoresAlpha) {

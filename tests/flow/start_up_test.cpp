@@ -79,7 +79,8 @@ TEST_F(StartUpTest, FreshInstallPlaysTheIntroThenStartsTheRootAndAsksForTheTitle
     AssetsLoaderManager* loader = root->AssetsLoader();
     EXPECT_EQ(loader->sceneToLoad, "Harbor");
     EXPECT_EQ(loader->interfaceToLoad, "TitleScreenInterface");
-    for (int i = 0; i < 60; ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     if (Resources::HasTemplate("Interfaces/TitleScreenInterface")) {
         ASSERT_NE(loader->GetCurrentInterface(), nullptr);
         EXPECT_EQ(loader->GetCurrentInterface()->name(), "TitleScreenInterface");
@@ -147,7 +148,8 @@ TEST_F(StartUpTest, StartingOnTheSailingSceneBringsOneDisplayThatTakesClicks) {
         auto* screen = FindObjectOfType<GenericInterfaceController>();
         return screen && screen->buttonsAreEnabled;
     };
-    for (int i = 0; i < 120 && !screenReady(); ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 120 && !screenReady(); ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(screenReady());
     EXPECT_EQ(FindObjectsOfType<GenericInterfaceController>().size(), 1u);
 }
@@ -160,7 +162,8 @@ TEST_F(StartUpTest, ARootThatIsNotTheFirstSceneOnlyAnnouncesTheInterfaceAsLoaded
     AssetsLoaderManager::onInterfaceWasLoaded.Subscribe([&] { ++loaded; });
     LogCapture log;
     SceneManager::LoadSceneNow("MainScene");
-    for (int i = 0; i < 60 * 2 + 30; ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 60 * 2 + 30; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(log.Contains("NOT FIRST SCENE"));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(ActiveScene(), "MainScene");

@@ -50,7 +50,8 @@ TEST_F(HudTest, RadioPlaysOneVoiceAndStaysLockedForEightSeconds) {
     ASSERT_NE(hud, nullptr);
     auto radioVoices = [this] {
         int n = 0;
-        for (SoundNames s : sounds) n += int(s) >= int(SoundNames::RadioVoice_1) && int(s) <= int(SoundNames::RadioVoice_7);
+        for (SoundNames s : sounds)
+            n += int(s) >= int(SoundNames::RadioVoice_1) && int(s) <= int(SoundNames::RadioVoice_7);
         return n;
     };
     int last = 0;
@@ -146,7 +147,8 @@ TEST_F(HudTest, AfterTheDockingChoiceTheHarbourSpeaksNowAndFifteenSecondsLater) 
     ASSERT_NE(hud, nullptr);
     auto dockingVoices = [this] {
         int n = 0;
-        for (SoundNames s : sounds) n += int(s) >= int(SoundNames::AreaDocking_1) && int(s) <= int(SoundNames::AreaDocking_4);
+        for (SoundNames s : sounds)
+            n += int(s) >= int(SoundNames::AreaDocking_1) && int(s) <= int(SoundNames::AreaDocking_4);
         return n;
     };
     hud->ShowDockingModePopup();
@@ -192,7 +194,8 @@ TEST_F(HudTest, KeysClickTheirButtonsOnlyWhenTheButtonsCouldBeClicked) {
     chart->Toggle();
     EXPECT_TRUE(chart->IsShown());
     bool listsLights = false;
-    for (const auto& [key, action] : HelpOverlay::KeyChart()) listsLights |= key == "L";
+    for (const auto& [key, action] : HelpOverlay::KeyChart())
+        listsLights |= key == "L";
     EXPECT_TRUE(listsLights);
 }
 

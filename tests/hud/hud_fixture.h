@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "input/user_input_manager.h"
@@ -22,7 +23,6 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/hud/in_game_interface.h"
-#include "common/temp_dir.h"
 #include "ui/screen_templates.h"
 #include "ui/ui_sounds.h"
 
@@ -52,11 +52,14 @@ public:
         root->SetEnabled(false); // the start-up sequence is not under test
         status = root->GameStatus();
         status->SetDataFolder(dir.str());
-        for (int i = 0; i < EnumValueCount(ShowOneTime{}); ++i) status->MarkAsSeen(ShowOneTime(i));
+        for (int i = 0; i < EnumValueCount(ShowOneTime{}); ++i)
+            status->MarkAsSeen(ShowOneTime(i));
         loader = root->AssetsLoader();
         GameScenes::BuildScreenCanvases();
-        messageSubscription = InGameInterface::onShowText.Subscribe(
-            [this](std::string text, int priority, bool, SoundNames) { messages.push_back({text, priority}); });
+        messageSubscription =
+            InGameInterface::onShowText.Subscribe([this](std::string text, int priority, bool, SoundNames) {
+                messages.push_back({text, priority});
+            });
         Frames(1);
     }
     void TearDown() override {
@@ -70,7 +73,8 @@ public:
     }
 
     static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
     static bool RunUntil(const std::function<bool()>& done, float seconds = 5.0f) {
         for (int i = 0; i < int(seconds * 60); ++i) {

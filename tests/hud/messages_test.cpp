@@ -2,19 +2,21 @@
 #include "core/sailing_scene.h"
 #include "hud_fixture.h"
 #include "input/generic_input.h"
-#include "ui/hud/hud_shortcuts.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
 #include "ship/speed_boost_manager.h"
 #include "ui/hud/hud_icons.h"
 #include "ui/hud/hud_pulse.h"
+#include "ui/hud/hud_shortcuts.h"
 #include "ui/my_button.h"
 
 namespace portolan::hud_testing {
 namespace {
 
-float BoxY(const InGameInterface& hud) { return hud.messageBox->transform().localPosition().y; }
+float BoxY(const InGameInterface& hud) {
+    return hud.messageBox->transform().localPosition().y;
+}
 
 TEST_F(HudTest, HigherPriorityReplacesLowerIsDroppedAndTheBoxHidesFiveSecondsLater) {
     InGameInterface* hud = ShowHud();
@@ -161,12 +163,14 @@ TEST_F(HudSailingTest, DockAreaMessagesShowOnceOnEachCrossing) {
     InGameInterface* hud = ShowHud();
     ASSERT_NE(hud, nullptr);
     level->CanUseSpeedBoostMessageShow = true;
-    for (int i = 0; i < 3; ++i) Update(*hud, 0, 1600, 100, false);
+    for (int i = 0; i < 3; ++i)
+        Update(*hud, 0, 1600, 100, false);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "DOCK AREA: NO SPEED BOOST");
     EXPECT_EQ(messages[0].priority, 1);
     EXPECT_FALSE(level->CanUseSpeedBoostMessageShow);
-    for (int i = 0; i < 3; ++i) Update(*hud, 0, 1600, 100, true);
+    for (int i = 0; i < 3; ++i)
+        Update(*hud, 0, 1600, 100, true);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "OPEN SEA: SPEED BOOST AVAILABLE");
     EXPECT_TRUE(level->CanUseSpeedBoostMessageShow);

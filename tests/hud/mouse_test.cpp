@@ -71,14 +71,16 @@ TEST_F(MouseTest, TheWheelTurnsUnderTheMouseAndTheLeverSetsTheEngine) {
     EXPECT_NEAR(wheel->inputProperties.turn, 0.25f - 1.6f / 60.0f, 0.005f);
     EXPECT_NEAR(GameObject::Find("SteeringWheel")->transform().localEulerAngles().z, 270, 1.0f);
     Release(c + Vector2(r, 0));
-    for (int i = 0; i < 30; ++i) MouseFrame(c + Vector2(r, 0));
+    for (int i = 0; i < 30; ++i)
+        MouseFrame(c + Vector2(r, 0));
     EXPECT_NEAR(wheel->CurrentRotation(), 0, 0.01f);
 
     // Drag the main lever from stop to full ahead.
     Slider* lever = GameObject::Find("MainEngineSlider")->GetComponent<Slider>();
     Vector2 knob = Centre("MainEngineSlider");
     Press(knob);
-    for (int i = 1; i <= 5; ++i) MouseFrame(knob + Vector2(0, 40.0f * float(i)));
+    for (int i = 1; i <= 5; ++i)
+        MouseFrame(knob + Vector2(0, 40.0f * float(i)));
     Release(knob + Vector2(0, 200));
     EXPECT_FLOAT_EQ(lever->value(), 1.0f);
     EXPECT_FLOAT_EQ(wheel->inputProperties.accelerationEngineMainPercent, 1.0f);
@@ -100,8 +102,8 @@ TEST_F(MouseTest, TheWheelTurnsUnderTheMouseAndTheLeverSetsTheEngine) {
         Release(p);
     }
     UserInputManager::onButtonClick.Unsubscribe(id);
-    EXPECT_EQ(clicked, (std::vector<std::string>{"CameraButton", "LightsButton", "HornButton", "RadioButton",
-                                                 "ZoomInButton"}));
+    EXPECT_EQ(clicked,
+              (std::vector<std::string>{"CameraButton", "LightsButton", "HornButton", "RadioButton", "ZoomInButton"}));
     // The wheel scheme hears the lights button.
     EXPECT_TRUE(wheel->inputProperties.lightsOn);
 }

@@ -23,11 +23,10 @@ TEST_F(HudTest, SpeedShowsFiveTimesTheSpeedConvertedWithItsUnit) {
         Metrics metric;
         const char* text;
     } cases[] = {
-        {4.1f, Metrics::Knots, "10\nKN"},     // 20 km/h x 0.539957 = 10.8, truncated
-        {4.1f, Metrics::Metric, "20\nKMH"},   // the integer part of 20.5
+        {4.1f, Metrics::Knots, "10\nKN"},      // 20 km/h x 0.539957 = 10.8, truncated
+        {4.1f, Metrics::Metric, "20\nKMH"},    // the integer part of 20.5
         {10.0f, Metrics::Imperial, "31\nMPH"}, // 50 x 0.621371 = 31.07
-        {0.0f, Metrics::Knots, "0\nKN"},
-        {0.19f, Metrics::Metric, "0\nKMH"},   // 0.95 truncates to 0
+        {0.0f, Metrics::Knots, "0\nKN"},       {0.19f, Metrics::Metric, "0\nKMH"}, // 0.95 truncates to 0
     };
     for (const Case& c : cases) {
         SetMetric(*status, c.metric);

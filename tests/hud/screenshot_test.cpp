@@ -7,7 +7,9 @@
 namespace portolan::hud_testing {
 namespace {
 
-void Touch(const std::string& path) { std::ofstream(path) << "png"; }
+void Touch(const std::string& path) {
+    std::ofstream(path) << "png";
+}
 
 /// Takes a picture as a windowed run would: headless nothing is captured, so the test puts the
 /// file in place before the console looks for it.

@@ -53,7 +53,8 @@ public:
         return RectTransform::Of(*GameObject::Find(name)).screenRect().center();
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            Engine::RunFrame(1.0f / 60.0f);
     }
     /// Drags a lever's knob to the command `value` (-1 ... +1).
     void SetLever(const std::string& name, float value) {
@@ -65,7 +66,8 @@ public:
         UiRect track = RectTransform::Of(*lever).screenRect();
         Vector2 knob = slider->handleRect()->screenRect().center();
         float f = (value + 1) / 2;
-        Vector2 target = vertical ? Vector2(knob.x, track.y + track.height * f) : Vector2(track.x + track.width * f, knob.y);
+        Vector2 target =
+            vertical ? Vector2(knob.x, track.y + track.height * f) : Vector2(track.x + track.width * f, knob.y);
         script.Next().MouseMove(knob).MouseDown(0);
         Step();
         for (int i = 1; i <= 4; ++i) {
@@ -122,8 +124,10 @@ public:
         float want = std::atan2(target.x - p.x, target.z - p.z);
         float have = std::atan2(f.x, f.z);
         float d = (want - have) * 57.29578f;
-        while (d > 180) d -= 360;
-        while (d < -180) d += 360;
+        while (d > 180)
+            d -= 360;
+        while (d < -180)
+            d += 360;
         return d;
     }
     float Distance(const Vector3& target) const {

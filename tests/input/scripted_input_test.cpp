@@ -18,11 +18,16 @@ protected:
 
 const char* PhaseName(TouchPhase p) {
     switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+        return "Began";
+    case TouchPhase::Moved:
+        return "Moved";
+    case TouchPhase::Stationary:
+        return "Stationary";
+    case TouchPhase::Ended:
+        return "Ended";
+    case TouchPhase::Canceled:
+        return "Canceled";
     }
     return "?";
 }
@@ -34,8 +39,8 @@ TEST_F(ScriptedInputTest, HeldKeyIsDownOnlyInItsFirstFrame) {
     struct Row {
         bool down, held, up;
     };
-    const Row expected[] = {{false, false, false}, {true, true, false}, {false, true, false}, {false, true, false},
-                            {false, false, true},  {false, false, false}};
+    const Row expected[] = {{false, false, false}, {true, true, false},  {false, true, false},
+                            {false, true, false},  {false, false, true}, {false, false, false}};
     for (int frame = 0; frame < 6; ++frame) {
         Frames(1);
         EXPECT_EQ(Input::GetKeyDown(KeyCode::Space), expected[frame].down) << frame;
@@ -64,8 +69,8 @@ TEST_F(ScriptedInputTest, TouchesCarryPhasesMovementAndStableIds) {
         Vector2 position0, delta0;
     };
     const Row expected[] = {
-        {1, "Began", {100, 100}, {0, 0}},   {2, "Moved", {110, 100}, {10, 0}}, {2, "Stationary", {110, 100}, {0, 0}},
-        {2, "Moved", {115, 120}, {5, 20}},  {2, "Ended", {115, 120}, {0, 0}},  {2, "Began", {10, 10}, {0, 0}},
+        {1, "Began", {100, 100}, {0, 0}},  {2, "Moved", {110, 100}, {10, 0}}, {2, "Stationary", {110, 100}, {0, 0}},
+        {2, "Moved", {115, 120}, {5, 20}}, {2, "Ended", {115, 120}, {0, 0}},  {2, "Began", {10, 10}, {0, 0}},
     };
     for (int frame = 0; frame < 6; ++frame) {
         Frames(1);

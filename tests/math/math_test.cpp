@@ -59,5 +59,6 @@ TEST(ColorTest, HtmlParsing) {
     EXPECT_FLOAT_EQ(c.a, 1);
     ASSERT_TRUE(Color::TryParseHtml("#00000080", c));
     EXPECT_NEAR(c.a, 128 / 255.0f, 1e-6);
-    for (const char* bad : {"FF8000", "#FF80", "#GG0000", "", "#FF80001"}) EXPECT_FALSE(Color::TryParseHtml(bad, c)) << bad;
+    for (const char* bad : {"FF8000", "#FF80", "#GG0000", "", "#FF80001"})
+        EXPECT_FALSE(Color::TryParseHtml(bad, c)) << bad;
 }

@@ -61,7 +61,8 @@ TEST_F(ContactsTest, ShipRunsAgroundOnTheHeightField) {
     land->transform().SetPosition({-100, 0, -100});
     std::vector<float> heights;
     for (int z = 0; z < 21; ++z)
-        for (int x = 0; x < 21; ++x) heights.push_back(x >= 15 ? 10.0f : -10.0f);
+        for (int x = 0; x < 21; ++x)
+            heights.push_back(x >= 15 ? 10.0f : -10.0f);
     ASSERT_TRUE(land->AddComponent<HeightFieldCollider>()->SetHeights(21, 21, heights, 10));
     GameObject* ship = Box("Ship", {20, 0, 0}, {10, 4, 30});
     Rigidbody* rb = Body(ship, 2000);
@@ -152,8 +153,10 @@ TEST_F(ContactsTest, DestroyingItselfInsideItsCollisionCallbackIsSafe) {
         auto* first = ball->AddComponent<ContactRecorder>();
         auto* second = ball->AddComponent<ContactRecorder>();
         first->onCollision = [immediate](ContactRecorder& self, const Collision&) {
-            if (immediate) DestroyImmediate(&self.gameObject());
-            else Destroy(&self.gameObject());
+            if (immediate)
+                DestroyImmediate(&self.gameObject());
+            else
+                Destroy(&self.gameObject());
         };
         bool secondCalled = false;
         second->onCollision = [&secondCalled](ContactRecorder&, const Collision&) { secondCalled = true; };
@@ -162,8 +165,10 @@ TEST_F(ContactsTest, DestroyingItselfInsideItsCollisionCallbackIsSafe) {
         EXPECT_FALSE(ballRef);
         // A deferred destroy leaves the ball for the ground's callback; an immediate one leaves it
         // only if the ground happened to hear first.
-        if (immediate) EXPECT_LE(groundLog->collisions.size(), 1u);
-        else EXPECT_EQ(groundLog->collisions.size(), 1u);
+        if (immediate)
+            EXPECT_LE(groundLog->collisions.size(), 1u);
+        else
+            EXPECT_EQ(groundLog->collisions.size(), 1u);
         // The hooks after the one that destroyed the object are not called.
         EXPECT_FALSE(secondCalled);
         Steps(10);

@@ -64,7 +64,8 @@ public:
 
     int Count(const std::string& prefix) const {
         int n = 0;
-        for (const auto& line : lines) n += line.rfind(prefix, 0) == 0;
+        for (const auto& line : lines)
+            n += line.rfind(prefix, 0) == 0;
         return n;
     }
     std::vector<std::string> lines;

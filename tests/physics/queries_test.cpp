@@ -18,7 +18,8 @@ HeightFieldCollider* SlopedField(int layer) {
     go->transform().SetPosition({100, 0, 50});
     std::vector<float> heights;
     for (int z = 0; z < 4; ++z)
-        for (int x = 0; x < 6; ++x) heights.push_back(0.1f * float(x) * 10.0f + 0.2f * float(z) * 10.0f);
+        for (int x = 0; x < 6; ++x)
+            heights.push_back(0.1f * float(x) * 10.0f + 0.2f * float(z) * 10.0f);
     auto* field = go->AddComponent<HeightFieldCollider>();
     EXPECT_TRUE(field->SetHeights(6, 4, heights, 10.0f));
     return field;
@@ -39,9 +40,9 @@ TEST_F(QueriesTest, RaycastOnHeightFieldFindsTheSurfaceWithinDistanceAndMask) {
     const Case cases[] = {
         {{115, 50, 75}, 100, map, true, 6.5f},
         {{142, 50, 53}, 100, Physics::AllLayers, true, 4.8f},
-        {{115, 50, 75}, 40, map, false, 0},             // the surface is 43.5 m below
-        {{115, 50, 75}, 100, bot, false, 0},            // wrong layer
-        {{99, 50, 75}, 100, map, false, 0},             // just outside the grid
+        {{115, 50, 75}, 40, map, false, 0},  // the surface is 43.5 m below
+        {{115, 50, 75}, 100, bot, false, 0}, // wrong layer
+        {{99, 50, 75}, 100, map, false, 0},  // just outside the grid
         {{115, 50, 75}, 100, Physics::DefaultRaycastLayers, true, 6.5f},
     };
     for (const Case& c : cases) {
@@ -126,7 +127,8 @@ TEST_F(QueriesTest, OverlapSphereFiltersByLayerAndFindsBodyParts) {
 
     auto names = [](const std::vector<Ref<Collider>>& found) {
         std::vector<std::string> out;
-        for (const auto& c : found) out.push_back(c->name());
+        for (const auto& c : found)
+            out.push_back(c->name());
         std::sort(out.begin(), out.end());
         return out;
     };

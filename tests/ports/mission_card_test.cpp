@@ -22,9 +22,9 @@ TEST_F(MissionCardTest, MapLabelsTakeChineseNamesOnlyForExactKeys) {
         const char* shown;
     };
     const Case cases[] = {
-        {"ATHENS", "雅典"},         {"TEL AVIV", "特拉维夫"}, {"LITTLE DOTTY", "小多蒂"}, {"LONDON", "伦敦"},
-        {"CALLISTO", "卡利斯特"},   {"Tel Aviv", "Tel Aviv"}, {"athens", "athens"},      {"ATHENS ", "ATHENS "},
-        {"", ""},
+        {"ATHENS", "雅典"},   {"TEL AVIV", "特拉维夫"}, {"LITTLE DOTTY", "小多蒂"},
+        {"LONDON", "伦敦"},   {"CALLISTO", "卡利斯特"}, {"Tel Aviv", "Tel Aviv"},
+        {"athens", "athens"}, {"ATHENS ", "ATHENS "},   {"", ""},
     };
     for (const Case& c : cases) {
         GameObject* label = BuildObject("Label", nullptr, [&](GameObject& go) {

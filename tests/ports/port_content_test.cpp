@@ -53,8 +53,8 @@ TEST_F(PortContentTest, EveryPortFileReadsAndUsesKnownTemplates) {
         ASSERT_TRUE(ok) << port.name;
         EXPECT_EQ(g.name, port.name);
         size_t total = 0;
-        for (const auto* list : {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings, &g.lowProps, &g.mediumProps,
-                                 &g.highProps})
+        for (const auto* list :
+             {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings, &g.lowProps, &g.mediumProps, &g.highProps})
             for (const Building& b : *list) {
                 EXPECT_TRUE(Resources::HasTemplate("Buildings/" + b.prefabName)) << port.name << " " << b.prefabName;
                 ++total;
@@ -83,8 +83,8 @@ TEST_F(PortContentTest, BuildingsKeepTheBerthClearAndStandOnGround) {
         const PortSpot& berth = port.Spot(PortSpotKind::Parking);
         const float yaw = berth.yaw * 3.14159265f / 180.0f;
         const Vector2 f{std::sin(yaw), std::cos(yaw)};
-        for (const auto* list : {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings, &g.lowProps, &g.mediumProps,
-                                 &g.highProps})
+        for (const auto* list :
+             {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings, &g.lowProps, &g.mediumProps, &g.highProps})
             for (const Building& b : *list) {
                 const Vector2 p{b.transform.position.x + port.position.x, b.transform.position.z + port.position.y};
                 const Vector2 d = p - berth.position;
@@ -122,8 +122,9 @@ TEST_F(PortContentTest, StructuresCollideOnThePortLayerAndMarkersOnlyTrigger) {
     GameObject* berth = Resources::Instantiate("ParkingSpaces/ParkingSpot");
     ASSERT_NE(berth, nullptr);
     auto volumes = berth->GetComponentsInChildren<BoxCollider>();
-    EXPECT_EQ(volumes.size(), 5u);  // floor and four edges
-    for (BoxCollider* v : volumes) EXPECT_TRUE(v->isTrigger());
+    EXPECT_EQ(volumes.size(), 5u); // floor and four edges
+    for (BoxCollider* v : volumes)
+        EXPECT_TRUE(v->isTrigger());
     EXPECT_NE(berth->transform().Find("CollidersHolder/Floor"), nullptr);
     EXPECT_NE(Resources::Instantiate("Utils/SelectMissionPoint"), nullptr);
 }
@@ -150,7 +151,8 @@ TEST_F(PortContentTest, ServicePointsAndTheBerthAcceptTheirComponents) {
     Resources::Instantiate("ParkingSpaces/ParkingSpot");
     BuildingTemplates::servicePointDecorator = nullptr;
     BuildingTemplates::parkingSpotDecorator = nullptr;
-    EXPECT_EQ(decorated, (std::vector<std::pair<std::string, int>>{{"FuelPoint", 0}, {"RepairPoint", 1}, {"SelectMissionPoint", 2}}));
+    EXPECT_EQ(decorated, (std::vector<std::pair<std::string, int>>{
+                             {"FuelPoint", 0}, {"RepairPoint", 1}, {"SelectMissionPoint", 2}}));
     EXPECT_EQ(berths, 1);
 }
 

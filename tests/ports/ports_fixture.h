@@ -37,7 +37,8 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     static void Frames(int count, float seconds = kFrame) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
     static GameObject* MakeWorldMap() {
         GameObject* map = GameObject::Create("WorldMap");

@@ -35,7 +35,8 @@ TEST_F(SmallWorldTest, BuildsSevenNamedPointsPerPortThatMoveWithTheMap) {
     Transform* athens = holder->Find("Athens");
     ASSERT_NE(athens, nullptr);
     std::vector<std::string> children;
-    for (Transform* c : athens->children()) children.push_back(c->gameObject().name());
+    for (Transform* c : athens->children())
+        children.push_back(c->gameObject().name());
     EXPECT_EQ(children, (std::vector<std::string>{"Athens_ParkingSpot", "Athens_FuelSpot", "Athens_RepairSpot",
                                                   "Athens_SosSpot", "Athens_SelectMissionSpot", "Athens_StartSpot"}));
     EXPECT_EQ(ports_->GetSOSTransform(AllPorts::Athens)->position(), Vector3(1000, 0, 300));
@@ -56,7 +57,8 @@ TEST_F(SmallWorldTest, CityLoadsWithin500AndUnloadsBeyond600) {
         bool loaded;
     };
     // South of the berth the rescue point is farther away, so the berth decides.
-    const Step steps[] = {{500.01f, false}, {500, true}, {600, true}, {550, true}, {600.01f, false}, {599, false}, {500, true}};
+    const Step steps[] = {{500.01f, false}, {500, true},  {600, true}, {550, true},
+                          {600.01f, false}, {599, false}, {500, true}};
     for (const Step& s : steps) {
         UpdateAt({1000, 0, -s.distance});
         EXPECT_EQ(ParentCount(*ports_, AllPorts::Athens), s.loaded ? 1 : 0) << "at " << s.distance;
@@ -111,7 +113,7 @@ TEST_F(SmallWorldTest, BuildingsTakeTheirPlacementAndName) {
 TEST_F(SmallWorldTest, QualityComesFromThePlayerSettings) {
     auto* status = GameObject::Create("Root")->AddComponent<GameStatusTracker>();
     ports_->qualityOverride.reset();
-    EXPECT_EQ(ports_->CurrentQuality(), QualityLevel::Medium);  // no settings yet
+    EXPECT_EQ(ports_->CurrentQuality(), QualityLevel::Medium); // no settings yet
     SettingsProperties settings;
     settings.quality.qualityLevel = QualityLevel::Low;
     status->GetSavedGameProperties().settings = settings;
@@ -144,9 +146,9 @@ TEST_F(SmallWorldTest, NearestDistanceUsesBerthAndRescuePointButQueriesUseTheRoo
 TEST_F(SmallWorldTest, ArrivingOnlyWhileTheNearestPortComesCloser) {
     EXPECT_TRUE(ports_->IsArriving());
     ports_->UpdatePorts({1000, 0, -3000});
-    EXPECT_TRUE(ports_->IsArriving());   // from the initial 100000
+    EXPECT_TRUE(ports_->IsArriving()); // from the initial 100000
     ports_->UpdatePorts({1000, 0, -3000});
-    EXPECT_FALSE(ports_->IsArriving());  // lying still
+    EXPECT_FALSE(ports_->IsArriving()); // lying still
     ports_->UpdatePorts({1000, 0, -2990});
     EXPECT_TRUE(ports_->IsArriving());
     ports_->UpdatePorts({1000, 0, -2995});
@@ -243,7 +245,7 @@ TEST_F(PortsTest, UnknownPortNamesAreLeftOut) {
     TempDir dir;
     PortProperties properties;
     PortSettings bad;
-    bad.portName = "athens";  // the parse is exact
+    bad.portName = "athens"; // the parse is exact
     PortSettings good;
     good.portName = "Bari";
     properties.portList = {bad, good};
@@ -279,7 +281,7 @@ TEST_F(PortsTest, EveryContentPortStreamsAtItsBerth) {
         EXPECT_TRUE(point.isActive) << name;
         EXPECT_EQ(LoadedPrefabs(*ports, point.name).size(), expected) << name;
         EXPECT_FLOAT_EQ(ports->GetDistanceToClosestPort(), 0) << name;
-        ports->UpdatePorts({0, 0, -9990});  // the open sea south of Sicily, far from every port
+        ports->UpdatePorts({0, 0, -9990}); // the open sea south of Sicily, far from every port
         Frames(2);
         EXPECT_FALSE(point.isActive) << name;
         EXPECT_EQ(ParentCount(*ports, point.name), 0) << name;

@@ -37,7 +37,7 @@ TEST_F(SeaLifeTest, BotsBobTogetherAroundTheirOwnHeights) {
         const float ya = a->transform().localPosition().y, yb = b->transform().localPosition().y;
         lowA = std::min(lowA, ya);
         highA = std::max(highA, ya);
-        EXPECT_NEAR(ya - 128, yb - 40, 1e-4);  // in step
+        EXPECT_NEAR(ya - 128, yb - 40, 1e-4); // in step
         EXPECT_NEAR(b->transform().localEulerAngles().y, 130, 1e-2);
         const float s = float(std::sin(Time::FixedTime()));
         EXPECT_NEAR(ya - 128, s / 7, 1e-4);
@@ -58,7 +58,7 @@ TEST_F(SeaLifeTest, DolphinsLeapFirstWithinFourSecondsThenEveryHalfMinuteToAMinu
         animator->stateEntered.Subscribe([&](const AnimatorStateInfo& info) {
             if (info.IsName(SeaAnimalsController::kPlayState)) leaps.push_back(Time::TimeSinceStart());
         });
-        Frames(4000, 0.05f);  // 200 s
+        Frames(4000, 0.05f); // 200 s
         ASSERT_GE(leaps.size(), 3u) << "seed " << seed;
         EXPECT_GE(leaps[0], 1.0 - 0.1);
         EXPECT_LE(leaps[0], 4.0 + 0.15);
@@ -73,7 +73,7 @@ TEST_F(SeaLifeTest, CloudPoolReusesFreeCloudsAndMakesMoreOnDemand) {
     GameObject* weather = GameObject::Create("Weather");
     auto* pool = weather->AddComponent<PoolingManager>();
     pool->weatherCloudsProperties = CloudKinds();
-    pool->weatherCloudsProperties.pop_back();  // no template for heavy fog
+    pool->weatherCloudsProperties.pop_back(); // no template for heavy fog
     pool->Initialize(weather);
     ASSERT_EQ(pool->cloudsObjects.size(), 8u);
     for (const auto& c : pool->cloudsObjects) {
@@ -84,7 +84,7 @@ TEST_F(SeaLifeTest, CloudPoolReusesFreeCloudsAndMakesMoreOnDemand) {
 
     WeatherCloudsProperties first = pool->GetCloud(WeatherType::Rain, PrecipitationLevel::Medium);
     ASSERT_TRUE(first.cloudPrefab);
-    EXPECT_EQ(pool->cloudsObjects.size(), 8u);  // the pooled one, nothing new
+    EXPECT_EQ(pool->cloudsObjects.size(), 8u); // the pooled one, nothing new
     EXPECT_EQ(pool->GetCloud(WeatherType::Rain, PrecipitationLevel::Medium).cloudPrefab, first.cloudPrefab);
 
     first.cloudPrefab->SetActive(true);
@@ -94,7 +94,7 @@ TEST_F(SeaLifeTest, CloudPoolReusesFreeCloudsAndMakesMoreOnDemand) {
     EXPECT_FALSE(second.cloudPrefab->activeSelf());
     EXPECT_EQ(pool->cloudsObjects.size(), 9u);
 
-    first.cloudPrefab->SetActive(false);  // given back
+    first.cloudPrefab->SetActive(false); // given back
     EXPECT_EQ(pool->GetCloud(WeatherType::Rain, PrecipitationLevel::Medium).cloudPrefab, first.cloudPrefab);
 
     WeatherCloudsProperties none = pool->GetCloud(WeatherType::Fog, PrecipitationLevel::Heavy);

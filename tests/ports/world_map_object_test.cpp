@@ -42,7 +42,8 @@ TEST_F(WorldMapObjectTest, TheMapStandsOnMapLayerAndItsCoastStopsTheProbe) {
         EXPECT_NEAR(p.y, 0, 1e-3);
         EXPECT_TRUE(WorldContentMap().IsWater(p.x, p.z, 20));
         for (const PortRecord& port : WorldContentPorts().Ports())
-            for (const PortSpot& s : port.spots) EXPECT_GT(Vector2::Distance(s.position, {p.x, p.z}), 400) << port.name;
+            for (const PortSpot& s : port.spots)
+                EXPECT_GT(Vector2::Distance(s.position, {p.x, p.z}), 400) << port.name;
     }
 }
 
@@ -70,7 +71,8 @@ TEST_F(WorldMapObjectTest, LandTilesRefineNearTheViewerAndHideFarAway) {
     // The map slides under a speed boost; the tiles follow the viewer in the map's own space.
     map->transform().SetPosition({-30000, -128, 0});
     streamer->RefreshFor(viewer);
-    for (const auto& tile : streamer->tiles) EXPECT_FALSE(tile.fine && tile.centreX < athens->position.x);
+    for (const auto& tile : streamer->tiles)
+        EXPECT_FALSE(tile.fine && tile.centreX < athens->position.x);
 }
 
 } // namespace

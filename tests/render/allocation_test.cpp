@@ -17,7 +17,9 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 // A place to break in a debugger to see who allocated.
-[[gnu::noinline, maybe_unused]] void CountAllocation() { ++g_allocations; }
+[[gnu::noinline, maybe_unused]] void CountAllocation() {
+    ++g_allocations;
+}
 } // namespace
 
 // AddressSanitizer brings its own operator new; counting is left to the plain builds.
@@ -27,11 +29,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace portolan {
@@ -46,7 +58,8 @@ namespace {
 long AllocationsDuring(Renderer& renderer, int frames) {
     g_allocations = 0;
     g_counting = true;
-    for (int i = 0; i < frames; ++i) renderer.Render();
+    for (int i = 0; i < frames; ++i)
+        renderer.Render();
     g_counting = false;
     return g_allocations;
 }
@@ -83,7 +96,8 @@ TEST(AllocationGlTest, OpenGlFrameOfTheDemoSceneAllocatesNothing) {
     Engine::AddSystem(renderer.get());
     Renderer::AddOverlaySource(&ui);
     BuildDemoScene();
-    for (int i = 0; i < 120; ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     EXPECT_EQ(AllocationsDuring(*renderer, 30), 0);
     Renderer::RemoveOverlaySource(&ui);
     Engine::Reset();

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "render_fixture.h"
-#include "platform/render/mesh_renderer.h"
 
 namespace portolan {
 namespace {
@@ -42,19 +42,22 @@ struct Picture {
         Color sum(0, 0, 0, 0);
         int n = 0;
         for (int y = cy - radius; y <= cy + radius; ++y)
-            for (int x = cx - radius; x <= cx + radius; ++x, ++n) sum = sum + At(x, y);
+            for (int x = cx - radius; x <= cx + radius; ++x, ++n)
+                sum = sum + At(x, y);
         return sum * (1.0f / float(n));
     }
-    template <class Pred>
-    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+    template <class Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+            for (int x = x0; x <= x1; ++x)
+                n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
 };
 
-bool IsYellow(const Color& c) { return c.r > 0.75f && c.g > 0.55f && c.b < 0.4f; }
+bool IsYellow(const Color& c) {
+    return c.r > 0.75f && c.g > 0.55f && c.b < 0.4f;
+}
 
 std::string Describe(const Color& c) {
     char buf[64];
@@ -134,14 +137,16 @@ TEST_F(DemoSceneTest, EveryPieceIsVisibleWhereTheCameraPutsIt) {
     ParticleSystem* wake = GameObject::Find("Wake")->GetComponent<ParticleSystem>();
     ASSERT_GT(wake->particleCount(), 100);
     Vector3 mean;
-    for (const auto& p : wake->particles()) mean += p.position;
+    for (const auto& p : wake->particles())
+        mean += p.position;
     mean /= float(wake->particleCount());
     Vector3 wakeAt = Screen(mean);
     Color foam = pic.Average(int(wakeAt.x), int(wakeAt.y), 4);
     EXPECT_TRUE(foam.r > 0.75f && foam.g > 0.75f && foam.b > 0.75f) << "wake " << Describe(foam);
 
     Vector3 titleAt = Screen(GameObject::Find("Title")->transform().position());
-    int yellowText = pic.Count(int(titleAt.x) - 200, int(titleAt.y) - 40, int(titleAt.x) + 200, int(titleAt.y) + 40, IsYellow);
+    int yellowText =
+        pic.Count(int(titleAt.x) - 200, int(titleAt.y) - 40, int(titleAt.x) + 200, int(titleAt.y) + 40, IsYellow);
     EXPECT_GT(yellowText, 2000) << "3D title around " << titleAt.x << ", " << titleAt.y;
 
     Vector3 routeAt = Screen({3, 1.2f, 30});
@@ -325,7 +330,8 @@ TEST_F(DemoSceneTest, SolidColourCameraAndFullScreenResize) {
 
     // Full screen (F11) on the 1920 x 1080 Xvfb screen: the picture follows the drawable.
     window->SetFullscreen(true);
-    for (int i = 0; i < 30 && window->drawableWidth() == 1280; ++i) Frames(1);
+    for (int i = 0; i < 30 && window->drawableWidth() == 1280; ++i)
+        Frames(1);
     if (window->drawableWidth() == 1280) GTEST_SKIP() << "the display did not resize the window";
     Frames(2);
     Picture pic = Read();
@@ -358,7 +364,8 @@ TEST(DemoSceneEs, DrawsTheSceneOnOpenGlEs) {
     ASSERT_NE(renderer, nullptr);
     Engine::AddSystem(renderer.get());
     BuildDemoScene();
-    for (int i = 0; i < 30; ++i) Engine::RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
     EXPECT_FALSE(log.Contains("did not compile")) << "every shader compiles as GLSL ES";
     Picture pic;
     ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));

@@ -13,7 +13,8 @@ int CoverageSum(const Font& font, const Glyph& g) {
     int x0 = int(g.uvMin.x * atlas.width() + 0.5f), y0 = int(g.uvMin.y * atlas.height() + 0.5f);
     int sum = 0;
     for (int y = y0; y < y0 + g.height; ++y)
-        for (int x = x0; x < x0 + g.width; ++x) sum += atlas.pixels()[(size_t(y) * atlas.width() + x) * 4];
+        for (int x = x0; x < x0 + g.width; ++x)
+            sum += atlas.pixels()[(size_t(y) * atlas.width() + x) * 4];
     return sum;
 }
 
@@ -46,7 +47,8 @@ TEST(Font, AtlasGrowsAndKeepsEarlierGlyphsValid) {
     auto font = Font::Load(Font::DefaultPath(), 96);
     const Glyph before = font->GetGlyph('Q');
     int firstHeight = font->atlas()->height();
-    for (uint32_t cp = 0x400; cp < 0x4FF; ++cp) font->GetGlyph(cp); // Cyrillic fills the atlas
+    for (uint32_t cp = 0x400; cp < 0x4FF; ++cp)
+        font->GetGlyph(cp); // Cyrillic fills the atlas
     EXPECT_GT(font->atlas()->height(), firstHeight);
     const Glyph& after = font->GetGlyph('Q');
     EXPECT_EQ(after.width, before.width);
@@ -71,16 +73,19 @@ TEST(Font, DecodesUtf8AndReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"Az", {'A', 'z'}},
-        {"\xC3\xA9", {0xE9}},                       // é
-        {"\xE2\x82\xAC!", {0x20AC, '!'}},           // €
-        {"\xF0\x9F\x9A\xA2", {0x1F6A2}},            // ship
-        {"\xC3", {0xFFFD}},                         // truncated
-        {"\xE2\x28\xA1", {0xFFFD, 0x28, 0xFFFD}},   // bad continuation
-        {"\xFF" "a", {0xFFFD, 'a'}},
+        {"\xC3\xA9", {0xE9}},                     // é
+        {"\xE2\x82\xAC!", {0x20AC, '!'}},         // €
+        {"\xF0\x9F\x9A\xA2", {0x1F6A2}},          // ship
+        {"\xC3", {0xFFFD}},                       // truncated
+        {"\xE2\x28\xA1", {0xFFFD, 0x28, 0xFFFD}}, // bad continuation
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
-        for (size_t pos = 0; pos < c.text.size();) got.push_back(Font::NextCodepoint(c.text, pos));
+        for (size_t pos = 0; pos < c.text.size();)
+            got.push_back(Font::NextCodepoint(c.text, pos));
         EXPECT_EQ(got, c.expected) << c.text;
     }
 }

@@ -44,7 +44,8 @@ TEST(Material, ShadersOfferThePropertiesTheGameSets) {
         std::vector<const char*> properties;
     };
     const Case cases[] = {
-        {"Skybox/Procedural", {"_SunSize", "_SkyExponent", "_SunTint", "_SkyTopColor", "_SkyMidColor", "_SkyEquatorColor", "_GroundColor"}},
+        {"Skybox/Procedural",
+         {"_SunSize", "_SkyExponent", "_SunTint", "_SkyTopColor", "_SkyMidColor", "_SkyEquatorColor", "_GroundColor"}},
         {"Portolan/Water", {"_HorizonColor", "_Color"}},
         {"Particles/Additive", {"_EmisColor", "_TintColor"}},
         {"Particles/Alpha Blended", {"_EmisColor", "_TintColor"}},
@@ -53,7 +54,8 @@ TEST(Material, ShadersOfferThePropertiesTheGameSets) {
     for (const Case& c : cases) {
         Material m(c.shader);
         EXPECT_EQ(m.shader()->name(), c.shader);
-        for (const char* p : c.properties) EXPECT_TRUE(m.HasProperty(p)) << c.shader << " " << p;
+        for (const char* p : c.properties)
+            EXPECT_TRUE(m.HasProperty(p)) << c.shader << " " << p;
     }
     auto sky = Material::Load("Skybox");
     EXPECT_EQ(sky->shader()->program(), ShaderProgram::Sky);

@@ -22,7 +22,8 @@ void ExpectConsistentWinding(const Mesh& m, const std::string& what) {
 float TriangleArea(const Mesh& m, const Vector3& facing) {
     float area = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const Vector3 &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const Vector3 &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                      &c = m.vertices[m.indices[t + 2]];
         Vector3 face = Vector3::Cross(b - a, c - a);
         if (Vector3::Dot(face.Normalized(), facing) > 0.99f) area += face.Magnitude() * 0.5f;
     }
@@ -38,7 +39,13 @@ TEST(MeshBuilders, CountsNormalsWindingAndBounds) {
         Vector3 size;
     };
     const Case cases[] = {
-        {"box", [] { return Mesh::CreateBox({2, 4, 6}); }, 24, 12, {2, 4, 6}},
+        {"box",
+         [] {
+             return Mesh::CreateBox({2, 4, 6});
+         },
+         24,
+         12,
+         {2, 4, 6}},
         {"plane", [] { return Mesh::CreatePlane(10, 20); }, 4, 2, {10, 0, 20}},
         {"grid", [] { return Mesh::CreateGrid(8, 8, 4, 3); }, 5 * 4, 4 * 3 * 2, {8, 0, 8}},
         {"sphere", [] { return Mesh::CreateSphere(2, 12, 8); }, 13 * 9, 12 * (8 - 1) * 2, {4, 4, 4}},
@@ -49,7 +56,8 @@ TEST(MeshBuilders, CountsNormalsWindingAndBounds) {
         EXPECT_TRUE(m->IsValid()) << c.name;
         EXPECT_EQ(m->vertexCount(), c.vertices) << c.name;
         EXPECT_EQ(int(m->indices.size()) / 3, c.triangles) << c.name;
-        for (const Vector3& n : m->normals) ASSERT_NEAR(n.Magnitude(), 1.0f, 1e-4f) << c.name;
+        for (const Vector3& n : m->normals)
+            ASSERT_NEAR(n.Magnitude(), 1.0f, 1e-4f) << c.name;
         ExpectConsistentWinding(*m, c.name);
         const Vector3 size = m->bounds().size();
         EXPECT_NEAR(size.x, c.size.x, 0.05f) << c.name;
@@ -60,7 +68,8 @@ TEST(MeshBuilders, CountsNormalsWindingAndBounds) {
 
 TEST(MeshBuilders, BoxAndSphereNormalsPointOutwards) {
     for (auto m : {Mesh::CreateBox({1, 2, 3}), Mesh::CreateSphere(1.5f)})
-        for (size_t i = 0; i < m->vertices.size(); ++i) ASSERT_GT(Vector3::Dot(m->vertices[i], m->normals[i]), 0.0f);
+        for (size_t i = 0; i < m->vertices.size(); ++i)
+            ASSERT_GT(Vector3::Dot(m->vertices[i], m->normals[i]), 0.0f);
 }
 
 TEST(MeshBuilders, ExtrudedConcavePolygonInEitherWinding) {
@@ -88,7 +97,8 @@ TEST(Mesh, BuiltInCodeWithRecalculatedNormalsAndBounds) {
     m.vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
     m.indices = {0, 1, 2, 0, 2, 3};
     m.RecalculateNormals();
-    for (const Vector3& n : m.normals) EXPECT_NEAR(n.y, 1.0f, 1e-6f);
+    for (const Vector3& n : m.normals)
+        EXPECT_NEAR(n.y, 1.0f, 1e-6f);
     EXPECT_NEAR(m.bounds().center.x, 0.5f, 1e-6f);
     // BoundingBox follow edits once the mesh is marked changed.
     m.vertices[2] = {5, 0, 1};

@@ -80,7 +80,8 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
         ps->main.startSpeed = {1.0f, 3.0f};
         Frames(45);
         std::vector<Vector3> positions;
-        for (const auto& p : ps->particles()) positions.push_back(p.position);
+        for (const auto& p : ps->particles())
+            positions.push_back(p.position);
         return positions;
     };
     auto a = run();

@@ -31,7 +31,8 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
     static Camera* MakeCamera(const Vector3& position, const Vector3& lookAt, const char* name = "Camera") {
         GameObject* go = GameObject::Create(name);

@@ -15,9 +15,7 @@ using testing::RenderTest;
 class RendererTest : public RenderTest {
 protected:
     const std::vector<const Renderable*>& Order() { return renderer->lastDrawOrder(); }
-    bool Drawn(const Renderable* r) {
-        return std::find(Order().begin(), Order().end(), r) != Order().end();
-    }
+    bool Drawn(const Renderable* r) { return std::find(Order().begin(), Order().end(), r) != Order().end(); }
 };
 
 TEST_F(RendererTest, PerLayerCullDistancesAndMask) {
@@ -36,9 +34,8 @@ TEST_F(RendererTest, PerLayerCullDistancesAndMask) {
         bool drawn;
     };
     const Case cases[] = {
-        {"small near", kSmall, 30, true},   {"small far", kSmall, 40, false},
-        {"large near", kLarge, 590, true},  {"large far", kLarge, 610, false},
-        {"default layer", 0, 900, true},    {"beyond far plane", 0, 1100, false},
+        {"small near", kSmall, 30, true},  {"small far", kSmall, 40, false}, {"large near", kLarge, 590, true},
+        {"large far", kLarge, 610, false}, {"default layer", 0, 900, true},  {"beyond far plane", 0, 1100, false},
         {"hidden layer", 3, 10, false},
     };
     cam->cullingMask &= ~(1u << 3);

@@ -46,7 +46,8 @@ protected:
     }
     /// Physics steps, one per frame.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) Engine::RunFrame(Time::FixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            Engine::RunFrame(Time::FixedDeltaTime());
     }
     void Seconds(float s) { Steps(int(std::lround(s / Time::FixedDeltaTime()))); }
     /// A static block of land (layer "Map") whose near face lies `distance` from the probe origin
@@ -266,7 +267,8 @@ TEST_F(BoatEngineTest, RudderSweepsFiveTimesFasterUnderSpeedBoost) {
     helm->speedLevel = 2;
     helm->input.turn = 1;
     Steps(10);
-    EXPECT_NEAR(std::fabs(ship->GetRudderAngle()), std::min(5 * normal, ship->boatProperties.maxRudderRotationAngle), 1e-3f);
+    EXPECT_NEAR(std::fabs(ship->GetRudderAngle()), std::min(5 * normal, ship->boatProperties.maxRudderRotationAngle),
+                1e-3f);
     EXPECT_LT(ship->GetRudderAngle(), 0.0f) << "starboard helm puts the back rudder to negative angles";
 }
 
@@ -332,7 +334,8 @@ uint64_t HashOfScriptedRun() {
         Engine::RunFrame(Time::FixedDeltaTime());
         Vector3 p = ship->transform().position();
         Vector3 v = ship->Velocity();
-        for (float f : {p.x, p.y, p.z, v.x, v.z, ship->transform().eulerAngles().y, ship->GetBoatRPM()}) mix(f);
+        for (float f : {p.x, p.y, p.z, v.x, v.z, ship->transform().eulerAngles().y, ship->GetBoatRPM()})
+            mix(f);
     }
     return hash;
 }

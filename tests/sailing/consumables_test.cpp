@@ -22,7 +22,8 @@ TEST_F(Consumables, FuelBurnsWithRpmAndSpeedLevel) {
         FuelManager fuel;
         fuel.Initialize(100, -1);
         int steps = int(std::lround(60.0f / Time::FixedDeltaTime()));
-        for (int i = 0; i < steps; ++i) fuel.ConsumeFuel(c.rpm, c.level);
+        for (int i = 0; i < steps; ++i)
+            fuel.ConsumeFuel(c.rpm, c.level);
         EXPECT_NEAR(1600 - fuel.Fuel(), c.perMinute, c.perMinute * 1e-3f) << c.rpm << " rpm at level " << c.level;
     }
 }

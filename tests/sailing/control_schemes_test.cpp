@@ -16,8 +16,7 @@ namespace portolan::testing {
 namespace {
 
 /// A scheme with its three throttle sliders, as the in-game display provides them.
-template <class Scheme>
-struct Rig {
+template <class Scheme> struct Rig {
     GameObject* root = GameObject::Create("Controls");
     GameObject* turnLeft = GameObject::Create("TurnLeft");
     GameObject* turnRight = GameObject::Create("TurnRight");
@@ -44,9 +43,11 @@ TEST_F(ControlSchemes, HeldTurnButtonMovesTurnAtTwiceTheTurnSpeedAndCaps) {
     rig.Init();
     UserInputManager::TriggerButtonDownEvent(rig.turnRight, 0);
     float turn = 0;
-    for (int i = 0; i < 6; ++i) turn = rig.Step().turn;
+    for (int i = 0; i < 6; ++i)
+        turn = rig.Step().turn;
     EXPECT_NEAR(turn, 6 * 3.2f / 60.0f, 1e-4f);
-    for (int i = 0; i < 30; ++i) turn = rig.Step().turn;
+    for (int i = 0; i < 30; ++i)
+        turn = rig.Step().turn;
     EXPECT_FLOAT_EQ(turn, 1.0f); // full in about 0.31 s, never beyond
 }
 
@@ -54,23 +55,27 @@ TEST_F(ControlSchemes, BothTurnButtonsCancelAndTurnStaysPut) {
     Rig<ArrowsInput> rig;
     rig.Init();
     UserInputManager::TriggerButtonDownEvent(rig.turnLeft, 0);
-    for (int i = 0; i < 6; ++i) rig.Step();
+    for (int i = 0; i < 6; ++i)
+        rig.Step();
     float held = rig.scheme->inputProperties.turn;
     ASSERT_LT(held, -0.2f);
     UserInputManager::TriggerButtonDownEvent(rig.turnRight, 0);
-    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(rig.Step().turn, held);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(rig.Step().turn, held);
 }
 
 TEST_F(ControlSchemes, ReleasedTurnReturnsByOnePhysicsStepPlusTurnSpeedPerFrame) {
     Rig<ArrowsInput> rig;
     rig.Init();
     UserInputManager::TriggerButtonDownEvent(rig.turnRight, 0);
-    for (int i = 0; i < 10; ++i) rig.Step();
+    for (int i = 0; i < 10; ++i)
+        rig.Step();
     float before = rig.scheme->inputProperties.turn;
     UserInputManager::TriggerButtonUpEvent(rig.turnRight, 0);
     float after = rig.Step().turn;
     EXPECT_NEAR(before - after, Time::FixedDeltaTime() + 1.6f / 60.0f, 1e-5f);
-    for (int i = 0; i < 60; ++i) after = rig.Step().turn;
+    for (int i = 0; i < 60; ++i)
+        after = rig.Step().turn;
     EXPECT_FLOAT_EQ(after, 0.0f);
 }
 
@@ -129,8 +134,8 @@ TEST_F(ControlSchemes, ThrottleDeadZoneSnapsOnlyStrictlyInside) {
     struct Case {
         float released, expected;
     };
-    for (Case c : {Case{0.19f, 0}, Case{-0.19f, 0}, Case{0.2f, 0.2f}, Case{-0.2f, -0.2f}, Case{0.0f, 0},
-                   Case{0.8f, 0.8f}}) {
+    for (Case c :
+         {Case{0.19f, 0}, Case{-0.19f, 0}, Case{0.2f, 0.2f}, Case{-0.2f, -0.2f}, Case{0.0f, 0}, Case{0.8f, 0.8f}}) {
         GameObject* object = GameObject::Create("MainSlider");
         Slider* widget = object->AddComponent<Slider>();
         AccelerationScript* slider = object->AddComponent<AccelerationScript>();
@@ -174,11 +179,13 @@ TEST_F(KeyboardScheme, DSteersRightAndRaisesTheBackEngine) {
     rig.Init();
     keys.Next().PressKey(KeyCode::D);
     InputProperties* p = nullptr;
-    for (int i = 0; i < 6; ++i) p = &rig.Step();
+    for (int i = 0; i < 6; ++i)
+        p = &rig.Step();
     EXPECT_NEAR(p->turn, 6 * 3.2f / 60, 1e-4f);
     EXPECT_NEAR(p->accelerationEngineBackPercent, 6 / 60.0f, 1e-4f);
     EXPECT_NEAR(rig.back->GetInput(), p->accelerationEngineBackPercent, 1e-6f) << "written to the slider";
-    for (int i = 0; i < 120; ++i) p = &rig.Step();
+    for (int i = 0; i < 120; ++i)
+        p = &rig.Step();
     EXPECT_FLOAT_EQ(p->turn, 1.0f);
     EXPECT_FLOAT_EQ(p->accelerationEngineBackPercent, 1.0f);
 
@@ -186,7 +193,8 @@ TEST_F(KeyboardScheme, DSteersRightAndRaisesTheBackEngine) {
     float before = p->turn;
     p = &rig.Step();
     EXPECT_NEAR(before - p->turn, Time::FixedDeltaTime() + 1.6f / 60, 1e-5f);
-    for (int i = 0; i < 60; ++i) p = &rig.Step();
+    for (int i = 0; i < 60; ++i)
+        p = &rig.Step();
     EXPECT_FLOAT_EQ(p->turn, 0.0f);
     EXPECT_FLOAT_EQ(p->accelerationEngineBackPercent, 1.0f) << "releasing keys leaves the engines";
 }
@@ -197,8 +205,8 @@ TEST_F(KeyboardScheme, EngineKeysMoveTheirOwnCommandsWithinLimits) {
         float main, front, back, turn;
     };
     const Case cases[] = {
-        {KeyCode::LeftShift, 1, 0, 0, 0},    {KeyCode::LeftControl, -1, 0, 0, 0}, {KeyCode::E, 0, 1, 0, 0},
-        {KeyCode::Q, 0, -1, 0, 0},           {KeyCode::A, 0, 0, -1, 0},           {KeyCode::LeftArrow, 0, 0, 0, -1},
+        {KeyCode::LeftShift, 1, 0, 0, 0},  {KeyCode::LeftControl, -1, 0, 0, 0}, {KeyCode::E, 0, 1, 0, 0},
+        {KeyCode::Q, 0, -1, 0, 0},         {KeyCode::A, 0, 0, -1, 0},           {KeyCode::LeftArrow, 0, 0, 0, -1},
         {KeyCode::RightArrow, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
@@ -206,7 +214,8 @@ TEST_F(KeyboardScheme, EngineKeysMoveTheirOwnCommandsWithinLimits) {
         rig.Init();
         keys.Next().PressKey(c.key);
         InputProperties* p = nullptr;
-        for (int i = 0; i < 150; ++i) p = &rig.Step(); // 2.5 s: every command has hit its limit
+        for (int i = 0; i < 150; ++i)
+            p = &rig.Step(); // 2.5 s: every command has hit its limit
         EXPECT_FLOAT_EQ(p->accelerationEngineMainPercent, c.main) << int(c.key);
         EXPECT_FLOAT_EQ(p->accelerationEngineFrontPercent, c.front) << int(c.key);
         EXPECT_FLOAT_EQ(p->accelerationEngineBackPercent, c.back) << int(c.key);
@@ -257,7 +266,8 @@ TEST_F(KeyboardScheme, WheelFollowsTheMouseStopsAtOneTurnAndSpringsBack) {
     rig.Step();
     EXPECT_NEAR(rig.scheme->CurrentRotation(), 270, 1e-3f);
     UserInputManager::TriggerButtonUpEvent(wheel, -1);
-    for (int i = 0; i < 54; ++i) rig.Step(); // 0.9 s at 300 degrees per second
+    for (int i = 0; i < 54; ++i)
+        rig.Step(); // 0.9 s at 300 degrees per second
     EXPECT_FLOAT_EQ(rig.scheme->CurrentRotation(), 0.0f);
     // The centre follows the graphic when the layout moves it.
     wheel->transform().SetPosition(Vector3(200, 100, 0));

@@ -2,33 +2,33 @@
 
 #include <cmath>
 
+#include "common/temp_dir.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "platform/core/application.h"
 #include "core/sailing_scene.h"
 #include "input/calibrate_tilt_popup.h"
 #include "input/generic_input.h"
 #include "input/tilt_input.h"
-#include "platform/core/resources.h"
-#include "platform/input/scripted_input.h"
-#include "platform/ui/text.h"
+#include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/input/scripted_input.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
+#include "platform/ui/text.h"
 #include "sailing_fixture.h"
 #include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
-#include "common/temp_dir.h"
-#include "ui/hud/in_game_interface.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/hud/in_game_interface.h"
 
 namespace portolan::testing {
 namespace {
@@ -80,7 +80,8 @@ protected:
     BoatEngine& Ship() const { return *level->GetBoatEngine(); }
     InputProperties& Commands() const { return level->GetUserInput()->GetUserInput(); }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) Engine::RunFrame(Time::FixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            Engine::RunFrame(Time::FixedDeltaTime());
     }
     void SailFrom(const Vector3& position, float yaw) {
         status->SetBoatSerializableTransform(SerializableTransform(position.x, 0, position.z, 0, yaw, 0, 1, 1, 1));
@@ -156,7 +157,7 @@ TEST_F(SailingScene, TheLandColliderMovesWithTheWorld) {
     ASSERT_TRUE(Physics::Raycast(origin, Vector3::Forward(), hit, 1000, map));
     float before = hit.distance;
     Ship().SetVelocity(Vector3(0, 0, -10)); // sailing south, the world slides north
-    level->ShiftWorld(11, 1.0f);           // 100 m
+    level->ShiftWorld(11, 1.0f);            // 100 m
     ASSERT_TRUE(Physics::Raycast(origin, Vector3::Forward(), hit, 1000, map));
     EXPECT_NEAR(hit.distance, before + 100, 2.0f);
 }
@@ -307,8 +308,8 @@ TEST_F(SailingScene, BuildingsGlowStrictlyAfterTwentyAndBeforeSeven) {
         float hour;
         bool night;
     };
-    for (Case c : {Case{20, false}, Case{20.01f, true}, Case{7, false}, Case{6.99f, true}, Case{12, false},
-                   Case{0, true}})
+    for (Case c :
+         {Case{20, false}, Case{20.01f, true}, Case{7, false}, Case{6.99f, true}, Case{12, false}, Case{0, true}})
         EXPECT_EQ(LevelManager::IsNight(c.hour), c.night) << c.hour;
 }
 
@@ -480,8 +481,8 @@ TEST_F(SailingScene, ShallowWaterIsAnnouncedEveryTwoSecondsInRed) {
         SoundNames sound;
     };
     std::vector<Message> messages;
-    SubscriptionId id = InGameInterface::onShowText.Subscribe(
-        [&messages](std::string text, int priority, bool sos, SoundNames sound) {
+    SubscriptionId id =
+        InGameInterface::onShowText.Subscribe([&messages](std::string text, int priority, bool sos, SoundNames sound) {
             messages.push_back({std::move(text), priority, sos, sound});
         });
     Frames(60 * 4 + 10);

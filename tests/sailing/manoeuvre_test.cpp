@@ -15,7 +15,8 @@ namespace {
 const std::map<BoatName, ManoeuvreResult>& Results() {
     static const std::map<BoatName, ManoeuvreResult> results = [] {
         std::map<BoatName, ManoeuvreResult> r;
-        for (int i = 0; i < 11; ++i) r[BoatName(i)] = RunManoeuvres(BoatName(i));
+        for (int i = 0; i < 11; ++i)
+            r[BoatName(i)] = RunManoeuvres(BoatName(i));
         return r;
     }();
     return results;
@@ -40,7 +41,9 @@ TEST_P(ShipTrials, MeetsSpeedTurningAndStoppingBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShip, ShipTrials, ::testing::Range(0, 11),
-                         [](const ::testing::TestParamInfo<int>& param) { return std::string(ToString(BoatName(param.param))); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(ToString(BoatName(param.param)));
+                         });
 
 TEST_F(SailingTest, LargerShipsAnswerTheHelmLater) {
     for (const auto& [a, ra] : Results())

@@ -12,7 +12,6 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 class SailingTest : public ::testing::Test {
 protected:
-
     void SetUp() override {
         Log::SetConsoleEnabled(false);
         Engine::Reset();
@@ -22,7 +21,8 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     static void Frames(int count, float seconds = kFrame) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
 };
 

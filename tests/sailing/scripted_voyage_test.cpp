@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/temp_dir.h"
 #include "core/scripted_voyage.h"
 #include "platform/core/application.h"
 #include "sailing_fixture.h"
 #include "state/game_status_tracker.h"
-#include "common/temp_dir.h"
 
 namespace portolan::testing {
 namespace {

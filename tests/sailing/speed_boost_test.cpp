@@ -35,16 +35,16 @@ TEST_F(SpeedBoost, RampTargets) {
         bool portClose;
     };
     const Case cases[] = {
-        {60, 1000, false, false, 1, true},             // leaving, still in the port
-        {70, 1000, false, false, 1, true},             // 70 itself is still the port
+        {60, 1000, false, false, 1, true}, // leaving, still in the port
+        {70, 1000, false, false, 1, true}, // 70 itself is still the port
         {500, 150, false, false, 1 + 70 * 9 / 220.0f, false},
-        {500, 80, false, false, 1, false},             // land at the limit
-        {250, 1000, true, true, 18, false},            // arriving, boost on: 1 + 50 * 34 / 100
+        {500, 80, false, false, 1, false},  // land at the limit
+        {250, 1000, true, true, 18, false}, // arriving, boost on: 1 + 50 * 34 / 100
         {199, 1000, true, false, 1, true},
         {400, 200, true, false, 1 + 120 * 9 / 220.0f, false}, // arriving far out: nearer of port and land
         {1000, 1000, false, false, 10, false},
         {1000, 1000, true, true, 35, false},
-        {300, 300, false, false, 10, false},           // exactly at the ceiling distance
+        {300, 300, false, false, 10, false}, // exactly at the ceiling distance
     };
     for (const Case& c : cases) {
         boost->SetCanUseSpeedBoost(true);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "alloc_counter.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "alloc_counter.h"
 #include "ui_fixture.h"
 
 using namespace portolan;
@@ -109,8 +109,10 @@ TEST_F(DrawingTest, SlicedImagesKeepTheirBordersAndFilledImagesCoverTheirShare) 
         Image::FillMethod method;
         int origin;
         float amount;
-    } cases[] = {{Image::FillMethod::Horizontal, 0, 0.3f}, {Image::FillMethod::Vertical, 1, 0.6f},
-                 {Image::FillMethod::Radial360, 2, 0.125f}, {Image::FillMethod::Radial360, 0, 0.625f},
+    } cases[] = {{Image::FillMethod::Horizontal, 0, 0.3f},
+                 {Image::FillMethod::Vertical, 1, 0.6f},
+                 {Image::FillMethod::Radial360, 2, 0.125f},
+                 {Image::FillMethod::Radial360, 0, 0.625f},
                  {Image::FillMethod::Radial360, 3, 1.0f}};
     panel->type = Image::Type::Filled;
     for (const Case& c : cases) {
@@ -119,7 +121,8 @@ TEST_F(DrawingTest, SlicedImagesKeepTheirBordersAndFilledImagesCoverTheirShare) 
         panel->SetFillAmount(c.amount);
         Draw();
         ASSERT_EQ(list.commands.size(), 1u);
-        EXPECT_NEAR(CommandArea(list, list.commands[0]), 200 * 100 * c.amount, 1.0f) << int(c.method) << " " << c.amount;
+        EXPECT_NEAR(CommandArea(list, list.commands[0]), 200 * 100 * c.amount, 1.0f)
+            << int(c.method) << " " << c.amount;
     }
     panel->SetFillAmount(0);
     Draw();
@@ -136,7 +139,8 @@ TEST_F(DrawingTest, MasksScissorTheirChildren) {
     ASSERT_EQ(list.commands.size(), 2u);
     EXPECT_TRUE(list.commands[0].clip);
     int expected[4] = {200, 250, 200, 100};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.commands[0].clipRect[i], expected[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.commands[0].clipRect[i], expected[i]);
     EXPECT_FALSE(list.commands[1].clip);
 }
 

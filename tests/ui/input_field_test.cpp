@@ -50,7 +50,8 @@ TEST_F(InputFieldTest, TypingNeedsFocusAndBackspaceRemovesWholeCharacters) {
     ui.InjectText("\b\b\b\b");
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(placeholder->enabled());
-    EXPECT_EQ(changes, (std::vector<std::string>{"A", "Ab", "Ab\xC3\xA9", "Ab\xC3\xA9\xE8\x88\xB9", "Ab\xC3\xA9", "Ab", "A", ""}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"A", "Ab", "Ab\xC3\xA9", "Ab\xC3\xA9\xE8\x88\xB9", "Ab\xC3\xA9", "Ab",
+                                                 "A", ""}));
     // Typed markup is shown as typed, and control characters are dropped.
     ui.InjectText("<color=#FF0000>\t");
     EXPECT_EQ(field->text(), "<color=#FF0000>");
@@ -60,8 +61,11 @@ TEST_F(InputFieldTest, TypingNeedsFocusAndBackspaceRemovesWholeCharacters) {
 TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
     field->characterLimit = 4;
     Tap(-1, {300, 300});
-    ui.InjectText("\xE4\xB8\xAD\xE4\xB8\xAD" "ab" "cd");
-    EXPECT_EQ(field->text(), "\xE4\xB8\xAD\xE4\xB8\xAD" "ab");
+    ui.InjectText("\xE4\xB8\xAD\xE4\xB8\xAD"
+                  "ab"
+                  "cd");
+    EXPECT_EQ(field->text(), "\xE4\xB8\xAD\xE4\xB8\xAD"
+                             "ab");
     field->SetText("toolongname");
     EXPECT_EQ(field->text(), "tool");
 }

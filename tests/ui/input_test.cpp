@@ -24,7 +24,8 @@ protected:
         UiTest::TearDown();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            Engine::RunFrame(1.0f / 60.0f);
     }
     ScriptedInput script;
 };

@@ -27,7 +27,7 @@ TEST_F(LayoutTest, ScalerFollowsWidthHeightOrABlendOfBoth) {
         int w, h;
         float match, scale;
     } cases[] = {
-        {1280, 720, 0.0f, 1.0f}, {1920, 1080, 0.5f, 1.5f}, {2560, 720, 0.0f, 2.0f},
+        {1280, 720, 0.0f, 1.0f}, {1920, 1080, 0.5f, 1.5f},    {2560, 720, 0.0f, 2.0f},
         {2560, 720, 1.0f, 1.0f}, {2560, 720, 0.5f, 1.41421f}, {640, 720, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,9 @@ TEST_F(LayoutTest, AnchorsAndPivotsPlaceBoxesAtBothWindowSizes) {
     } cases[] = {
         {1280, 720, 1.0f, {1170, 650, 100, 50}, {40, 30, 1220, 680}, {655, 375, 200, 100}, {650, 30, 610, 40}},
         // 2160 x 1080 is 1440 x 720 canvas units at scale 1.5.
-        {2160, 1080, 1.5f,
+        {2160,
+         1080,
+         1.5f,
          {(1440 - 110) * 1.5f, (720 - 70) * 1.5f, 150, 75},
          {60, 45, 1380 * 1.5f, 680 * 1.5f},
          {(40 + 690 + 5) * 1.5f, (30 + 340 + 5) * 1.5f, 300, 150},
@@ -133,7 +135,8 @@ TEST_F(LayoutTest, GridPlacesCellsRowByRowFromTheStartCorner) {
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 3;
     std::vector<GameObject*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(Box("Cell" + std::to_string(i), *holder, {0, 0}, {1, 1}));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(Box("Cell" + std::to_string(i), *holder, {0, 0}, {1, 1}));
     GameObject* hidden = Box("Hidden", *holder, {0, 0}, {1, 1});
     hidden->SetActive(false);
     GameObject* last = Box("Last", *holder, {0, 0}, {1, 1});
@@ -146,7 +149,8 @@ TEST_F(LayoutTest, GridPlacesCellsRowByRowFromTheStartCorner) {
     // The inactive child takes no cell.
     int expected[][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
     for (size_t i = 0; i < cells.size(); ++i)
-        ExpectRect(RectTransform::Of(*cells[i]).screenRect(), cellAt(expected[i][0], expected[i][1]), cells[i]->name().c_str());
+        ExpectRect(RectTransform::Of(*cells[i]).screenRect(), cellAt(expected[i][0], expected[i][1]),
+                   cells[i]->name().c_str());
 
     // From the upper-right corner the first cell is the rightmost of the top row.
     grid->startCorner = GridLayoutGroup::Corner::UpperRight;

@@ -27,7 +27,8 @@ TEST_F(PointerTest, ButtonEventsCarryMinusOneForTheMouseAndFingerIdsForTouches) 
     ui.PointerDown(7, {310, 90});
     ui.PointerUp(7, {310, 90});
     ui.PointerUp(3, {90, 110});
-    EXPECT_EQ(log.events, (std::vector<std::string>{"L.down:3", "R.down:7", "R.up:7", "R.click:7", "L.up:3", "L.click:3"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"L.down:3", "R.down:7", "R.up:7", "R.click:7", "L.up:3", "L.click:3"}));
 
     // Released off the button: up but no click.
     log.events.clear();
@@ -107,16 +108,16 @@ TEST_F(PointerTest, NestedGroupsCombineInteractivityAndRaycastBlocking) {
         const char* clicked;
     } cases[] = {
         {true, true, true, true, false, "front"},
-        {false, true, true, true, false, "none"},   // outer group switched off: blocks, no click
-        {true, true, false, true, false, "none"},   // inner group switched off
-        {true, false, true, true, false, "back"},   // outer lets the pointer through
-        {true, true, true, false, false, "back"},   // inner lets it through
-        {false, true, true, true, true, "front"},   // inner ignores the outer group
-        {true, false, true, true, true, "front"},   // ... for raycasts too
+        {false, true, true, true, false, "none"}, // outer group switched off: blocks, no click
+        {true, true, false, true, false, "none"}, // inner group switched off
+        {true, false, true, true, false, "back"}, // outer lets the pointer through
+        {true, true, true, false, false, "back"}, // inner lets it through
+        {false, true, true, true, true, "front"}, // inner ignores the outer group
+        {true, false, true, true, true, "front"}, // ... for raycasts too
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.outerInteractable << c.outerBlocks << c.innerInteractable << c.innerBlocks
-                                          << c.innerIgnoresParents);
+        SCOPED_TRACE(::testing::Message() << c.outerInteractable << c.outerBlocks << c.innerInteractable
+                                          << c.innerBlocks << c.innerIgnoresParents);
         Engine::Reset();
         Canvas* canvas = MakeCanvas();
         Button* back = MakeButton("Back", *canvas, {200, 200});
@@ -161,7 +162,8 @@ TEST_F(PointerTest, ColourTransitionsRunInUnscaledTimeWhilePaused) {
     EXPECT_EQ(image->tint(), button->colors.pressedColor);
     ui.PointerUp(-1, {200, 200});
     button->SetInteractable(false);
-    for (int i = 0; i < 10; ++i) Engine::RunFrame(0.02f);
+    for (int i = 0; i < 10; ++i)
+        Engine::RunFrame(0.02f);
     EXPECT_EQ(image->tint(), button->colors.disabledColor);
 }
 

@@ -52,16 +52,17 @@ TEST_F(SliderTest, ValuesAreClampedAndRoundedToTheRange) {
         bool whole;
         float set, expected;
     } cases[] = {
-        {-1, 1, false, 0.19f, 0.19f}, {-1, 1, false, 3, 1},   {-1, 1, false, -7, -1},   {0, 10, true, 3.4f, 3},
-        {0, 10, true, 3.5f, 4},       {0, 10, true, 12, 10},  {5, 5, false, 9, 5},      {0, 1, false, NAN, 0},
-        {0, 100, true, -0.4f, 0},
+        {-1, 1, false, 0.19f, 0.19f}, {-1, 1, false, 3, 1},   {-1, 1, false, -7, -1},
+        {0, 10, true, 3.4f, 3},       {0, 10, true, 3.5f, 4}, {0, 10, true, 12, 10},
+        {5, 5, false, 9, 5},          {0, 1, false, NAN, 0},  {0, 100, true, -0.4f, 0},
     };
     for (const Case& c : cases) {
         s.SetMinValue(c.min);
         s.SetMaxValue(c.max);
         s.SetWholeNumbers(c.whole);
         s.SetValue(c.set);
-        EXPECT_FLOAT_EQ(s.value(), c.expected) << c.min << ".." << c.max << (c.whole ? " whole" : "") << " set " << c.set;
+        EXPECT_FLOAT_EQ(s.value(), c.expected)
+            << c.min << ".." << c.max << (c.whole ? " whole" : "") << " set " << c.set;
     }
     // Narrowing the range pulls the value in.
     s.SetWholeNumbers(false);

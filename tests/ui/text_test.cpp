@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/utf8.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_font.h"
-#include "platform/core/utf8.h"
 #include "ui_fixture.h"
 
 using namespace portolan;
@@ -18,7 +18,8 @@ std::string Describe(const std::vector<StyledChar>& chars) {
     const StyledChar* prev = nullptr;
     auto hex = [](const Color& c) {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+        std::snprintf(buf, sizeof buf, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
+                      int(c.b * 255 + 0.5f));
         std::string s = buf;
         if (c.a < 1) {
             std::snprintf(buf, sizeof buf, "%02x", int(c.a * 255 + 0.5f));
@@ -74,10 +75,12 @@ TEST(Utf8Test, DecodingSurvivesBadBytesAndBackspaceRemovesWholeCharacters) {
     size_t pos = 0;
     std::vector<uint32_t> cps;
     std::string bad = "x\xFF\xE4\xB8y\xC3";
-    while (pos < bad.size()) cps.push_back(Utf8::Next(bad, pos));
+    while (pos < bad.size())
+        cps.push_back(Utf8::Next(bad, pos));
     EXPECT_EQ(cps, (std::vector<uint32_t>{'x', 0xFFFD, 0xFFFD, 0xFFFD, 'y', 0xFFFD}));
     std::vector<std::string> steps;
-    while (Utf8::PopBack(s)) steps.push_back(s);
+    while (Utf8::PopBack(s))
+        steps.push_back(s);
     EXPECT_EQ(steps, (std::vector<std::string>{"a\xC3\xA9\xE4\xB8\xAD", "a\xC3\xA9", "a", ""}));
 }
 
@@ -154,8 +157,8 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInTheRectangle) {
         TextAnchor anchor;
         float expectX, expectY; // which edge or centre of the glyph bounds to compare: 0 min, 0.5 centre, 1 max
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 1},   {TextAnchor::UpperRight, 1, 1},  {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-        {TextAnchor::LowerLeft, 0, 0},   {TextAnchor::LowerCenter, 0.5f, 0}, {TextAnchor::MiddleRight, 1, 0.5f},
+        {TextAnchor::UpperLeft, 0, 1}, {TextAnchor::UpperRight, 1, 1},     {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+        {TextAnchor::LowerLeft, 0, 0}, {TextAnchor::LowerCenter, 0.5f, 0}, {TextAnchor::MiddleRight, 1, 0.5f},
     };
     for (const Case& c : cases) {
         text->alignment = c.anchor;
@@ -196,7 +199,8 @@ TEST_F(TextTest, TagColoursReachTheVerticesAndTheAtlasHoldsTheGlyphs) {
     Draw();
     ASSERT_EQ(list.vertices.size(), 8u);
     EXPECT_EQ(list.vertices[0].color, (Color{1, 1, 1, 0.5f}));
-    EXPECT_EQ(list.vertices[4].color, (Color{1, 0, 0, 0.5f})) << "a tag sets the colour, the text's alpha still applies";
+    EXPECT_EQ(list.vertices[4].color, (Color{1, 0, 0, 0.5f}))
+        << "a tag sets the colour, the text's alpha still applies";
     // The atlas has coverage where the first glyph's uvs point.
     const auto& cmd = list.commands[0];
     ASSERT_TRUE(cmd.texture);
@@ -220,7 +224,8 @@ TEST_F(TextTest, GlyphsDrawnBeforeTheAtlasGrowsStillPointAtThem) {
     many->SetFont(font);
     many->fontSize = 60;
     std::string han;
-    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 300; ++cp) Utf8::Append(han, cp);
+    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 300; ++cp)
+        Utf8::Append(han, cp);
     many->SetText(han);
     int sizeBefore = font->atlasWidth();
     Draw();

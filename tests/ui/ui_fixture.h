@@ -43,6 +43,7 @@ protected:
         canvas->SetSortingOrder(sortingOrder);
         return canvas;
     }
+
 public:
     /// A fixed box centred on `center` (canvas units from the parent's lower-left corner).
     static GameObject* Box(const std::string& name, GameObject& parent, Vector2 center, Vector2 size) {
@@ -64,12 +65,12 @@ public:
     }
 
 protected:
-
     /// Records every event of a button as "down:-1", "up:3", "click:3".
     struct ButtonLog {
         std::vector<std::string> events;
         void Attach(Button& b, const std::string& prefix = "") {
-            b.onPointerDown.Subscribe([this, prefix](int id) { events.push_back(prefix + "down:" + std::to_string(id)); });
+            b.onPointerDown.Subscribe(
+                [this, prefix](int id) { events.push_back(prefix + "down:" + std::to_string(id)); });
             b.onPointerUp.Subscribe([this, prefix](int id) { events.push_back(prefix + "up:" + std::to_string(id)); });
             b.onClick.Subscribe([this, prefix](int id) { events.push_back(prefix + "click:" + std::to_string(id)); });
         }

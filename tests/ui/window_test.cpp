@@ -26,16 +26,18 @@ struct Picture {
         const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
         return Color::FromBytes(p[0], p[1], p[2]);
     }
-    template <class Pred>
-    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+    template <class Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+            for (int x = x0; x <= x1; ++x)
+                n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
 };
 
-bool Near(const Color& a, const Color& b) { return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f; }
+bool Near(const Color& a, const Color& b) {
+    return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f;
+}
 
 } // namespace
 
@@ -88,7 +90,8 @@ TEST_F(UiWindowTest, ImagesTextAndClipsAppearWhereTheLayoutPutsThem) {
     // A picture whose bottom row is green and top row blue: its bottom must be drawn at the bottom.
     auto tex = std::make_shared<Texture>(4, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, y < 2 ? Color::Green() : Color::Blue());
+        for (int x = 0; x < 4; ++x)
+            tex->SetPixel(x, y, y < 2 ? Color::Green() : Color::Blue());
     tex->Apply();
     tex->filter = Texture::Filter::Nearest;
     auto* picture = Box("Picture", *canvas, {200, 200}, {100, 100})->AddComponent<Image>();

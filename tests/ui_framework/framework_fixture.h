@@ -104,7 +104,8 @@ protected:
     }
 
     static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) Engine::RunFrame(seconds);
+        for (int i = 0; i < count; ++i)
+            Engine::RunFrame(seconds);
     }
     /// Steps frames until `done` holds; false after `seconds` of frames without it.
     static bool RunUntil(const std::function<bool()>& done, float seconds = 5.0f) {

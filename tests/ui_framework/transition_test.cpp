@@ -109,7 +109,8 @@ TEST_F(TransitionTest, TweenArgumentsFollowTheRunnersKeysAndPassCompletionOnlyWi
     EXPECT_EQ(TweenManager::ValueArgs(0.0f, 1.0f, 0.2f, "UpdateAlpha").GetBool("ignoretimescale"), true);
 
     GameObject& target = *GameObject::Create("Target");
-    const std::vector<std::string> base{"x", "y", "z", "time", "ignoretimescale", "delay", "name", "easetype", "islocal"};
+    const std::vector<std::string> base{"x",     "y",    "z",        "time",   "ignoretimescale",
+                                        "delay", "name", "easetype", "islocal"};
     struct Case {
         bool useTime;
         GameObject* onCompleteTarget;
@@ -136,8 +137,8 @@ TEST_F(TransitionTest, TweenArgumentsFollowTheRunnersKeysAndPassCompletionOnlyWi
 TEST_F(TransitionTest, UnknownTweenKindsAreLoggedAndMovesFallBackToMoveTo) {
     GameObject* target = GameObject::Create("Mover");
     LogCapture log;
-    TweenManager().MakeTween(static_cast<MoveTween>(42), target, 5, 6, 7, 0.1f, EaseType::linear, false, "", nullptr,
-                             0, "bad");
+    TweenManager().MakeTween(static_cast<MoveTween>(42), target, 5, 6, 7, 0.1f, EaseType::linear, false, "", nullptr, 0,
+                             "bad");
     EXPECT_EQ(log.Count("tweenType 42 does not exist"), 1);
     Frames(20);
     EXPECT_EQ(target->transform().position(), Vector3(5, 6, 7)) << "moved as a MoveTo";

@@ -38,9 +38,12 @@ TEST_F(WidgetsTest, ButtonReportsToTheHubOnlyWhileInteractable) {
     go->AddComponent<Image>();
     auto* button = go->AddComponent<MyButton>();
     std::vector<std::string> events;
-    UserInputManager::onButtonDown.Subscribe([&](GameObject* b, int id) { events.push_back("down " + b->name() + " " + std::to_string(id)); });
-    UserInputManager::onButtonUp.Subscribe([&](GameObject* b, int id) { events.push_back("up " + b->name() + " " + std::to_string(id)); });
-    UserInputManager::onButtonClick.Subscribe([&](GameObject* b, int id) { events.push_back("click " + b->name() + " " + std::to_string(id)); });
+    UserInputManager::onButtonDown.Subscribe(
+        [&](GameObject* b, int id) { events.push_back("down " + b->name() + " " + std::to_string(id)); });
+    UserInputManager::onButtonUp.Subscribe(
+        [&](GameObject* b, int id) { events.push_back("up " + b->name() + " " + std::to_string(id)); });
+    UserInputManager::onButtonClick.Subscribe(
+        [&](GameObject* b, int id) { events.push_back("click " + b->name() + " " + std::to_string(id)); });
     Frames(1);
     ClickOn("HubButton");
     EXPECT_EQ(events, (std::vector<std::string>{"down HubButton -1", "up HubButton -1", "click HubButton -1"}));

@@ -19,14 +19,19 @@
 namespace portolan::testing {
 namespace {
 
-bool Active(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-bool Active(const Ref<ParticleSystem>& p) { return p && p->gameObject().activeSelf(); }
+bool Active(const Ref<GameObject>& o) {
+    return o && o->activeSelf();
+}
+bool Active(const Ref<ParticleSystem>& p) {
+    return p && p->gameObject().activeSelf();
+}
 
 TEST_F(VisualTest, PaintGoesToEachBodyMaterialAndItsSmallParts) {
     BoatVisual* v = Load("Container_Ship_2");
     ASSERT_NE(v, nullptr);
     UpgradeVisual look;
-    for (int i = 0; i < 5; ++i) look.bodyColor.push_back(CustomColor(0.1f * float(i), 0.5f, 1 - 0.1f * float(i), 1));
+    for (int i = 0; i < 5; ++i)
+        look.bodyColor.push_back(CustomColor(0.1f * float(i), 0.5f, 1 - 0.1f * float(i), 1));
     v->UpdateVisualUpgrades(look);
     const auto& materials = v->bodyColor->sharedMaterials();
     ASSERT_EQ(materials.size(), 5u);
@@ -38,7 +43,8 @@ TEST_F(VisualTest, PaintGoesToEachBodyMaterialAndItsSmallParts) {
     ASSERT_FALSE(v->bodyColorComponents.empty());
     for (const BodyColorComponents& group : v->bodyColorComponents)
         for (const Ref<Renderable>& part : group.components)
-            EXPECT_EQ(part->sharedMaterial()->color(), materials[size_t(int(group.type))]->color()) << ToString(group.type);
+            EXPECT_EQ(part->sharedMaterial()->color(), materials[size_t(int(group.type))]->color())
+                << ToString(group.type);
 }
 
 TEST_F(VisualTest, AMaterialWithoutItsTagRecoloursOnlyItselfAndExtraColoursAreIgnored) {
@@ -62,7 +68,8 @@ TEST_F(VisualTest, TheSavedFlagAndLetteringGoOntoTheModel) {
     look.textBody.push_back({TextPosition::Body, "ODYSSEY", CustomColor(255, 255, 255, 255)});
     v->UpdateVisualUpgrades(look);
     ASSERT_EQ(v->flagRenderer.size(), 2u);
-    for (auto& flag : v->flagRenderer) EXPECT_EQ(flag->sharedMaterial()->mainTexture(), FlagTextures::Get(FlagsEnum::Greece));
+    for (auto& flag : v->flagRenderer)
+        EXPECT_EQ(flag->sharedMaterial()->mainTexture(), FlagTextures::Get(FlagsEnum::Greece));
     ASSERT_EQ(v->bodyTextComponents.size(), 1u);
     for (auto& text : v->bodyTextComponents[0].texts) {
         EXPECT_EQ(text->text, "ODYSSEY");
@@ -101,17 +108,20 @@ INSTANTIATE_TEST_SUITE_P(Qualities, LightGroupTest,
 TEST_F(VisualTest, ParticleCeilingsFollowRpmAndDamage) {
     BoatVisual* fresh = Load("Tanker_Ship_3", QualityLevel::High, false);
     std::vector<int> authored;
-    for (auto& s : fresh->smokeParticleSystem) authored.push_back(s->main.maxParticles);
+    for (auto& s : fresh->smokeParticleSystem)
+        authored.push_back(s->main.maxParticles);
     const int trailMain = fresh->trailMainParticleSystem->main.maxParticles;
     const int trail = fresh->trailParticleSystem->main.maxParticles;
     const int damage = fresh->smokeDamageParticleSystem->main.maxParticles;
     ASSERT_EQ(authored.size(), 2u); // twin funnels
     fresh->InitalizeBoat(std::nullopt, 100, kMaxRpm, QualityLevel::High);
     fresh->InitalizeBoat(std::nullopt, 100, kMaxRpm, QualityLevel::High); // a second set-up keeps the maxima
-    for (auto& s : fresh->smokeParticleSystem) EXPECT_EQ(s->main.maxParticles, 0);
+    for (auto& s : fresh->smokeParticleSystem)
+        EXPECT_EQ(s->main.maxParticles, 0);
 
     Sail(fresh, kMaxRpm / 2, 50);
-    for (size_t i = 0; i < authored.size(); ++i) EXPECT_EQ(fresh->smokeParticleSystem[i]->main.maxParticles, authored[i] / 2);
+    for (size_t i = 0; i < authored.size(); ++i)
+        EXPECT_EQ(fresh->smokeParticleSystem[i]->main.maxParticles, authored[i] / 2);
     EXPECT_EQ(fresh->trailMainParticleSystem->main.maxParticles, trailMain / 2);
     EXPECT_EQ(fresh->trailParticleSystem->main.maxParticles, trail / 2);
     EXPECT_EQ(fresh->smokeDamageParticleSystem->main.maxParticles, damage / 2);
@@ -121,7 +131,8 @@ TEST_F(VisualTest, ParticleCeilingsFollowRpmAndDamage) {
     EXPECT_EQ(fresh->smokeDamageParticleSystem->main.maxParticles, 0);
 
     Sail(fresh, 0, 25);
-    for (auto& s : fresh->smokeParticleSystem) EXPECT_EQ(s->main.maxParticles, 0);
+    for (auto& s : fresh->smokeParticleSystem)
+        EXPECT_EQ(s->main.maxParticles, 0);
     EXPECT_EQ(fresh->trailMainParticleSystem->main.maxParticles, 0);
     EXPECT_EQ(fresh->trailParticleSystem->main.maxParticles, 0);
     EXPECT_EQ(fresh->smokeDamageParticleSystem->main.maxParticles, int(float(damage) * 0.75f));
@@ -137,8 +148,8 @@ TEST_F(VisualTest, BridgeWheelTurnsOneAndAHalfTurnsAtFullRudder) {
         EXPECT_NEAR(Quaternion::Angle(v->steeringWheel->localRotation(), Quaternion::Identity()), c.angle, 0.05f)
             << c.steering;
         // It turns about its own axle.
-        EXPECT_NEAR(std::fabs(Vector3::Dot(v->steeringWheel->localRotation() * Vector3::Forward(), Vector3::Forward())), 1,
-                    1e-4f);
+        EXPECT_NEAR(std::fabs(Vector3::Dot(v->steeringWheel->localRotation() * Vector3::Forward(), Vector3::Forward())),
+                    1, 1e-4f);
     }
 }
 
@@ -180,8 +191,10 @@ TEST_F(VisualTest, AnchorDropStopsTheWakesAndTheAnimationSplashes) {
     v->SetAnchorTrigger(AnchorPhase::Drop);
     EXPECT_FALSE(Active(v->trailMainParticleSystem));
     EXPECT_FALSE(Active(v->trailParticleSystem));
-    for (auto& spray : v->sideParticles) EXPECT_FALSE(Active(spray));
-    for (auto& splash : v->anchorSplashParticle) EXPECT_FALSE(Active(splash));
+    for (auto& spray : v->sideParticles)
+        EXPECT_FALSE(Active(spray));
+    for (auto& splash : v->anchorSplashParticle)
+        EXPECT_FALSE(Active(splash));
     // The drop animation reaches the water within its length and raises the splash.
     const Vector3 stowed = v->anchorPointsLeft.back()->position();
     bool splashed = false;
@@ -201,8 +214,10 @@ TEST_F(VisualTest, AnchorDropStopsTheWakesAndTheAnimationSplashes) {
     v->SetAnchorTrigger(AnchorPhase::Lift);
     EXPECT_TRUE(Active(v->trailMainParticleSystem));
     EXPECT_TRUE(Active(v->trailParticleSystem));
-    for (auto& spray : v->sideParticles) EXPECT_TRUE(Active(spray));
-    for (auto& splash : v->anchorSplashParticle) EXPECT_FALSE(Active(splash));
+    for (auto& spray : v->sideParticles)
+        EXPECT_TRUE(Active(spray));
+    for (auto& splash : v->anchorSplashParticle)
+        EXPECT_FALSE(Active(splash));
 }
 
 TEST_F(VisualTest, HullBobsHarderInRainAndNotWhileAnchoring) {
@@ -228,7 +243,8 @@ TEST_F(VisualTest, HarbourShowHidesSmokeCargoAndLights) {
     BoatVisual* v = Load("Container_Ship_5", QualityLevel::Low, false);
     v->PrepareBoatForHarbor(QualityLevel::Medium);
     EXPECT_EQ(v->qualityLevel(), QualityLevel::Medium);
-    for (auto& smoke : v->smokeParticleSystem) EXPECT_FALSE(Active(smoke));
+    for (auto& smoke : v->smokeParticleSystem)
+        EXPECT_FALSE(Active(smoke));
     EXPECT_FALSE(Active(v->smokeDamageParticleSystem));
     EXPECT_FALSE(Active(v->cargoObject));
     EXPECT_FALSE(Active(v->lightsCommon));

@@ -25,7 +25,8 @@ TEST(FlagTexturesTest, EveryFlagHasItsOwnTextureUnderItsPath) {
     std::set<uint64_t> pictures;
     auto hash = [](const std::vector<uint8_t>& px) {
         uint64_t h = 1469598103934665603ull;
-        for (uint8_t b : px) h = (h ^ b) * 1099511628211ull;
+        for (uint8_t b : px)
+            h = (h ^ b) * 1099511628211ull;
         return h;
     };
     for (int i = 0; i < 30; ++i) {
@@ -58,7 +59,7 @@ TEST(FlagTexturesTest, NationalFlagsFollowTheirDesigns) {
         {FlagsEnum::Poland, 0.5f, 0.2f, white},
         {FlagsEnum::Ukraine, 0.5f, 0.2f, Color(0, 0.34f, 0.72f)},
         {FlagsEnum::Ukraine, 0.5f, 0.8f, Color(1, 0.84f, 0)},
-        {FlagsEnum::Denmark, 0.375f, 0.2f, white},  // the cross's upright near the hoist
+        {FlagsEnum::Denmark, 0.375f, 0.2f, white}, // the cross's upright near the hoist
         {FlagsEnum::Denmark, 0.8f, 0.2f, Color(0.78f, 0.06f, 0.18f)},
         {FlagsEnum::Czech, 0.1f, 0.5f, Color(0.07f, 0.27f, 0.49f)},
         {FlagsEnum::Greece, 0.1f, 0.1f, Color(0.05f, 0.37f, 0.69f)}, // canton

@@ -36,7 +36,8 @@ TEST_P(ShipModelTest, ModelHasEveryPartAtTheCatalogueLength) {
     EXPECT_TRUE(v->steeringWheel);
     EXPECT_TRUE(v->instinatiatePosition);
     EXPECT_FALSE(v->smokeParticleSystem.empty());
-    EXPECT_TRUE(v->trailMainParticleSystem && v->trailParticleSystem && v->smokeDamageParticleSystem && v->sparkleParticle);
+    EXPECT_TRUE(v->trailMainParticleSystem && v->trailParticleSystem && v->smokeDamageParticleSystem &&
+                v->sparkleParticle);
     EXPECT_EQ(v->sideParticles.size(), 2u);
     EXPECT_EQ(v->flagRenderer.size(), 2u);
     EXPECT_TRUE(v->lightsCommon && v->lightsLow && v->lightsHigh);
@@ -48,22 +49,25 @@ TEST_P(ShipModelTest, ModelHasEveryPartAtTheCatalogueLength) {
     ASSERT_TRUE(v->anchorAnimator);
     EXPECT_NE(v->anchorAnimator->gameObject().GetComponent<AnchorAnimationTrigger>(), nullptr);
     EXPECT_EQ(v->boatCameras.size(), 5u);
-    for (const BoatCamera& c : v->boatCameras) EXPECT_TRUE(Resources::HasTemplate(c.camera)) << c.camera;
+    for (const BoatCamera& c : v->boatCameras)
+        EXPECT_TRUE(Resources::HasTemplate(c.camera)) << c.camera;
     ASSERT_EQ(v->bodyTextComponents.size(), 1u);
     EXPECT_FALSE(v->bodyTextComponents[0].texts.empty());
     // Only container ships carry containers as their cargo.
     EXPECT_EQ(bool(v->cargoObject), row->boatCategory == BoatCategory::Container) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShip, ShipModelTest, ::testing::Range(0, 11),
-                         [](const ::testing::TestParamInfo<int>& p) { return std::string(ToString(BoatName(p.param))); });
+INSTANTIATE_TEST_SUITE_P(EveryShip, ShipModelTest, ::testing::Range(0, 11), [](const ::testing::TestParamInfo<int>& p) {
+    return std::string(ToString(BoatName(p.param)));
+});
 
 TEST_F(VisualTest, SiblingsDifferInShape) {
     // Heights, decks, funnels or cargo set each ship apart from the others of its kind.
     std::set<std::tuple<int, int, int, bool, bool>> shapes;
     for (int i = 0; i < 11; ++i) {
         const ShipDesign& d = ShipDesignOf(BoatName(i));
-        shapes.insert({int(d.category), d.houseTiers, d.funnels * 10 + d.containerTiers, d.deckCranes, d.bridgeForward});
+        shapes.insert(
+            {int(d.category), d.houseTiers, d.funnels * 10 + d.containerTiers, d.deckCranes, d.bridgeForward});
     }
     EXPECT_EQ(shapes.size(), 11u);
 }

@@ -64,7 +64,8 @@ TEST(PortClearanceTest, StartSpotsFaceOpenWater) {
         float yaw = start.yaw * 3.14159265f / 180.0f;
         Vector2 ahead(std::sin(yaw), std::cos(yaw));
         float clear = 0.0f;
-        while (clear < 1500.0f && map.IsWater(start.position.x + ahead.x * clear, start.position.y + ahead.y * clear, 8.0f))
+        while (clear < 1500.0f &&
+               map.IsWater(start.position.x + ahead.x * clear, start.position.y + ahead.y * clear, 8.0f))
             clear += 10.0f;
         EXPECT_GE(clear, 1500.0f) << port.name;
         EXPECT_GE(start.yaw, 0.0f) << port.name;
@@ -96,14 +97,16 @@ TEST(PortClearanceTest, CityBerthsLieAlongTheShore) {
     auto rayToLand = [&](Vector2 from, float yaw) {
         float rad = yaw * 3.14159265f / 180.0f;
         float s = 0.0f;
-        while (s < 5000.0f && !map.IsLand(from.x + s * std::sin(rad), from.y + s * std::cos(rad))) s += 5.0f;
+        while (s < 5000.0f && !map.IsLand(from.x + s * std::sin(rad), from.y + s * std::cos(rad)))
+            s += 5.0f;
         return s;
     };
     for (const PortRecord& port : test::ContentPorts().Ports()) {
         if (port.oilRig) continue;
         const PortSpot& berth = port.Spot(PortSpotKind::Parking);
         float ahead = rayToLand(berth.position, berth.yaw), astern = rayToLand(berth.position, berth.yaw + 180.0f);
-        float starboard = rayToLand(berth.position, berth.yaw + 90.0f), portSide = rayToLand(berth.position, berth.yaw - 90.0f);
+        float starboard = rayToLand(berth.position, berth.yaw + 90.0f),
+              portSide = rayToLand(berth.position, berth.yaw - 90.0f);
         EXPECT_LT(std::min(starboard, portSide), 1000.0f) << port.name;
         EXPECT_GE(std::min(ahead, astern), std::min(starboard, portSide)) << port.name;
     }

@@ -7,23 +7,22 @@
 namespace portolan {
 namespace {
 
-const char* kTwoPorts =
-    "# two ports\n"
-    "port 0 Alexandria Oriental 0 13413.50 -7315.25\n"
-    "spot Parking 1 2 90\n"
-    "spot Fuel 3 4 0\n"
-    "spot Repair 5 6 0\n"
-    "spot SelectMission 7 8 0\n"
-    "spot Sos 9 10 180\n"
-    "spot Start 11 12 270.5\n"
-    "\n"
-    "port 5 Europa None 1 -100 200\n"
-    "spot Start 1 1 0\n"      // any order
-    "spot Sos 2 2 0\n"
-    "spot SelectMission 3 3 0\n"
-    "spot Repair 4 4 0\n"
-    "spot Fuel 5 5 0\n"
-    "spot Parking 6 6 45\n";
+const char* kTwoPorts = "# two ports\n"
+                        "port 0 Alexandria Oriental 0 13413.50 -7315.25\n"
+                        "spot Parking 1 2 90\n"
+                        "spot Fuel 3 4 0\n"
+                        "spot Repair 5 6 0\n"
+                        "spot SelectMission 7 8 0\n"
+                        "spot Sos 9 10 180\n"
+                        "spot Start 11 12 270.5\n"
+                        "\n"
+                        "port 5 Europa None 1 -100 200\n"
+                        "spot Start 1 1 0\n" // any order
+                        "spot Sos 2 2 0\n"
+                        "spot SelectMission 3 3 0\n"
+                        "spot Repair 4 4 0\n"
+                        "spot Fuel 5 5 0\n"
+                        "spot Parking 6 6 45\n";
 
 TEST(PortTableTest, ParsesPortsAndSpotsAndWritesThemBack) {
     PortTable table;
@@ -42,7 +41,7 @@ TEST(PortTableTest, ParsesPortsAndSpotsAndWritesThemBack) {
     ASSERT_NE(europa, nullptr);
     EXPECT_TRUE(europa->oilRig);
     EXPECT_FLOAT_EQ(europa->Spot(PortSpotKind::Parking).yaw, 45.0f);
-    EXPECT_EQ(table.Find("europa"), nullptr);  // names are exact
+    EXPECT_EQ(table.Find("europa"), nullptr); // names are exact
 
     PortTable again;
     ASSERT_TRUE(again.Parse(table.Format(), "formatted"));
@@ -56,7 +55,7 @@ TEST(PortTableTest, BrokenRecordsAreLoggedAndLeftOutWhileTheRestLoads) {
         const char* what;
         std::string broken;
         const char* reason;
-        bool veniceKept;  // a bad line is dropped alone; Venice stays if its six spots are still there
+        bool veniceKept; // a bad line is dropped alone; Venice stays if its six spots are still there
     };
     const std::string spots = "spot Parking 1 2 0\nspot Fuel 1 2 0\nspot Repair 1 2 0\nspot SelectMission 1 2 0\n"
                               "spot Sos 1 2 0\nspot Start 1 2 0\n";
@@ -93,10 +92,10 @@ TEST(PortTableTest, BrokenRecordsAreLoggedAndLeftOutWhileTheRestLoads) {
 
 TEST(PortContentTest, AllPortsInOrderWithTheirCountries) {
     const PortTable& table = test::ContentPorts();
-    const char* names[] = {"Alexandria", "Venice",   "Palermo", "Palma",       "Rome",     "Europa",   "Callisto",
-                           "Malaga",     "Barcelona", "Valencia", "Carrack",   "Beirut",   "Alicante", "Victoria",
-                           "Tripoli",    "Larnaca",  "Nice",    "Crete",       "Athens",   "LittleDotty", "Algiers",
-                           "Hyperion",   "Tunis",    "Istanbul", "TelAviv",    "Split",    "Bari"};
+    const char* names[] = {"Alexandria", "Venice",    "Palermo",  "Palma",   "Rome",   "Europa",      "Callisto",
+                           "Malaga",     "Barcelona", "Valencia", "Carrack", "Beirut", "Alicante",    "Victoria",
+                           "Tripoli",    "Larnaca",   "Nice",     "Crete",   "Athens", "LittleDotty", "Algiers",
+                           "Hyperion",   "Tunis",     "Istanbul", "TelAviv", "Split",  "Bari"};
     ASSERT_EQ(table.Ports().size(), std::size(names));
     for (std::size_t k = 0; k < std::size(names); ++k) {
         EXPECT_EQ(table.Ports()[k].name, names[k]);

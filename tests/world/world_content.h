@@ -6,7 +6,9 @@
 
 namespace portolan::test {
 
-inline std::string WorldContentPath(const std::string& file) { return std::string(PORTOLAN_CONTENT_DIR) + "/world/" + file; }
+inline std::string WorldContentPath(const std::string& file) {
+    return std::string(PORTOLAN_CONTENT_DIR) + "/world/" + file;
+}
 
 /// The committed height grid, loaded once per test binary.
 inline const WorldMapData& ContentMap() {

@@ -35,8 +35,8 @@ TEST(WorldMapDataTest, SaveAndLoadKeepSamplesAndInterpolateBilinearly) {
     // Sample centres sit half a cell in from the corner.
     EXPECT_FLOAT_EQ(map.HeightAt(105.0f, 205.0f), 100.0f);
     EXPECT_FLOAT_EQ(map.HeightAt(125.0f, 215.0f), 0.0f);
-    EXPECT_NEAR(map.HeightAt(110.0f, 205.0f), 115.0f, 1e-3f);          // halfway east
-    EXPECT_NEAR(map.HeightAt(105.0f, 210.0f), 110.0f, 1e-3f);          // halfway north
+    EXPECT_NEAR(map.HeightAt(110.0f, 205.0f), 115.0f, 1e-3f); // halfway east
+    EXPECT_NEAR(map.HeightAt(105.0f, 210.0f), 110.0f, 1e-3f); // halfway north
     EXPECT_NEAR(map.HeightAt(110.0f, 210.0f), (100 + 130 + 120 + 128) / 4.0f, 1e-3f);
     // Beyond the edge the edge continues.
     EXPECT_NEAR(map.HeightAt(0.0f, 0.0f), 100.0f, 1e-3f);
@@ -47,20 +47,20 @@ TEST(WorldMapDataTest, StoresHeightsInTenthsOfAMetre) {
     WorldMapData map;
     map.Assign(1, 1, 0.0f, 0.0f, 1.0f, {131.26f});
     EXPECT_NEAR(map.SampleHeight(0, 0), 131.3f, 1e-4f);
-    EXPECT_NEAR(map.HeightAt(0.5f, 0.5f), 131.3f, 1e-4f);  // a single sample has no neighbours to blend
+    EXPECT_NEAR(map.HeightAt(0.5f, 0.5f), 131.3f, 1e-4f); // a single sample has no neighbours to blend
     EXPECT_NEAR(map.HeightAt(-50.0f, 70.0f), 131.3f, 1e-4f);
-    map.Assign(1, 1, 0.0f, 0.0f, 1.0f, {-5000.0f});  // below the int16 range: clamped, not wrapped
+    map.Assign(1, 1, 0.0f, 0.0f, 1.0f, {-5000.0f}); // below the int16 range: clamped, not wrapped
     EXPECT_NEAR(map.SampleHeight(0, 0), -3276.8f, 1e-2f);
 }
 
 TEST(WorldMapDataTest, WaterNeedsDepthAboveZeroAndTheAskedMinimum) {
     WorldMapData map = SmallMap();
-    EXPECT_TRUE(map.IsWater(105.0f, 205.0f));         // 28 m deep
+    EXPECT_TRUE(map.IsWater(105.0f, 205.0f)); // 28 m deep
     EXPECT_TRUE(map.IsWater(105.0f, 205.0f, 28.0f));
     EXPECT_FALSE(map.IsWater(105.0f, 205.0f, 28.5f));
-    EXPECT_FALSE(map.IsWater(115.0f, 215.0f));        // exactly at sea level
+    EXPECT_FALSE(map.IsWater(115.0f, 215.0f)); // exactly at sea level
     EXPECT_TRUE(map.IsLand(115.0f, 215.0f));
-    EXPECT_FALSE(map.IsWater(115.0f, 205.0f));        // land
+    EXPECT_FALSE(map.IsWater(115.0f, 205.0f)); // land
 }
 
 TEST(WorldMapDataTest, BrokenFilesAreRefusedWithAReasonAndLeaveAnOpenSea) {
@@ -83,7 +83,7 @@ TEST(WorldMapDataTest, BrokenFilesAreRefusedWithAReasonAndLeaveAnOpenSea) {
         {"version", with(4, 2), "unsupported version"},
         {"truncated", truncated, "expected"},
         {"huge", with(11, 0x7f), "bad grid size"},
-        {"cell", with(27, 0xff), "bad grid placement"},  // cell size turns negative
+        {"cell", with(27, 0xff), "bad grid placement"}, // cell size turns negative
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -139,15 +139,16 @@ TEST(WorldMapContentTest, ShelfDeepensFromTheShoreToTheOpenSeaFloor) {
     Vector2 land = MapProjection::ToWorld(12.5, 32.7);
     ASSERT_TRUE(map.IsLand(land.x, land.y));
     float z = land.y;
-    while (map.IsLand(land.x, z)) z += 1.0f;  // the shoreline
+    while (map.IsLand(land.x, z))
+        z += 1.0f; // the shoreline
     float previous = 0.0f;
     for (float out : {10.0f, 40.0f, 80.0f, 160.0f, 300.0f, 450.0f}) {
         float depth = map.DepthAt(land.x, z + out);
         EXPECT_GT(depth, previous) << out;
         previous = depth;
     }
-    EXPECT_LT(map.DepthAt(land.x, z + 40.0f), 10.0f);   // shallow enough to matter near the shore
-    EXPECT_FLOAT_EQ(map.DepthAt(land.x, z + 1200.0f), 128.0f);  // the open-sea floor, local 0
+    EXPECT_LT(map.DepthAt(land.x, z + 40.0f), 10.0f);          // shallow enough to matter near the shore
+    EXPECT_FLOAT_EQ(map.DepthAt(land.x, z + 1200.0f), 128.0f); // the open-sea floor, local 0
 }
 
 } // namespace

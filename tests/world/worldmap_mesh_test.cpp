@@ -15,7 +15,8 @@ WorldMapData Island() {
     const int w = 65, h = 33;
     std::vector<float> heights(std::size_t(w) * h, 0.0f);
     for (int j = 4; j <= 12; ++j)
-        for (int i = 8; i <= 24; ++i) heights[std::size_t(j) * w + i] = i < 12 ? 130.0f + 5.0f * (i - 8) : 148.0f;
+        for (int i = 8; i <= 24; ++i)
+            heights[std::size_t(j) * w + i] = i < 12 ? 130.0f + 5.0f * (i - 8) : 148.0f;
     WorldMapData map;
     map.Assign(w, h, 0.0f, 0.0f, 10.0f, heights);
     return map;
@@ -25,7 +26,7 @@ TEST(LandMeshBuilderTest, TilesWhollyAtSeaAreEmpty) {
     WorldMapData map = Island();
     LandMeshBuilder builder(map);
     EXPECT_TRUE(builder.BuildTile(10, 5).Empty());
-    EXPECT_TRUE(builder.BuildTile(16, 0).Empty());   // out of range
+    EXPECT_TRUE(builder.BuildTile(16, 0).Empty()); // out of range
     EXPECT_TRUE(builder.BuildTile(-1, 0).Empty());
     EXPECT_TRUE(LandMeshBuilder(WorldMapData()).BuildTile(0, 0).Empty());
 }
@@ -33,7 +34,7 @@ TEST(LandMeshBuilderTest, TilesWhollyAtSeaAreEmpty) {
 TEST(LandMeshBuilderTest, LandTilesAreWellFormedClockwiseGridsOfAboveSeaCells) {
     WorldMapData map = Island();
     LandMeshBuilder builder(map);
-    LandMeshTile tile = builder.BuildTile(2, 1);  // samples 8..12 x 4..8: the island's west slope
+    LandMeshTile tile = builder.BuildTile(2, 1); // samples 8..12 x 4..8: the island's west slope
     ASSERT_FALSE(tile.Empty());
     ASSERT_EQ(tile.indices.size() % 3, 0u);
     EXPECT_EQ(tile.normals.size(), tile.positions.size());
@@ -65,8 +66,10 @@ TEST(LandMeshBuilderTest, NeighbouringTilesShareTheirBorderAndCoarserStepsCoverT
     LandMeshBuilder builder(map);
     LandMeshTile west = builder.BuildTile(2, 1), east = builder.BuildTile(3, 1);
     float westMaxX = -1e9f, eastMinX = 1e9f;
-    for (const Vector3& p : west.positions) westMaxX = std::max(westMaxX, p.x);
-    for (const Vector3& p : east.positions) eastMinX = std::min(eastMinX, p.x);
+    for (const Vector3& p : west.positions)
+        westMaxX = std::max(westMaxX, p.x);
+    for (const Vector3& p : east.positions)
+        eastMinX = std::min(eastMinX, p.x);
     EXPECT_FLOAT_EQ(westMaxX, eastMinX);
 
     LandMeshTile fine = builder.BuildTile(3, 1, 1), coarse = builder.BuildTile(3, 1, 2);
@@ -74,7 +77,8 @@ TEST(LandMeshBuilderTest, NeighbouringTilesShareTheirBorderAndCoarserStepsCoverT
     EXPECT_LT(coarse.positions.size(), fine.positions.size());
     auto extent = [](const LandMeshTile& t) {
         float lo = 1e9f, hi = -1e9f;
-        for (const Vector3& p : t.positions) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+        for (const Vector3& p : t.positions)
+            lo = std::min(lo, p.x), hi = std::max(hi, p.x);
         return std::pair{lo, hi};
     };
     EXPECT_EQ(extent(fine), extent(coarse));
@@ -86,15 +90,16 @@ TEST(LandMeshBuilderTest, ColoursFollowHeightAndSlope) {
     auto hill = LandMeshBuilder::ColourFor(60.0f, 0.0f);
     auto peak = LandMeshBuilder::ColourFor(520.0f, 0.0f);
     auto cliff = LandMeshBuilder::ColourFor(60.0f, 0.9f);
-    EXPECT_LT(wet[0], sand[0]);                                  // wet sand is darker
-    EXPECT_GT(sand[0], sand[2]);                                 // sand is warm
-    EXPECT_GT(hill[1], hill[0]);                                 // hills are green
+    EXPECT_LT(wet[0], sand[0]);  // wet sand is darker
+    EXPECT_GT(sand[0], sand[2]); // sand is warm
+    EXPECT_GT(hill[1], hill[0]); // hills are green
     EXPECT_GT(hill[1], hill[2]);
-    EXPECT_GT(std::min({peak[0], peak[1], peak[2]}), 230);       // snow
-    EXPECT_LT(std::max({cliff[0], cliff[1], cliff[2]}) - std::min({cliff[0], cliff[1], cliff[2]}), 12);  // grey rock
+    EXPECT_GT(std::min({peak[0], peak[1], peak[2]}), 230);                                              // snow
+    EXPECT_LT(std::max({cliff[0], cliff[1], cliff[2]}) - std::min({cliff[0], cliff[1], cliff[2]}), 12); // grey rock
     EXPECT_EQ(peak[3], 255);
-    auto desert = LandMeshBuilder::ColourFor(60.0f, 0.0f, LandMeshBuilder::DrynessAt(MapProjection::ToWorld(20.0, 30.0).y));
-    EXPECT_GT(desert[0], desert[1]);                             // ochre, not green
+    auto desert =
+        LandMeshBuilder::ColourFor(60.0f, 0.0f, LandMeshBuilder::DrynessAt(MapProjection::ToWorld(20.0, 30.0).y));
+    EXPECT_GT(desert[0], desert[1]); // ochre, not green
     EXPECT_GT(desert[1], desert[2]);
     EXPECT_FLOAT_EQ(LandMeshBuilder::DrynessAt(MapProjection::ToWorld(20.0, 36.0).y), 0.0f);
 }

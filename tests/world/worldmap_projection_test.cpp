@@ -28,9 +28,12 @@ float DistanceTo(const WorldMapData& map, Vector2 p, bool land, float reach) {
 
 TEST(MapProjectionTest, FitsTheWholeSeaWithAMargin) {
     const Place extremes[] = {
-        {"Strait of Gibraltar", -5.6, 35.95}, {"Iskenderun, the Levant's corner", 36.2, 36.6},
-        {"Bosphorus, Black Sea end", 29.1, 41.25}, {"Trieste, head of the Adriatic", 13.75, 45.65},
-        {"Gulf of Sidra", 19.0, 30.3}, {"Nile delta", 31.0, 31.5},
+        {"Strait of Gibraltar", -5.6, 35.95},
+        {"Iskenderun, the Levant's corner", 36.2, 36.6},
+        {"Bosphorus, Black Sea end", 29.1, 41.25},
+        {"Trieste, head of the Adriatic", 13.75, 45.65},
+        {"Gulf of Sidra", 19.0, 30.3},
+        {"Nile delta", 31.0, 31.5},
     };
     for (const Place& p : extremes) {
         Vector2 w = MapProjection::ToWorld(p.longitude, p.latitude);
@@ -60,11 +63,21 @@ TEST(MapProjectionTest, CoastalCitiesLandOnTheCoast) {
     const WorldMapData& map = test::ContentMap();
     ASSERT_TRUE(map.IsLoaded());
     const Place cities[] = {
-        {"Barcelona", 2.17, 41.38},  {"Marseille", 5.37, 43.30}, {"Genoa", 8.93, 44.41},
-        {"Naples", 14.25, 40.84},    {"Palermo", 13.36, 38.12},  {"Piraeus", 23.64, 37.95},
-        {"Heraklion", 25.14, 35.34}, {"Alexandria", 29.92, 31.20}, {"Beirut", 35.50, 33.90},
-        {"Algiers", 3.06, 36.77},    {"Tunis (La Goulette)", 10.30, 36.81}, {"Tripoli", 13.18, 32.89},
-        {"Izmir", 27.14, 38.42},     {"Split", 16.44, 43.51},    {"Valletta", 14.51, 35.90},
+        {"Barcelona", 2.17, 41.38},
+        {"Marseille", 5.37, 43.30},
+        {"Genoa", 8.93, 44.41},
+        {"Naples", 14.25, 40.84},
+        {"Palermo", 13.36, 38.12},
+        {"Piraeus", 23.64, 37.95},
+        {"Heraklion", 25.14, 35.34},
+        {"Alexandria", 29.92, 31.20},
+        {"Beirut", 35.50, 33.90},
+        {"Algiers", 3.06, 36.77},
+        {"Tunis (La Goulette)", 10.30, 36.81},
+        {"Tripoli", 13.18, 32.89},
+        {"Izmir", 27.14, 38.42},
+        {"Split", 16.44, 43.51},
+        {"Valletta", 14.51, 35.90},
     };
     for (const Place& c : cities) {
         Vector2 p = MapProjection::ToWorld(c.longitude, c.latitude);
@@ -77,8 +90,11 @@ TEST(MapProjectionTest, CoastalCitiesLandOnTheCoast) {
 TEST(MapProjectionTest, InlandCitiesAreHighAndDry) {
     const WorldMapData& map = test::ContentMap();
     ASSERT_TRUE(map.IsLoaded());
-    const Place cities[] = {{"Madrid", -3.70, 40.42}, {"Cairo", 31.24, 30.04}, {"Ankara", 32.85, 39.93},
-                            {"Florence", 11.25, 43.77}, {"Sofia", 23.32, 42.70}};
+    const Place cities[] = {{"Madrid", -3.70, 40.42},
+                            {"Cairo", 31.24, 30.04},
+                            {"Ankara", 32.85, 39.93},
+                            {"Florence", 11.25, 43.77},
+                            {"Sofia", 23.32, 42.70}};
     for (const Place& c : cities) {
         Vector2 p = MapProjection::ToWorld(c.longitude, c.latitude);
         EXPECT_GT(DistanceTo(map, p, false, 400.0f), 400.0f) << c.name;
@@ -89,8 +105,8 @@ TEST(MapProjectionTest, InlandCitiesAreHighAndDry) {
 TEST(MapProjectionTest, OpenSeasAreDeepWater) {
     const WorldMapData& map = test::ContentMap();
     ASSERT_TRUE(map.IsLoaded());
-    const Place seas[] = {{"Ionian Sea", 18.5, 36.5}, {"Tyrrhenian Sea", 12.0, 40.0}, {"Levantine Sea", 30.0, 33.5},
-                          {"Balearic Sea", 4.5, 41.0}, {"Alboran Sea", -3.5, 36.1}, {"Libyan Sea", 25.0, 34.0},
+    const Place seas[] = {{"Ionian Sea", 18.5, 36.5},   {"Tyrrhenian Sea", 12.0, 40.0}, {"Levantine Sea", 30.0, 33.5},
+                          {"Balearic Sea", 4.5, 41.0},  {"Alboran Sea", -3.5, 36.1},    {"Libyan Sea", 25.0, 34.0},
                           {"Adriatic Sea", 15.0, 43.0}, {"Black Sea", 33.0, 43.5}};
     for (const Place& s : seas) {
         Vector2 p = MapProjection::ToWorld(s.longitude, s.latitude);

@@ -36,7 +36,7 @@ bool StaysInWater(const WorldMapData& map, const std::vector<Vector2>& route, fl
 }
 
 TEST(WaterGridTest, RouteThreadsTheGapAndKeepsClearOfTheShore) {
-    WorldMapData map = Strait(8, 13);  // a 60-unit gap
+    WorldMapData map = Strait(8, 13); // a 60-unit gap
     WaterGrid grid;
     grid.Build(map, 20.0f, 5.0f, 15.0f);
     Vector2 west(30.0f, 30.0f), east(370.0f, 170.0f);
@@ -50,7 +50,7 @@ TEST(WaterGridTest, RouteThreadsTheGapAndKeepsClearOfTheShore) {
         Vector2 a = route[k - 1], b = route[k];
         if ((a.x - 200.0f) * (b.x - 200.0f) > 0.0f || a.x == b.x) continue;
         float z = a.y + (b.y - a.y) * (200.0f - a.x) / (b.x - a.x);
-        EXPECT_GT(z, 95.0f);   // the gap is z 80..140; 15 units of clearance on each side
+        EXPECT_GT(z, 95.0f); // the gap is z 80..140; 15 units of clearance on each side
         EXPECT_LT(z, 125.0f);
         ++crossings;
     }
@@ -74,7 +74,7 @@ TEST(WaterGridTest, NoRouteThroughAClosedOrTooNarrowStrait) {
         grid.Build(map, 20.0f, 5.0f, 15.0f);
         EXPECT_TRUE(grid.FindRoute({30.0f, 30.0f}, {370.0f, 170.0f}).empty()) << c.what;
         EXPECT_NE(grid.RegionAt({30.0f, 30.0f}), grid.RegionAt({370.0f, 170.0f})) << c.what;
-        EXPECT_FALSE(grid.FindRoute({30.0f, 30.0f}, {30.0f, 170.0f}).empty()) << c.what;  // same side
+        EXPECT_FALSE(grid.FindRoute({30.0f, 30.0f}, {30.0f, 170.0f}).empty()) << c.what; // same side
     }
 }
 
@@ -82,8 +82,8 @@ TEST(WaterGridTest, EndsOnLandOrOffTheMapHaveNoRoute) {
     WorldMapData map = Strait(8, 13);
     WaterGrid grid;
     grid.Build(map, 20.0f, 5.0f, 15.0f);
-    EXPECT_TRUE(grid.FindRoute({200.0f, 30.0f}, {370.0f, 170.0f}).empty());   // start on the wall
-    EXPECT_TRUE(grid.FindRoute({30.0f, 30.0f}, {900.0f, 170.0f}).empty());    // goal off the map
+    EXPECT_TRUE(grid.FindRoute({200.0f, 30.0f}, {370.0f, 170.0f}).empty()); // start on the wall
+    EXPECT_TRUE(grid.FindRoute({30.0f, 30.0f}, {900.0f, 170.0f}).empty());  // goal off the map
     EXPECT_EQ(grid.RegionAt({200.0f, 30.0f}), -1);
     WaterGrid empty;
     empty.Build(WorldMapData(), 20.0f, 5.0f, 15.0f);

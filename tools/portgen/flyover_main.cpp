@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
     int width = 1600, height = 900;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
-        if (arg == "--out" && k + 1 < argc) out = argv[++k];
-        else if (arg == "--port" && k + 1 < argc) port = argv[++k];
+        if (arg == "--out" && k + 1 < argc)
+            out = argv[++k];
+        else if (arg == "--port" && k + 1 < argc)
+            port = argv[++k];
         else if (arg == "--size" && k + 1 < argc) {
             if (std::sscanf(argv[++k], "%dx%d", &width, &height) != 2) return 2;
         } else {

@@ -41,9 +41,12 @@ int main(int argc, char** argv) {
     std::string world, out;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
-        if (arg == "--world" && k + 1 < argc) world = argv[++k];
-        else if (arg == "--out" && k + 1 < argc) out = argv[++k];
-        else return Usage();
+        if (arg == "--world" && k + 1 < argc)
+            world = argv[++k];
+        else if (arg == "--out" && k + 1 < argc)
+            out = argv[++k];
+        else
+            return Usage();
     }
     if (world.empty() || out.empty()) return Usage();
 
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
     for (const PortRecord& port : ports.Ports()) {
         portgen::PortLayout layout(map, port);
         const PortGraphics graphics = layout.Build();
-        for (const std::string& w : layout.Warnings()) std::fprintf(stderr, "portgen: warning: %s\n", w.c_str());
+        for (const std::string& w : layout.Warnings())
+            std::fprintf(stderr, "portgen: warning: %s\n", w.c_str());
         warnings += int(layout.Warnings().size());
         if (!Write(graphics, out + "/" + PortGraphics::kResourceFolder + port.name)) return 1;
         std::printf("%-12s low %3zu+%-3zu medium %3zu+%-3zu high %3zu+%-3zu\n", port.name.c_str(),

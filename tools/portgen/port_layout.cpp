@@ -13,9 +13,9 @@ namespace portolan::portgen {
 
 namespace {
 
-constexpr float kApronTop = 2.5f;        // quay deck above the sea, metres
-constexpr float kApronDepth = 10.5f;     // from the deck down into the water
-constexpr float kQuayEdge = 46.0f;       // from the berth's centre line to the quay face
+constexpr float kApronTop = 2.5f;    // quay deck above the sea, metres
+constexpr float kApronDepth = 10.5f; // from the deck down into the water
+constexpr float kQuayEdge = 46.0f;   // from the berth's centre line to the quay face
 constexpr float kApronHalfLength = 190.0f;
 constexpr float kMaxApronWidth = 230.0f; // a farther shore is reached by a causeway
 constexpr float kCausewayWidth = 36.0f;
@@ -45,7 +45,9 @@ Vector2 Dir(float yawDegrees) {
     return {std::sin(a), std::cos(a)};
 }
 
-float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross2(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Distance from a point to an oriented rectangle (centre, unit axis along its length, half sizes).
 float RectDistance(Vector2 p, Vector2 centre, Vector2 axis, float halfLength, float halfWidth) {
@@ -56,7 +58,9 @@ float RectDistance(Vector2 p, Vector2 centre, Vector2 axis, float halfLength, fl
     return std::sqrt(du * du + dv * dv) + std::min(std::max(u, v), 0.0f);
 }
 
-bool IsMarinaCountry(std::string_view country) { return country == "France" || country == "Spain" || country == "Italy"; }
+bool IsMarinaCountry(std::string_view country) {
+    return country == "France" || country == "Spain" || country == "Italy";
+}
 
 bool IsBigCity(std::string_view name) {
     for (std::string_view city : {"Barcelona", "Istanbul", "TelAviv", "Beirut", "Athens", "Alexandria", "Valencia"})
@@ -70,8 +74,10 @@ PortGraphics PortLayout::Build() {
     PortGraphics g;
     g.name = port_.name;
     g.portPosition.position = Vector3(port_.position.x, WorldMapData::kSeaLevel, port_.position.y);
-    if (port_.oilRig) BuildRig(g);
-    else BuildCity(g);
+    if (port_.oilRig)
+        BuildRig(g);
+    else
+        BuildCity(g);
     Check(g);
     return g;
 }
@@ -145,7 +151,8 @@ void PortLayout::BuildCity(PortGraphics& g) {
             {causewayLength, kApronDepth, kCausewayWidth});
     auto onApron = [&](Vector2 p, float margin) {
         if (RectDistance(p, apronCentre, f, halfLength + margin, apronWidth / 2 + margin) <= 0) return true;
-        return causeway && RectDistance(p, causewayCentre, f, kCausewayWidth / 2 + margin, causewayLength / 2 + margin) <= 0;
+        return causeway &&
+               RectDistance(p, causewayCentre, f, kCausewayWidth / 2 + margin, causewayLength / 2 + margin) <= 0;
     };
 
     // Gantry cranes along the quay face, booms over the berth.
@@ -185,7 +192,8 @@ void PortLayout::BuildCity(PortGraphics& g) {
                     const Vector2 p = start + dir * t;
                     for (Vector2 s : spots)
                         if (Vector2::Distance(p, s) < kSpotClearance + 20) clear = false;
-                    if (RectDistance(p, berth.position, f, kBerthKeepLength / 2 + 60, kBerthKeepBeam / 2 + 60) < 0) clear = false;
+                    if (RectDistance(p, berth.position, f, kBerthKeepLength / 2 + 60, kBerthKeepBeam / 2 + 60) < 0)
+                        clear = false;
                 }
                 if (!clear) continue;
                 add(g.lowBuildings, "Breakwater", start + dir * (length / 2), -3.0f, YawOf(dir), {24, 12, length});
@@ -263,7 +271,8 @@ void PortLayout::BuildCity(PortGraphics& g) {
                     if (lotIsDry(centre2, info->footprint, berth.yaw, y) && !onApron(centre2, 50)) {
                         add(g.mediumBuildings, "TankFarm", centre2, y, berth.yaw);
                         for (int du = 0; du <= 1; ++du)
-                            for (int dv = 0; dv <= 1; ++dv) taken.insert({iu + (iu > 0 ? du : -du), iv + dv});
+                            for (int dv = 0; dv <= 1; ++dv)
+                                taken.insert({iu + (iu > 0 ? du : -du), iv + dv});
                         tankFarm = true;
                         continue;
                     }
@@ -280,16 +289,23 @@ void PortLayout::BuildCity(PortGraphics& g) {
                 std::vector<Building>& list = inner ? g.mediumBuildings : g.highBuildings;
                 std::string_view prefab = "CityBlockA";
                 const float r = rng.Next();
-                if (bigCity && depth >= 2 && depth <= 5 && absU <= 200 && r < 0.35f) prefab = "OfficeTower";
-                else if ((country == "Oriental" || country == "Greece") && r < 0.12f) prefab = "Dome";
-                else if (r < 0.45f) prefab = "CityBlockA";
-                else if (r < 0.8f) prefab = "CityBlockB";
-                else prefab = bigCity || depth <= 4 ? "CityBlockC" : "CityBlockB";
+                if (bigCity && depth >= 2 && depth <= 5 && absU <= 200 && r < 0.35f)
+                    prefab = "OfficeTower";
+                else if ((country == "Oriental" || country == "Greece") && r < 0.12f)
+                    prefab = "Dome";
+                else if (r < 0.45f)
+                    prefab = "CityBlockA";
+                else if (r < 0.8f)
+                    prefab = "CityBlockB";
+                else
+                    prefab = bigCity || depth <= 4 ? "CityBlockC" : "CityBlockB";
                 const float yaw = berth.yaw + (rng.Chance(0.5f) ? 0.0f : 90.0f);
                 placed = tryPlace(list, prefab, yaw) || tryPlace(list, "CityBlockA", berth.yaw);
             }
-            if (placed) dryFailures = 0;
-            else if (depth >= 1 && groundAt(c) >= kDryHeight && ++dryFailures >= 2) cityEnded = true;
+            if (placed)
+                dryFailures = 0;
+            else if (depth >= 1 && groundAt(c) >= kDryHeight && ++dryFailures >= 2)
+                cityEnded = true;
             // Lots too steep for a building get trees.
             if (!placed && groundAt(c) >= kDryHeight && depth <= 6)
                 for (int t = 0; t < 2; ++t) {
@@ -302,7 +318,8 @@ void PortLayout::BuildCity(PortGraphics& g) {
             }
         }
     }
-    if (lighthouses == 0 && farthestShoreU >= 0) add(g.lowProps, "Lighthouse", farthestShoreLot, groundAt(farthestShoreLot) - 0.3f, 0);
+    if (lighthouses == 0 && farthestShoreU >= 0)
+        add(g.lowProps, "Lighthouse", farthestShoreLot, groundAt(farthestShoreLot) - 0.3f, 0);
 
     // Small boats moored off the apron's ends where the water is free.
     if (IsMarinaCountry(country) || bigCity)
@@ -339,11 +356,13 @@ void PortLayout::BuildRig(PortGraphics& g) {
     add(g.mediumBuildings, "OilRigCrane", deck(-26, -26), 33 * k, berth.yaw + 225, k);
     add(g.highBuildings, "OilRigFlare", deck(28, -28), 33 * k, berth.yaw, k);
     add(g.lowProps, "FuelPoint", port_.Spot(PortSpotKind::Fuel).position - root, 0, port_.Spot(PortSpotKind::Fuel).yaw);
-    add(g.lowProps, "RepairPoint", port_.Spot(PortSpotKind::Repair).position - root, 0, port_.Spot(PortSpotKind::Repair).yaw);
+    add(g.lowProps, "RepairPoint", port_.Spot(PortSpotKind::Repair).position - root, 0,
+        port_.Spot(PortSpotKind::Repair).yaw);
     // Buoys mark the corners of the berth's water.
     const Vector2 b = berth.position - root;
     for (float along : {-230.0f, 230.0f})
-        for (float across : {-70.0f, 70.0f}) add(g.lowProps, "RigBuoy", b + f * along + right * across, 0, 0);
+        for (float across : {-70.0f, 70.0f})
+            add(g.lowProps, "RigBuoy", b + f * along + right * across, 0, 0);
     // A supply boat waits on the far side of the rig.
     const Vector2 away = (b * -1.0f).Normalized();
     add(g.mediumProps, "SmallBoat", away * 80 + right * 20, 0, berth.yaw);
@@ -354,7 +373,8 @@ void PortLayout::Check(const PortGraphics& g) {
     const PortSpot& berth = port_.Spot(PortSpotKind::Parking);
     const Vector2 f = Dir(berth.yaw);
     const Vector2 root = port_.position;
-    const auto lists = {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings, &g.lowProps, &g.mediumProps, &g.highProps};
+    const auto lists = {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings,
+                        &g.lowProps,     &g.mediumProps,     &g.highProps};
     // Quays and breakwaters carry cranes, stacks and lighthouses: their tops count as ground.
     auto onStructure = [&](Vector2 p) {
         for (const auto* list : lists)
@@ -362,7 +382,8 @@ void PortLayout::Check(const PortGraphics& g) {
                 const BuildingTemplateInfo* info = BuildingTemplates::Find(s.prefabName);
                 if (!info || info->site != BuildingSite::Structure) continue;
                 const Vector2 c{s.transform.position.x + root.x, s.transform.position.z + root.y};
-                if (RectDistance(p, c, Dir(s.transform.rotation.y), s.transform.scale.z / 2, s.transform.scale.x / 2) <= 0)
+                if (RectDistance(p, c, Dir(s.transform.rotation.y), s.transform.scale.z / 2, s.transform.scale.x / 2) <=
+                    0)
                     return true;
             }
         return false;
@@ -377,11 +398,12 @@ void PortLayout::Check(const PortGraphics& g) {
             const Vector2 p{b.transform.position.x + root.x, b.transform.position.z + root.y};
             float reach = std::max(info->footprint.x, info->footprint.y) / 2;
             if (info->site == BuildingSite::Structure)
-                reach = std::min(b.transform.scale.x, b.transform.scale.z) / 2;  // the apron's short side
+                reach = std::min(b.transform.scale.x, b.transform.scale.z) / 2; // the apron's short side
             if (b.prefabName != "Quay" &&
                 RectDistance(p, berth.position, f, kBerthKeepLength / 2, kBerthKeepBeam / 2) < reach)
                 warnings_.push_back(port_.name + ": " + b.prefabName + " stands in the berth's water");
-            if (info->site == BuildingSite::Land && map_.HeightAt(p.x, p.y) < WorldMapData::kSeaLevel && !onStructure(p))
+            if (info->site == BuildingSite::Land && map_.HeightAt(p.x, p.y) < WorldMapData::kSeaLevel &&
+                !onStructure(p))
                 warnings_.push_back(port_.name + ": " + b.prefabName + " stands in the sea");
         }
 }

@@ -24,15 +24,21 @@ int main(int argc, char** argv) {
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--format" && i + 1 < argc) format = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (a == "--list") list = true;
-        else return Usage();
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--format" && i + 1 < argc)
+            format = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (a == "--list")
+            list = true;
+        else
+            return Usage();
     }
     auto catalogue = soundgen::Catalogue();
     if (list) {
-        for (const auto& r : catalogue) std::printf("%-28s %s%s\n", r.name.c_str(), r.loop ? "[loop] " : "", r.what.c_str());
+        for (const auto& r : catalogue)
+            std::printf("%-28s %s%s\n", r.name.c_str(), r.loop ? "[loop] " : "", r.what.c_str());
         return 0;
     }
     if (out.empty() || (format != "ogg" && format != "wav")) return Usage();
@@ -57,8 +63,9 @@ int main(int argc, char** argv) {
         std::string file = recipe.name + "." + format;
         std::string path = (std::filesystem::path(out) / file).string();
         std::string error;
-        bool ok = format == "ogg" ? soundgen::WriteOgg(path, samples, 0.3f, soundgen::SeedOf(recipe.name.c_str()), error)
-                                  : soundgen::WriteWav(path, samples, error);
+        bool ok = format == "ogg"
+                      ? soundgen::WriteOgg(path, samples, 0.3f, soundgen::SeedOf(recipe.name.c_str()), error)
+                      : soundgen::WriteWav(path, samples, error);
         if (!ok) {
             std::fprintf(stderr, "portolan-soundgen: %s: %s\n", file.c_str(), error.c_str());
             return 1;

@@ -37,7 +37,8 @@ Buffer Tone(float hz, float seconds, float decay, float harmonics) {
 
 Buffer Arpeggio(const std::vector<float>& notes, float step, float ring, float harmonics) {
     Buffer b;
-    for (size_t k = 0; k < notes.size(); ++k) MixInto(b, Tone(notes[k], ring, 4.0f, harmonics), float(k) * step, 0.5f);
+    for (size_t k = 0; k < notes.size(); ++k)
+        MixInto(b, Tone(notes[k], ring, 4.0f, harmonics), float(k) * step, 0.5f);
     Normalise(b, 0.7f);
     return b;
 }
@@ -73,7 +74,8 @@ Buffer Beeps(float hz, int count, float on, float gap) {
     Buffer b;
     for (int k = 0; k < count; ++k) {
         Buffer beep(Frames(on));
-        for (size_t i = 0; i < beep.size(); ++i) beep[i] = std::sin(TwoPi * hz * TimeOf(i));
+        for (size_t i = 0; i < beep.size(); ++i)
+            beep[i] = std::sin(TwoPi * hz * TimeOf(i));
         Fade(beep, 0.005f, 0.01f);
         MixInto(b, beep, float(k) * (on + gap));
     }
@@ -83,7 +85,8 @@ Buffer Beeps(float hz, int count, float on, float gap) {
 
 Buffer Coins(Rng& rng, int count, float seconds) {
     Buffer b(Frames(seconds));
-    for (int k = 0; k < count; ++k) MixInto(b, Clink(rng, rng.Range(2200, 3400), 0.25f), rng.Range(0, seconds - 0.3f), rng.Range(0.4f, 1.0f));
+    for (int k = 0; k < count; ++k)
+        MixInto(b, Clink(rng, rng.Range(2200, 3400), 0.25f), rng.Range(0, seconds - 0.3f), rng.Range(0.4f, 1.0f));
     Normalise(b, 0.65f);
     return b;
 }
@@ -154,7 +157,8 @@ Buffer Lapping(Rng& rng, float seconds, float strength) {
     Buffer b(Frames(seconds));
     PinkNoise pink(rng);
     OnePole bed(400.0f);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = bed.LowPass(pink.Next()) * 0.4f;
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = bed.LowPass(pink.Next()) * 0.4f;
     float t = 0.1f;
     while (t < seconds - 0.2f) {
         float len = rng.Range(0.5f, 1.1f) * (0.7f + strength);
@@ -224,7 +228,8 @@ Buffer Country(Rng& rng, float seconds, int country) {
     PinkNoise pink(rng);
     BandPass murmur(450.0f, 0.8f);
     Drift crowd(rng, 0.5f);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = murmur.Process(pink.Next()) * (0.3f + 0.4f * crowd.Next());
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = murmur.Process(pink.Next()) * (0.3f + 0.4f * crowd.Next());
     auto scalePluck = [&](const std::vector<float>& scale, float rate, float brightness, float gain) {
         float t = 0.3f;
         while (t < seconds - 1.5f) {
@@ -241,14 +246,16 @@ Buffer Country(Rng& rng, float seconds, int country) {
             float t = TimeOf(i);
             float hz = melody[size_t(t / 1.5f) % 6];
             float v = 0;
-            for (float detune : {1.0f, 1.004f, 0.996f}) v += std::sin(TwoPi * hz * detune * t) + 0.4f * std::sin(TwoPi * 2 * hz * detune * t);
+            for (float detune : {1.0f, 1.004f, 0.996f})
+                v += std::sin(TwoPi * hz * detune * t) + 0.4f * std::sin(TwoPi * 2 * hz * detune * t);
             reed[i] = v * 0.15f + 0.1f * std::sin(TwoPi * 196.0f * t);
         }
         MixInto(b, reed, 0, 0.5f);
         break;
     }
     case 2: // Italy: church bells across the water
-        for (float t = 0.5f; t < seconds - 3.0f; t += 2.5f) MixInto(b, Bell(rng.Uniform() < 0.5f ? 392.0f : 330.0f, 3.0f, 0.7f), t, 0.35f);
+        for (float t = 0.5f; t < seconds - 3.0f; t += 2.5f)
+            MixInto(b, Bell(rng.Uniform() < 0.5f ? 392.0f : 330.0f, 3.0f, 0.7f), t, 0.35f);
         break;
     case 3: // Spain: a guitar in the Phrygian mode
         scalePluck({164.8f, 174.6f, 207.7f, 220.0f, 246.9f, 261.6f, 329.6f}, 2.2f, 0.6f, 0.5f);
@@ -259,7 +266,8 @@ Buffer Country(Rng& rng, float seconds, int country) {
     case 5: // Oriental: an oud in a Hijaz scale, slower
         scalePluck({146.8f, 155.6f, 185.0f, 196.0f, 220.0f, 233.1f, 261.6f}, 1.6f, 0.4f, 0.55f);
         break;
-    default: break;
+    default:
+        break;
     }
     return b;
 }
@@ -296,7 +304,8 @@ Buffer RadioEffect(Rng& rng, const Buffer& voice) {
     }
     for (float at : {0.0f, TimeOf(b.size()) - 0.12f}) {
         Buffer squelch(Frames(0.12f));
-        for (size_t i = 0; i < squelch.size(); ++i) squelch[i] = rng.Bipolar() * (1.0f - TimeOf(i) / 0.12f);
+        for (size_t i = 0; i < squelch.size(); ++i)
+            squelch[i] = rng.Bipolar() * (1.0f - TimeOf(i) / 0.12f);
         MixInto(b, squelch, at, 0.4f);
     }
     Normalise(b, 0.8f);
@@ -349,7 +358,8 @@ Buffer Speak(const std::string& text, const std::string& voice, int wordsPerMinu
     std::filesystem::remove(temp);
     portolan::PcmData pcm;
     std::string error;
-    if (!portolan::DecodeWav(bytes.data(), bytes.size(), pcm, error) || pcm.channels != 1 || pcm.sampleRate <= 0) return {};
+    if (!portolan::DecodeWav(bytes.data(), bytes.size(), pcm, error) || pcm.channels != 1 || pcm.sampleRate <= 0)
+        return {};
     // Linear resampling to the tool's rate is plenty for a voice squeezed through a radio.
     double ratio = double(pcm.sampleRate) / SampleRate;
     Buffer out(size_t(double(pcm.samples.size()) / ratio));
@@ -380,7 +390,9 @@ std::vector<SoundRecipe> Catalogue() {
         return b;
     });
     add("ReceiveMoney", false, "jingle of coins", [](Rng& r) { return Coins(r, 9, 0.7f); });
-    add("PlayButton", false, "rising major arpeggio", [](Rng&) { return Arpeggio({523.3f, 659.3f, 784.0f}, 0.07f, 0.4f, 0.6f); });
+    add("PlayButton", false, "rising major arpeggio", [](Rng&) {
+        return Arpeggio({523.3f, 659.3f, 784.0f}, 0.07f, 0.4f, 0.6f);
+    });
     add("ActionDeniedButton", false, "two low buzzes", [](Rng&) { return Buzz(2); });
     add("MissionComplete", false, "short fanfare", [](Rng&) {
         return Arpeggio({523.3f, 659.3f, 784.0f, 1046.5f, 784.0f, 1046.5f}, 0.13f, 0.9f, 0.9f);
@@ -401,7 +413,8 @@ std::vector<SoundRecipe> Catalogue() {
         return Loop(b, 12.0f);
     });
     for (int i = 1; i <= 4; ++i)
-        add("Seagull_" + std::to_string(i), false, "gull cry", [i](Rng& r) { return Gull(r, i == 3 ? 3 : (i % 2) + 1, 1250.0f + 120.0f * float(i)); });
+        add("Seagull_" + std::to_string(i), false, "gull cry",
+            [i](Rng& r) { return Gull(r, i == 3 ? 3 : (i % 2) + 1, 1250.0f + 120.0f * float(i)); });
 
     const char* docking[] = {
         "You are entering the docking area. Reduce speed.",
@@ -426,27 +439,34 @@ std::vector<SoundRecipe> Catalogue() {
             [text = std::string(radio[i])](Rng& r) { return Voice(r, text); });
 
     // The ship's sound set (SoundType members).
-    add("ExteriorEngine", true, "diesel engine heard from outside", [](Rng& r) { return Loop(Engine(r, 4.5f, 24.0f, 700.0f), 4.0f); });
-    add("InteriorEngine", true, "diesel engine heard from the bridge, muffled", [](Rng& r) {
-        return Loop(Engine(r, 4.5f, 24.0f, 260.0f), 4.0f);
-    });
-    add("AmbientExteriorSound", true, "open sea: wash and light wind", [](Rng& r) { return Loop(Sea(r, 10.5f, 0.5f, 0.3f), 10.0f); });
-    add("AmbientInteriorSound", true, "open sea heard from inside", [](Rng& r) { return Loop(Sea(r, 10.5f, 0.1f, 0.1f), 10.0f); });
-    add("AmbientStormWavesExterior", true, "storm sea with gusts", [](Rng& r) { return Loop(Sea(r, 10.5f, 0.9f, 1.0f), 10.0f); });
-    add("AmbientStormWavesInterior", true, "storm sea heard from inside", [](Rng& r) { return Loop(Sea(r, 10.5f, 0.3f, 0.7f), 10.0f); });
+    add("ExteriorEngine", true, "diesel engine heard from outside",
+        [](Rng& r) { return Loop(Engine(r, 4.5f, 24.0f, 700.0f), 4.0f); });
+    add("InteriorEngine", true, "diesel engine heard from the bridge, muffled",
+        [](Rng& r) { return Loop(Engine(r, 4.5f, 24.0f, 260.0f), 4.0f); });
+    add("AmbientExteriorSound", true, "open sea: wash and light wind",
+        [](Rng& r) { return Loop(Sea(r, 10.5f, 0.5f, 0.3f), 10.0f); });
+    add("AmbientInteriorSound", true, "open sea heard from inside",
+        [](Rng& r) { return Loop(Sea(r, 10.5f, 0.1f, 0.1f), 10.0f); });
+    add("AmbientStormWavesExterior", true, "storm sea with gusts",
+        [](Rng& r) { return Loop(Sea(r, 10.5f, 0.9f, 1.0f), 10.0f); });
+    add("AmbientStormWavesInterior", true, "storm sea heard from inside",
+        [](Rng& r) { return Loop(Sea(r, 10.5f, 0.3f, 0.7f), 10.0f); });
     // The generic set (GenericSound members).
     add("AmbientPortIndustrial", true, "port machinery: hum, clanks, a reversing beeper", [](Rng& r) {
         Buffer b(Frames(12.5f));
         OnePole lp(300.0f);
         for (size_t i = 0; i < b.size(); ++i) {
             float t = TimeOf(i);
-            b[i] = 0.3f * std::sin(TwoPi * 100.0f * t) + 0.15f * std::sin(TwoPi * 150.0f * t) + 0.4f * lp.LowPass(r.Bipolar());
+            b[i] = 0.3f * std::sin(TwoPi * 100.0f * t) + 0.15f * std::sin(TwoPi * 150.0f * t) +
+                   0.4f * lp.LowPass(r.Bipolar());
         }
-        for (float t = 0.5f; t < 11.5f; t += r.Range(0.7f, 2.0f)) MixInto(b, Clink(r, r.Range(300, 700), 0.4f), t, r.Range(0.3f, 0.8f));
+        for (float t = 0.5f; t < 11.5f; t += r.Range(0.7f, 2.0f))
+            MixInto(b, Clink(r, r.Range(300, 700), 0.4f), t, r.Range(0.3f, 0.8f));
         MixInto(b, Beeps(1200.0f, 5, 0.25f, 0.25f), 4.0f, 0.15f);
         return Loop(b, 12.0f);
     });
-    add("AmbientCalmWavesPort", true, "calm water lapping at the quay", [](Rng& r) { return Loop(Lapping(r, 10.5f, 0.2f), 10.0f); });
+    add("AmbientCalmWavesPort", true, "calm water lapping at the quay",
+        [](Rng& r) { return Loop(Lapping(r, 10.5f, 0.2f), 10.0f); });
     add("AmbientStormWavesPort", true, "rough water slapping the quay", [](Rng& r) {
         Buffer b = Lapping(r, 10.5f, 0.9f);
         MixInto(b, Sea(r, 10.5f, 0.8f, 0.9f), 0, 0.5f);
@@ -497,7 +517,8 @@ std::vector<SoundRecipe> Catalogue() {
             float t = TimeOf(i);
             b[i] = lp.LowPass(r.Bipolar()) * (1.0f - std::exp(-t * 200.0f)) * std::exp(-t * 3.5f);
         }
-        for (int k = 0; k < 12; ++k) MixInto(b, Chirp(r.Range(300, 700), r.Range(900, 1500), 0.06f, 40.0f), r.Range(0.1f, 1.2f), 0.15f);
+        for (int k = 0; k < 12; ++k)
+            MixInto(b, Chirp(r.Range(300, 700), r.Range(900, 1500), 0.06f, 40.0f), r.Range(0.1f, 1.2f), 0.15f);
         Normalise(b, 0.8f);
         return b;
     });
@@ -505,7 +526,8 @@ std::vector<SoundRecipe> Catalogue() {
         Buffer b(Frames(3.5f));
         BrownNoise brown(r);
         BandPass grind(350.0f, 1.2f);
-        for (size_t i = 0; i < b.size(); ++i) b[i] = grind.Process(brown.Next() * 4.0f) + (r.Uniform() < 0.004f ? r.Bipolar() : 0.0f);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = grind.Process(brown.Next() * 4.0f) + (r.Uniform() < 0.004f ? r.Bipolar() : 0.0f);
         return Loop(b, 3.0f);
     });
     add("DamageHit", false, "collision impact", [](Rng& r) { return Impact(r, 1.2f, 0.9f); });
@@ -522,7 +544,8 @@ std::vector<SoundRecipe> Catalogue() {
         return b;
     });
     for (int i = 1; i <= 3; ++i)
-        add("Thunder_" + std::to_string(i), false, "thunder clap and rumble", [i](Rng& r) { return Thunder(r, 3.5f + float(i)); });
+        add("Thunder_" + std::to_string(i), false, "thunder clap and rumble",
+            [i](Rng& r) { return Thunder(r, 3.5f + float(i)); });
     return list;
 }
 

@@ -8,9 +8,9 @@
 namespace soundgen {
 
 struct SoundRecipe {
-    std::string name;     // file name without extension, as the game asks for it
-    bool loop = false;    // made to repeat without a seam
-    std::string what;     // one line for the content README
+    std::string name;  // file name without extension, as the game asks for it
+    bool loop = false; // made to repeat without a seam
+    std::string what;  // one line for the content README
     std::function<Buffer(Rng&)> make;
 };
 

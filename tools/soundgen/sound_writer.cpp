@@ -57,7 +57,8 @@ bool WriteWav(const std::string& path, const Buffer& samples, std::string& error
     Put16(b, 16);
     b += "data";
     Put32(b, dataBytes);
-    for (float v : samples) Put16(b, uint16_t(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+    for (float v : samples)
+        Put16(b, uint16_t(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
     return WriteAll(path, b, error);
 }
 
@@ -90,7 +91,8 @@ bool WriteOgg(const std::string& path, const Buffer& samples, float quality, uin
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0) appendPage(page);
+    while (ogg_stream_flush(&os, &page) != 0)
+        appendPage(page);
 
     constexpr size_t chunk = 4096;
     size_t pos = 0;
@@ -118,7 +120,8 @@ bool WriteOgg(const std::string& path, const Buffer& samples, float quality, uin
             }
         }
         if (n == 0 && !finished) {
-            while (ogg_stream_flush(&os, &page) != 0) appendPage(page);
+            while (ogg_stream_flush(&os, &page) != 0)
+                appendPage(page);
             finished = true;
         }
     }

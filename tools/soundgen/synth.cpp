@@ -60,22 +60,27 @@ float Drift::Next() {
 void MixInto(Buffer& dst, const Buffer& src, float offsetSeconds, float gain) {
     size_t offset = Frames(std::max(0.0f, offsetSeconds));
     if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0f);
-    for (size_t i = 0; i < src.size(); ++i) dst[offset + i] += src[i] * gain;
+    for (size_t i = 0; i < src.size(); ++i)
+        dst[offset + i] += src[i] * gain;
 }
 
 void Normalise(Buffer& b, float peak) {
     float m = 0;
-    for (float v : b) m = std::max(m, std::fabs(v));
+    for (float v : b)
+        m = std::max(m, std::fabs(v));
     if (m < 1e-9f) return;
     float g = peak / m;
-    for (float& v : b) v *= g;
+    for (float& v : b)
+        v *= g;
 }
 
 void Fade(Buffer& b, float inSeconds, float outSeconds) {
     size_t in = std::min(b.size(), Frames(inSeconds));
     size_t out = std::min(b.size(), Frames(outSeconds));
-    for (size_t i = 0; i < in; ++i) b[i] *= float(i) / float(in);
-    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(i) / float(out);
+    for (size_t i = 0; i < in; ++i)
+        b[i] *= float(i) / float(in);
+    for (size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] *= float(i) / float(out);
 }
 
 Buffer MakeLoop(const Buffer& b, float seconds, float overlap) {
@@ -96,7 +101,8 @@ Buffer MakeLoop(const Buffer& b, float seconds, float overlap) {
 Buffer Pluck(Rng& rng, float hz, float seconds, float brightness) {
     size_t period = std::max<size_t>(2, size_t(float(SampleRate) / hz));
     Buffer line(period);
-    for (float& v : line) v = rng.Bipolar();
+    for (float& v : line)
+        v = rng.Bipolar();
     Buffer out(Frames(seconds));
     size_t pos = 0;
     float keep = 0.5f + 0.49f * brightness;
@@ -138,7 +144,8 @@ Buffer Clink(Rng& rng, float hz, float seconds) {
         float t = TimeOf(i);
         float v = 0;
         for (size_t k = 0; k < std::size(ratios); ++k)
-            v += std::sin(TwoPi * hz * detune * ratios[k] * t) * std::exp(-t * (25.0f + 15.0f * float(k))) / float(k + 1);
+            v += std::sin(TwoPi * hz * detune * ratios[k] * t) * std::exp(-t * (25.0f + 15.0f * float(k))) /
+                 float(k + 1);
         // A short tick of noise for the strike itself.
         if (t < 0.003f) v += rng.Bipolar() * (1.0f - t / 0.003f);
         out[i] = v;

@@ -12,8 +12,12 @@ inline constexpr float TwoPi = 2.0f * Pi;
 /// Mono float samples at SampleRate.
 using Buffer = std::vector<float>;
 
-inline size_t Frames(float seconds) { return size_t(seconds * float(SampleRate) + 0.5f); }
-inline float TimeOf(size_t i) { return float(i) / float(SampleRate); }
+inline size_t Frames(float seconds) {
+    return size_t(seconds * float(SampleRate) + 0.5f);
+}
+inline float TimeOf(size_t i) {
+    return float(i) / float(SampleRate);
+}
 
 /// Small deterministic generator: every sound is seeded by its name, so runs are repeatable.
 class Rng {
@@ -89,7 +93,8 @@ private:
 /// A slowly wandering value in [0, 1] (smoothed random steps), for swells and gusts.
 class Drift {
 public:
-    Drift(Rng& rng, float changesPerSecond) : rng_(rng), rate_(changesPerSecond), target_(rng.Uniform()), value_(target_) {}
+    Drift(Rng& rng, float changesPerSecond)
+        : rng_(rng), rate_(changesPerSecond), target_(rng.Uniform()), value_(target_) {}
     float Next();
 
 private:

@@ -31,12 +31,14 @@ bool CoastSource::Load(const std::string& path) {
                 std::vector<Vector2> points;
                 points.reserve(ring.size());
                 for (const auto& position : ring)
-                    points.push_back(MapProjection::ToWorld(position.at(0).get<double>(), position.at(1).get<double>()));
+                    points.push_back(
+                        MapProjection::ToWorld(position.at(0).get<double>(), position.at(1).get<double>()));
                 if (points.size() >= 3) rings_.push_back(std::move(points));
             }
         };
         if (type == "MultiPolygon")
-            for (const auto& polygon : coordinates) addPolygon(polygon);
+            for (const auto& polygon : coordinates)
+                addPolygon(polygon);
         else if (type == "Polygon")
             addPolygon(coordinates);
     }
@@ -49,7 +51,8 @@ bool CoastSource::Load(const std::string& path) {
 
 std::size_t CoastSource::PointCount() const {
     std::size_t count = 0;
-    for (const auto& ring : rings_) count += ring.size();
+    for (const auto& ring : rings_)
+        count += ring.size();
     return count;
 }
 

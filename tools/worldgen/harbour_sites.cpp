@@ -40,13 +40,26 @@ const std::vector<Channel>& WidenedChannels() {
         // The only way into the Sea of Marmara, and so to Istanbul. The path follows the real strait;
         // the channel is widened into Anatolia so the Gallipoli peninsula keeps its shape.
         {"Dardanelles",
-         {{26.08, 39.96}, {26.21, 40.02}, {26.36, 40.11}, {26.40, 40.18}, {26.49, 40.27}, {26.625, 40.34},
-          {26.75, 40.44}, {26.90, 40.50}, {27.10, 40.53}},
-         200.0f, 170.0f},
-        {"Dardanelles, Marmara side", {{26.90, 40.50}, {27.10, 40.58}, {27.30, 40.70}, {27.50, 40.79}, {27.75, 40.82}}, 200.0f, 0.0f},
+         {{26.08, 39.96},
+          {26.21, 40.02},
+          {26.36, 40.11},
+          {26.40, 40.18},
+          {26.49, 40.27},
+          {26.625, 40.34},
+          {26.75, 40.44},
+          {26.90, 40.50},
+          {27.10, 40.53}},
+         200.0f,
+         170.0f},
+        {"Dardanelles, Marmara side",
+         {{26.90, 40.50}, {27.10, 40.58}, {27.30, 40.70}, {27.50, 40.79}, {27.75, 40.82}},
+         200.0f,
+         0.0f},
         // The short way between the Tyrrhenian and the Ionian seas.
-        {"Strait of Messina", {{15.66, 38.36}, {15.645, 38.27}, {15.615, 38.20}, {15.60, 38.10}, {15.58, 37.98}},
-         130.0f, 0.0f},
+        {"Strait of Messina",
+         {{15.66, 38.36}, {15.645, 38.27}, {15.615, 38.20}, {15.60, 38.10}, {15.58, 37.98}},
+         130.0f,
+         0.0f},
     };
     return channels;
 }

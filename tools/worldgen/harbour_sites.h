@@ -6,12 +6,12 @@ namespace portolan::worldgen {
 
 /// Where each port of the game sits on the real map: a city's harbour or an oil rig's site.
 struct HarbourSite {
-    std::string_view name;     ///< port enumeration member
-    std::string_view country;  ///< country member name
+    std::string_view name;    ///< port enumeration member
+    std::string_view country; ///< country member name
     bool oilRig;
     double longitude;
     double latitude;
-    std::string_view note;     ///< which real place was taken
+    std::string_view note; ///< which real place was taken
 };
 
 /// All 27 ports in the port enumeration's order.
@@ -22,8 +22,8 @@ const std::vector<HarbourSite>& HarbourSites();
 struct Channel {
     std::string_view name;
     std::vector<std::pair<double, double>> path;
-    float halfWidth;  ///< world units
-    float offset;     ///< world units the channel's middle lies to the right of the path (looking along it)
+    float halfWidth; ///< world units
+    float offset;    ///< world units the channel's middle lies to the right of the path (looking along it)
 };
 
 const std::vector<Channel>& WidenedChannels();

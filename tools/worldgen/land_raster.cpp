@@ -22,7 +22,8 @@ void LandRaster::Fill(const std::vector<std::vector<Vector2>>& rings) {
             double zLo = std::min(a.y, b.y), zHi = std::max(a.y, b.y);
             int jLo = std::max(0, int(std::ceil((zLo - originZ_) / cellSize_ - 0.5)));
             int jHi = std::min(height_ - 1, int(std::floor((zHi - originZ_) / cellSize_ - 0.5)));
-            for (int j = jLo; j <= jHi; ++j) byRow[std::size_t(j)].push_back({a.x, a.y, b.x, b.y});
+            for (int j = jLo; j <= jHi; ++j)
+                byRow[std::size_t(j)].push_back({a.x, a.y, b.x, b.y});
         }
     std::vector<double> crossings;
     for (int j = 0; j < height_; ++j) {
@@ -52,8 +53,10 @@ void LandRaster::Carve(const std::vector<Vector2>& path, float halfWidth) {
         Vector2 a = path[k], b = path[k + 1];
         float minX = std::min(a.x, b.x) - halfWidth, maxX = std::max(a.x, b.x) + halfWidth;
         float minZ = std::min(a.y, b.y) - halfWidth, maxZ = std::max(a.y, b.y) + halfWidth;
-        int i0 = std::max(0, int((minX - originX_) / cellSize_)), i1 = std::min(width_ - 1, int((maxX - originX_) / cellSize_));
-        int j0 = std::max(0, int((minZ - originZ_) / cellSize_)), j1 = std::min(height_ - 1, int((maxZ - originZ_) / cellSize_));
+        int i0 = std::max(0, int((minX - originX_) / cellSize_)),
+            i1 = std::min(width_ - 1, int((maxX - originX_) / cellSize_));
+        int j0 = std::max(0, int((minZ - originZ_) / cellSize_)),
+            j1 = std::min(height_ - 1, int((maxZ - originZ_) / cellSize_));
         Vector2 ab = b - a;
         float lengthSq = ab.SqrMagnitude();
         for (int j = j0; j <= j1; ++j)

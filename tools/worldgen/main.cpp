@@ -29,7 +29,7 @@ constexpr int kGridWidth = 2048;
 constexpr int kGridHeight = 1024;
 constexpr int kPictureWidth = 2075;
 constexpr int kPictureHeight = 1024;
-constexpr std::uint32_t kDefaultSeed = 0x504f5254;  // "PORT"
+constexpr std::uint32_t kDefaultSeed = 0x504f5254; // "PORT"
 
 int Usage() {
     std::fprintf(stderr, "usage: portolan-worldgen --source <land.geojson> --out <directory> [--seed N]\n");
@@ -43,10 +43,14 @@ int main(int argc, char** argv) {
     std::uint32_t seed = kDefaultSeed;
     for (int k = 1; k < argc; ++k) {
         std::string arg = argv[k];
-        if (arg == "--source" && k + 1 < argc) source = argv[++k];
-        else if (arg == "--out" && k + 1 < argc) out = argv[++k];
-        else if (arg == "--seed" && k + 1 < argc) seed = std::uint32_t(std::stoul(argv[++k]));
-        else return Usage();
+        if (arg == "--source" && k + 1 < argc)
+            source = argv[++k];
+        else if (arg == "--out" && k + 1 < argc)
+            out = argv[++k];
+        else if (arg == "--seed" && k + 1 < argc)
+            seed = std::uint32_t(std::stoul(argv[++k]));
+        else
+            return Usage();
     }
     if (source.empty() || out.empty()) return Usage();
     std::error_code error;
@@ -61,12 +65,14 @@ int main(int argc, char** argv) {
     raster.Fill(coast.Rings());
     for (const Channel& channel : WidenedChannels()) {
         std::vector<Vector2> path;
-        for (auto [lon, lat] : channel.path) path.push_back(MapProjection::ToWorld(lon, lat));
+        for (auto [lon, lat] : channel.path)
+            path.push_back(MapProjection::ToWorld(lon, lat));
         raster.Carve(LandRaster::Offset(path, channel.offset), channel.halfWidth);
         std::printf("widened %s to %.0f units\n", std::string(channel.name).c_str(), 2.0 * channel.halfWidth);
     }
     std::size_t landSamples = 0;
-    for (auto v : raster.Land()) landSamples += v;
+    for (auto v : raster.Land())
+        landSamples += v;
     std::printf("land: %.1f %% of the samples\n", 100.0 * double(landSamples) / double(raster.Land().size()));
 
     TerrainShaper shaper(seed);
@@ -87,7 +93,8 @@ int main(int argc, char** argv) {
     PortPlacer placer(map, grid, seaRegion);
     std::vector<std::string> report;
     PortTable ports = placer.Place(HarbourSites(), report);
-    for (const std::string& line : report) std::printf("%s\n", line.c_str());
+    for (const std::string& line : report)
+        std::printf("%s\n", line.c_str());
     if (!ports.Save(out + "/ports.txt")) return 1;
 
     if (!MapPainter::Paint(map, kPictureWidth, kPictureHeight, out + "/map.png")) return 1;

@@ -30,7 +30,9 @@ std::string Fixed(float v) {
     return buffer;
 }
 
-std::string Point(Vector2 p) { return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ")"; }
+std::string Point(Vector2 p) {
+    return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ")";
+}
 
 } // namespace
 
@@ -39,7 +41,8 @@ PortPlacer::PortPlacer(const WorldMapData& map, const WaterGrid& grid, int seaRe
     const int w = map.Width(), h = map.Height();
     std::vector<std::uint8_t> land(std::size_t(w) * h);
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) land[std::size_t(j) * w + i] = map.SampleHeight(i, j) >= WorldMapData::kSeaLevel;
+        for (int i = 0; i < w; ++i)
+            land[std::size_t(j) * w + i] = map.SampleHeight(i, j) >= WorldMapData::kSeaLevel;
     std::vector<float> cells = DistanceField::Compute(land, w, h);
     landDistance_.resize(cells.size());
     region_.resize(cells.size());
@@ -100,8 +103,7 @@ void PortPlacer::SailingDistances(Vector2 from, float limit, std::vector<float>&
     }
 }
 
-Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway,
-                                  const Sailing* sailing) const {
+Vector2 PortPlacer::NearestUsable(Vector2 want, const std::vector<KeepAway>& keepAway, const Sailing* sailing) const {
     const float cell = map_.CellSize();
     int ci = int(std::floor((want.x - map_.OriginX()) / cell));
     int cj = int(std::floor((want.y - map_.OriginZ()) / cell));
@@ -234,7 +236,8 @@ float PortPlacer::BerthYaw(Vector2 berth, float shoreYaw) const {
     auto clear = [&](float yaw) {
         Vector2 direction = DirectionOf(yaw);
         float s = 0.0f;
-        while (s < 1500.0f && !map_.IsLand(berth.x + direction.x * s, berth.y + direction.y * s)) s += 5.0f;
+        while (s < 1500.0f && !map_.IsLand(berth.x + direction.x * s, berth.y + direction.y * s))
+            s += 5.0f;
         return s;
     };
     float bestYaw = shoreYaw, bestScore = -1.0f, bestTurn = 1e9f;
@@ -308,7 +311,9 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
             if (want.kind == PortSpotKind::Start) {
                 bool open = false;
                 yaw = FaceOpenWater(placed, want.yaw, open);
-                if (!open) report.push_back(port.name + ": start spot has no " + Fixed(kOpenRun) + " units of open water ahead");
+                if (!open)
+                    report.push_back(port.name + ": start spot has no " + Fixed(kOpenRun) +
+                                     " units of open water ahead");
                 if (std::fabs(yaw - want.yaw) > 0.5f)
                     report.push_back(port.name + " Start: turned from " + Fixed(want.yaw) + " to " + Fixed(yaw) +
                                      " degrees to face open water");

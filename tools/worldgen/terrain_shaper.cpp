@@ -34,7 +34,9 @@ float TerrainShaper::SeaDepth(float distance) {
            96.0f * Smooth(240.0f, 600.0f, distance);
 }
 
-float TerrainShaper::Beach(float distance) { return 3.0f + 3.0f * Smooth(0.0f, 40.0f, distance); }
+float TerrainShaper::Beach(float distance) {
+    return 3.0f + 3.0f * Smooth(0.0f, 40.0f, distance);
+}
 
 float TerrainShaper::ValueNoise(float x, float z, std::uint32_t salt) const {
     float fx = std::floor(x), fz = std::floor(z);
@@ -63,7 +65,8 @@ float TerrainShaper::Fbm(float x, float z, int octaves, float wavelength, std::u
 std::vector<float> TerrainShaper::Shape(const LandRaster& raster, float cellSize) const {
     const int w = raster.Width(), h = raster.Height();
     std::vector<std::uint8_t> sea(raster.Land().size());
-    for (std::size_t k = 0; k < sea.size(); ++k) sea[k] = raster.Land()[k] ? 0 : 1;
+    for (std::size_t k = 0; k < sea.size(); ++k)
+        sea[k] = raster.Land()[k] ? 0 : 1;
     // Distances run sample centre to sample centre; the coast lies half a cell short of that.
     std::vector<float> toSea = DistanceField::Compute(sea, w, h);
     std::vector<float> toLand = DistanceField::Compute(raster.Land(), w, h);

@@ -25,8 +25,10 @@ void MeshBuilder::Triangle(int sub, const Vector3& a, const Vector3& b, const Ve
     n = n.Normalized() * (flip ? -1.0f : 1.0f);
     uint32_t ia = Vertex(a, n, {0, 0}, color), ib = Vertex(b, n, {0, 1}, color), ic = Vertex(c, n, {1, 1}, color);
     auto& idx = parts_[size_t(Mathf::Clamp(sub, 0, int(parts_.size()) - 1))].indices;
-    if (flip) idx.insert(idx.end(), {ia, ic, ib});
-    else idx.insert(idx.end(), {ia, ib, ic});
+    if (flip)
+        idx.insert(idx.end(), {ia, ic, ib});
+    else
+        idx.insert(idx.end(), {ia, ib, ic});
 }
 
 void MeshBuilder::Quad(int sub, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
@@ -49,13 +51,15 @@ void MeshBuilder::Quad(int sub, const Vector3& a, const Vector3& b, const Vector
     tri(i0, i2, i3);
 }
 
-void MeshBuilder::Box(int sub, const Vector3& center, const Vector3& size, const Color& color, const Quaternion& rotation) {
+void MeshBuilder::Box(int sub, const Vector3& center, const Vector3& size, const Color& color,
+                      const Quaternion& rotation) {
     const Vector3 h = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
             Vector3 p[4];
             Vector3 n = Mesh::BoxFace(h, axis, sign, p);
-            for (Vector3& corner : p) corner = center + rotation * corner;
+            for (Vector3& corner : p)
+                corner = center + rotation * corner;
             Quad(sub, p[0], p[1], p[2], p[3], color, rotation * n);
         }
 }
@@ -65,7 +69,8 @@ void MeshBuilder::Block(int sub, const Vector3& center, const Vector3& size, con
     const Vector3 lo = center - h, hi = center + h;
     Quad(sub, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, color, Vector3::Up());
     Quad(sub, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, color, Vector3::Back());
-    Quad(sub, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, color, Vector3::Forward());
+    Quad(sub, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, color,
+         Vector3::Forward());
     Quad(sub, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, color, Vector3::Left());
     Quad(sub, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, color, Vector3::Right());
 }
@@ -91,7 +96,8 @@ void MeshBuilder::Prism(int sub, const std::vector<Vector2>& outline, float y0, 
     const size_t n = outline.size();
     if (n < 3) return;
     Vector2 centre;
-    for (const Vector2& p : outline) centre = centre + p;
+    for (const Vector2& p : outline)
+        centre = centre + p;
     centre = centre * (1.0f / float(n));
     for (size_t i = 0; i < n; ++i) {
         const Vector2& a = outline[i];
@@ -119,7 +125,8 @@ void MeshBuilder::Ball(int sub, const Vector3& center, float radius, const Color
 
 int MeshBuilder::TriangleCount() const {
     size_t n = 0;
-    for (const Part& p : parts_) n += p.indices.size();
+    for (const Part& p : parts_)
+        n += p.indices.size();
     return int(n / 3);
 }
 

@@ -21,7 +21,8 @@ public:
     /// A quad through four corners in order; it faces `facing` (the winding follows).
     void Quad(int sub, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& color,
               const Vector3& facing, Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1});
-    void Triangle(int sub, const Vector3& a, const Vector3& b, const Vector3& c, const Color& color, const Vector3& facing);
+    void Triangle(int sub, const Vector3& a, const Vector3& b, const Vector3& c, const Color& color,
+                  const Vector3& facing);
     /// Box of full size `size` centred at `center`, turned by `rotation`.
     void Box(int sub, const Vector3& center, const Vector3& size, const Color& color = Color::White(),
              const Quaternion& rotation = Quaternion::Identity());

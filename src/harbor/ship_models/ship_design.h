@@ -25,8 +25,8 @@ struct ShipDesign {
     int containerTiers = 0;
     bool bridgeForward = false;
     bool deckCranes = false;
-    std::string hullName;   ///< lettering the model carries before the player writes their own
-    Color paint[5];         ///< Material0 hull, 1 bottom, 2 superstructure, 3 deck, 4 funnel
+    std::string hullName; ///< lettering the model carries before the player writes their own
+    Color paint[5];       ///< Material0 hull, 1 bottom, 2 superstructure, 3 deck, 4 funnel
 };
 
 /// The eleven designs, in BoatName order.
@@ -34,21 +34,21 @@ const ShipDesign& ShipDesignOf(BoatName boat);
 
 /// The meshes one model is assembled from, each one renderer (and so one draw call per material).
 struct ShipMeshes {
-    MeshBuilder body{5};      ///< the paintable body, one submesh per Material slot
-    MeshBuilder details{1};   ///< unpainted details in vertex colours
-    MeshBuilder trim{1};      ///< small parts that follow Material0 (bulwarks)
-    MeshBuilder houseParts{1};///< small parts that follow Material2 (bridge wings, mast)
-    MeshBuilder funnelParts{1};///< small parts that follow Material4 (funnel casings)
-    MeshBuilder cargo{1};     ///< the deck cargo (containers)
-    MeshBuilder windows{1};   ///< bridge windows, which glow at night
+    MeshBuilder body{5};        ///< the paintable body, one submesh per Material slot
+    MeshBuilder details{1};     ///< unpainted details in vertex colours
+    MeshBuilder trim{1};        ///< small parts that follow Material0 (bulwarks)
+    MeshBuilder houseParts{1};  ///< small parts that follow Material2 (bridge wings, mast)
+    MeshBuilder funnelParts{1}; ///< small parts that follow Material4 (funnel casings)
+    MeshBuilder cargo{1};       ///< the deck cargo (containers)
+    MeshBuilder windows{1};     ///< bridge windows, which glow at night
 };
 
 /// Where the superstructure put the things the rest of the model hangs on.
 struct ShipLayout {
-    Vector3 bridgeFloor;      ///< centre of the wheelhouse floor
-    float bridgeFrontZ = 0;   ///< inner face of the wheelhouse's front wall
+    Vector3 bridgeFloor;    ///< centre of the wheelhouse floor
+    float bridgeFrontZ = 0; ///< inner face of the wheelhouse's front wall
     float bridgeHalfWidth = 5;
-    float houseTop = 20;      ///< highest superstructure deck
+    float houseTop = 20; ///< highest superstructure deck
     float houseAftZ = 0;
     std::vector<Vector3> funnelTops;
     Vector3 mastTop;
@@ -62,7 +62,9 @@ float HullHalfWidth(const ShipDesign& design, float t);
 /// Deck height at fraction t.
 float DeckHeightAt(const ShipDesign& design, float t);
 /// Fraction along the hull of a z position.
-inline float HullFraction(const ShipDesign& d, float z) { return (z + d.length * 0.5f) / d.length; }
+inline float HullFraction(const ShipDesign& d, float z) {
+    return (z + d.length * 0.5f) / d.length;
+}
 
 void BuildHull(const ShipDesign& design, ShipMeshes& meshes);
 void BuildTankerTop(const ShipDesign& design, ShipMeshes& meshes, ShipLayout& layout);

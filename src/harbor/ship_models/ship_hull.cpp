@@ -9,7 +9,9 @@ namespace portolan {
 
 namespace {
 
-Color Rgb(float r, float g, float b) { return Color(r, g, b, 1); }
+Color Rgb(float r, float g, float b) {
+    return Color(r, g, b, 1);
+}
 
 ShipDesign Make(BoatName boat, BoatCategory category, int variant, float deck, const char* name) {
     ShipDesign d;
@@ -33,80 +35,139 @@ std::array<ShipDesign, 11> BuildDesigns() {
     // the largest.
     {
         ShipDesign d = Make(BoatName::Container_Ship_0, BoatCategory::Container, 0, 7, "MARE NOSTRUM");
-        d.bowStart = 0.68f; d.houseTiers = 3; d.containerTiers = 3; d.deckCranes = true;
-        d.paint[0] = Rgb(0.12f, 0.35f, 0.22f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.3f, 0.32f, 0.3f);
+        d.bowStart = 0.68f;
+        d.houseTiers = 3;
+        d.containerTiers = 3;
+        d.deckCranes = true;
+        d.paint[0] = Rgb(0.12f, 0.35f, 0.22f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.3f, 0.32f, 0.3f);
         d.paint[4] = Rgb(0.12f, 0.35f, 0.22f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Container_Ship_2, BoatCategory::Container, 1, 9, "LEVANT TRADER");
-        d.bowStart = 0.68f; d.houseTiers = 4; d.containerTiers = 4;
-        d.paint[0] = Rgb(0.13f, 0.2f, 0.42f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.32f, 0.32f, 0.34f);
+        d.bowStart = 0.68f;
+        d.houseTiers = 4;
+        d.containerTiers = 4;
+        d.paint[0] = Rgb(0.13f, 0.2f, 0.42f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.32f, 0.32f, 0.34f);
         d.paint[4] = Rgb(0.85f, 0.55f, 0.1f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Container_Ship_3, BoatCategory::Container, 2, 11, "ADRIATIC STAR");
-        d.bowStart = 0.66f; d.houseTiers = 5; d.containerTiers = 5;
-        d.paint[0] = Rgb(0.55f, 0.55f, 0.57f); d.paint[1] = Rgb(0.15f, 0.15f, 0.17f); d.paint[2] = white;
-        d.paint[3] = Rgb(0.3f, 0.3f, 0.3f); d.paint[4] = Rgb(0.1f, 0.3f, 0.6f);
+        d.bowStart = 0.66f;
+        d.houseTiers = 5;
+        d.containerTiers = 5;
+        d.paint[0] = Rgb(0.55f, 0.55f, 0.57f);
+        d.paint[1] = Rgb(0.15f, 0.15f, 0.17f);
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.3f, 0.3f, 0.3f);
+        d.paint[4] = Rgb(0.1f, 0.3f, 0.6f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Container_Ship_5, BoatCategory::Container, 3, 14, "TOLVEK COLOSSUS");
-        d.bowStart = 0.64f; d.houseTiers = 7; d.containerTiers = 7; d.bridgeForward = true;
-        d.paint[0] = Rgb(0.08f, 0.12f, 0.22f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.3f, 0.3f, 0.32f);
+        d.bowStart = 0.64f;
+        d.houseTiers = 7;
+        d.containerTiers = 7;
+        d.bridgeForward = true;
+        d.paint[0] = Rgb(0.08f, 0.12f, 0.22f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.3f, 0.3f, 0.32f);
         d.paint[4] = Rgb(0.08f, 0.12f, 0.22f);
         all[size_t(d.boat)] = d;
     }
     // Cruise ships: white towers of decks on a dark or white hull.
     {
         ShipDesign d = Make(BoatName::Cruise_Ship_2, BoatCategory::Cruise, 0, 9, "AURORA");
-        d.bowStart = 0.6f; d.houseTiers = 7; d.funnels = 1; d.bowSheer = 2;
-        d.paint[0] = Rgb(0.1f, 0.16f, 0.36f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.62f, 0.45f, 0.28f);
+        d.bowStart = 0.6f;
+        d.houseTiers = 7;
+        d.funnels = 1;
+        d.bowSheer = 2;
+        d.paint[0] = Rgb(0.1f, 0.16f, 0.36f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.62f, 0.45f, 0.28f);
         d.paint[4] = Rgb(0.8f, 0.15f, 0.12f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Cruise_Ship_3, BoatCategory::Cruise, 1, 11, "SERENISSIMA");
-        d.bowStart = 0.58f; d.houseTiers = 10; d.funnels = 1; d.bowSheer = 2;
-        d.paint[0] = white; d.paint[1] = Rgb(0.1f, 0.2f, 0.5f); d.paint[2] = white; d.paint[3] = Rgb(0.62f, 0.45f, 0.28f);
+        d.bowStart = 0.58f;
+        d.houseTiers = 10;
+        d.funnels = 1;
+        d.bowSheer = 2;
+        d.paint[0] = white;
+        d.paint[1] = Rgb(0.1f, 0.2f, 0.5f);
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.62f, 0.45f, 0.28f);
         d.paint[4] = Rgb(0.1f, 0.3f, 0.65f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Cruise_Ship_4, BoatCategory::Cruise, 2, 12, "TOLVEK MAJESTY");
-        d.bowStart = 0.58f; d.houseTiers = 12; d.funnels = 2; d.bowSheer = 2;
-        d.paint[0] = Rgb(0.05f, 0.05f, 0.07f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.62f, 0.45f, 0.28f);
+        d.bowStart = 0.58f;
+        d.houseTiers = 12;
+        d.funnels = 2;
+        d.bowSheer = 2;
+        d.paint[0] = Rgb(0.05f, 0.05f, 0.07f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.62f, 0.45f, 0.28f);
         d.paint[4] = Rgb(0.85f, 0.68f, 0.2f);
         all[size_t(d.boat)] = d;
     }
     // Tankers: long low hulls, red or black, with a white house aft.
     {
         ShipDesign d = Make(BoatName::Tanker_Ship_0, BoatCategory::Tanker, 0, 6.5f, "SALAMIS");
-        d.houseTiers = 3; d.funnels = 1;
-        d.paint[0] = Rgb(0.62f, 0.12f, 0.1f); d.paint[1] = Rgb(0.2f, 0.1f, 0.1f); d.paint[2] = white;
-        d.paint[3] = Rgb(0.32f, 0.4f, 0.3f); d.paint[4] = Rgb(0.15f, 0.15f, 0.15f);
+        d.houseTiers = 3;
+        d.funnels = 1;
+        d.paint[0] = Rgb(0.62f, 0.12f, 0.1f);
+        d.paint[1] = Rgb(0.2f, 0.1f, 0.1f);
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.32f, 0.4f, 0.3f);
+        d.paint[4] = Rgb(0.15f, 0.15f, 0.15f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Tanker_Ship_2, BoatCategory::Tanker, 1, 7, "CYRENE");
-        d.houseTiers = 4; d.funnels = 1; d.deckCranes = true;
-        d.paint[0] = Rgb(0.1f, 0.1f, 0.12f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.45f, 0.2f, 0.15f);
+        d.houseTiers = 4;
+        d.funnels = 1;
+        d.deckCranes = true;
+        d.paint[0] = Rgb(0.1f, 0.1f, 0.12f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.45f, 0.2f, 0.15f);
         d.paint[4] = Rgb(0.9f, 0.75f, 0.15f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Tanker_Ship_3, BoatCategory::Tanker, 2, 10, "CARTHAGE SPIRIT");
-        d.houseTiers = 5; d.funnels = 2;
-        d.paint[0] = Rgb(0.55f, 0.2f, 0.1f); d.paint[1] = Rgb(0.15f, 0.15f, 0.15f); d.paint[2] = white;
-        d.paint[3] = Rgb(0.3f, 0.42f, 0.35f); d.paint[4] = Rgb(0.85f, 0.85f, 0.85f);
+        d.houseTiers = 5;
+        d.funnels = 2;
+        d.paint[0] = Rgb(0.55f, 0.2f, 0.1f);
+        d.paint[1] = Rgb(0.15f, 0.15f, 0.15f);
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.3f, 0.42f, 0.35f);
+        d.paint[4] = Rgb(0.85f, 0.85f, 0.85f);
         all[size_t(d.boat)] = d;
     }
     {
         ShipDesign d = Make(BoatName::Tanker_Ship_4, BoatCategory::Tanker, 3, 13, "TOLVEK TITAN");
-        d.houseTiers = 6; d.funnels = 1; d.deckCranes = true; d.bowStart = 0.76f;
-        d.paint[0] = Rgb(0.2f, 0.24f, 0.28f); d.paint[1] = red; d.paint[2] = white; d.paint[3] = Rgb(0.45f, 0.22f, 0.16f);
+        d.houseTiers = 6;
+        d.funnels = 1;
+        d.deckCranes = true;
+        d.bowStart = 0.76f;
+        d.paint[0] = Rgb(0.2f, 0.24f, 0.28f);
+        d.paint[1] = red;
+        d.paint[2] = white;
+        d.paint[3] = Rgb(0.45f, 0.22f, 0.16f);
         d.paint[4] = Rgb(0.75f, 0.1f, 0.1f);
         all[size_t(d.boat)] = d;
     }
@@ -156,8 +217,8 @@ void BuildHull(const ShipDesign& d, ShipMeshes& m) {
         float wKeel = wBoot * (t < 0.1f ? 0.55f + 3.0f * t : 0.85f) * (1.0f - 0.3f * s);
         float y = DeckHeightAt(d, t);
         float zBoot = z - rake * s * s, zKeel = z - 1.6f * rake * s * s;
-        st[size_t(i)] = {{-wDeck, y, z}, {wDeck, y, z}, {-wBoot, bootTop, zBoot}, {wBoot, bootTop, zBoot},
-                         {-wKeel, bottom, zKeel}, {wKeel, bottom, zKeel}};
+        st[size_t(i)] = {{-wDeck, y, z},          {wDeck, y, z},           {-wBoot, bootTop, zBoot},
+                         {wBoot, bootTop, zBoot}, {-wKeel, bottom, zKeel}, {wKeel, bottom, zKeel}};
     }
     for (int i = 0; i < kStations; ++i) {
         const Station& a = st[size_t(i)];
@@ -214,13 +275,15 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
     const float backZ = frontZ - depth;
     // Floor, roof, back wall and the walls under and over the window band (Material2): thin boxes,
     // so they show from inside as well.
-    m.body.Box(2, Vector3(0, floorY + height, frontZ - depth * 0.5f), Vector3(halfWidth * 2 + 0.6f, 0.35f, depth + 0.6f));
+    m.body.Box(2, Vector3(0, floorY + height, frontZ - depth * 0.5f),
+               Vector3(halfWidth * 2 + 0.6f, 0.35f, depth + 0.6f));
     m.body.Box(2, Vector3(0, floorY + height * 0.5f, backZ), Vector3(halfWidth * 2, height, wall));
     for (float y0 : {0.0f, windowTop}) {
         float h = y0 == 0 ? sill : height - windowTop;
         m.body.Box(2, Vector3(0, floorY + y0 + h * 0.5f, frontZ), Vector3(halfWidth * 2, h, wall));
         for (float side : {-1.0f, 1.0f})
-            m.body.Box(2, Vector3(side * halfWidth, floorY + y0 + h * 0.5f, frontZ - depth * 0.5f), Vector3(wall, h, depth));
+            m.body.Box(2, Vector3(side * halfWidth, floorY + y0 + h * 0.5f, frontZ - depth * 0.5f),
+                       Vector3(wall, h, depth));
     }
     // Window pillars (details) and outward-facing glass (the glowing windows): from inside the
     // glass is culled, so the bridge camera looks out through it.
@@ -236,8 +299,8 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
                    Color::White(), Vector3::Forward());
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (halfWidth + wall * 0.5f + 0.02f);
-        m.windows.Quad(0, {x, gy0, frontZ - 0.4f}, {x, gy1, frontZ - 0.4f}, {x, gy1, backZ + 0.6f}, {x, gy0, backZ + 0.6f},
-                       Color::White(), {side, 0, 0});
+        m.windows.Quad(0, {x, gy0, frontZ - 0.4f}, {x, gy1, frontZ - 0.4f}, {x, gy1, backZ + 0.6f},
+                       {x, gy0, backZ + 0.6f}, Color::White(), {side, 0, 0});
         // Bridge wings out to the ship's side (they follow Material2).
         if (wingHalfWidth > halfWidth)
             m.houseParts.Box(0, Vector3(side * (halfWidth + wingHalfWidth) * 0.5f, floorY - 0.2f, frontZ - 1.5f),
@@ -255,9 +318,12 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
                        Vector3::Back());
     }
     // Console across the front and a chart table behind.
-    m.details.Box(0, Vector3(0, floorY + 0.45f, frontZ - 1.2f), Vector3(halfWidth * 1.2f, 0.9f, 0.8f), Color(0.25f, 0.27f, 0.3f));
-    m.details.Box(0, Vector3(0, floorY + 0.92f, frontZ - 1.0f), Vector3(halfWidth * 1.1f, 0.06f, 0.5f), Color(0.1f, 0.5f, 0.45f));
-    m.details.Box(0, Vector3(halfWidth * 0.5f, floorY + 0.5f, backZ + 1.2f), Vector3(2.0f, 1.0f, 1.2f), Color(0.4f, 0.3f, 0.2f));
+    m.details.Box(0, Vector3(0, floorY + 0.45f, frontZ - 1.2f), Vector3(halfWidth * 1.2f, 0.9f, 0.8f),
+                  Color(0.25f, 0.27f, 0.3f));
+    m.details.Box(0, Vector3(0, floorY + 0.92f, frontZ - 1.0f), Vector3(halfWidth * 1.1f, 0.06f, 0.5f),
+                  Color(0.1f, 0.5f, 0.45f));
+    m.details.Box(0, Vector3(halfWidth * 0.5f, floorY + 0.5f, backZ + 1.2f), Vector3(2.0f, 1.0f, 1.2f),
+                  Color(0.4f, 0.3f, 0.2f));
     layout.bridgeFloor = Vector3(0, floorY, frontZ - depth * 0.5f);
     layout.bridgeFrontZ = frontZ - wall * 0.5f;
     layout.bridgeHalfWidth = halfWidth;
@@ -265,7 +331,8 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
     const float roof = floorY + height + 0.2f;
     m.houseParts.Box(0, Vector3(0, roof + 2.5f, frontZ - depth * 0.6f), Vector3(0.5f, 5.0f, 0.5f));
     m.houseParts.Box(0, Vector3(0, roof + 4.2f, frontZ - depth * 0.6f), Vector3(halfWidth * 1.2f, 0.25f, 0.3f));
-    m.details.Box(0, Vector3(0, roof + 5.3f, frontZ - depth * 0.6f), Vector3(3.0f, 0.25f, 0.4f), Color(0.9f, 0.9f, 0.9f));
+    m.details.Box(0, Vector3(0, roof + 5.3f, frontZ - depth * 0.6f), Vector3(3.0f, 0.25f, 0.4f),
+                  Color(0.9f, 0.9f, 0.9f));
     layout.mastTop = Vector3(0, roof + 5.8f, frontZ - depth * 0.6f);
 }
 

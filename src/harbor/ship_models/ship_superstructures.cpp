@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "harbor/ship_models/ship_design.h"
-#include <random>
 #include "platform/math/mathf.h"
+#include <random>
 
 namespace portolan {
 
@@ -51,8 +51,8 @@ float House(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout, float aftZ, 
     return y;
 }
 
-void Funnel(ShipMeshes& m, ShipLayout& layout, const Vector3& base, float width, float depth, float height,
-            float rake, const Color& top) {
+void Funnel(ShipMeshes& m, ShipLayout& layout, const Vector3& base, float width, float depth, float height, float rake,
+            const Color& top) {
     // Raked casing: lean the box aft.
     Quaternion lean = Quaternion::Euler(-rake, 0, 0);
     Vector3 c = base + lean * Vector3(0, height * 0.5f, 0);
@@ -68,7 +68,8 @@ void Crane(MeshBuilder& details, const Vector3& base, float height, float boom, 
     details.Box(0, base + Vector3(0, height * 0.5f, 0), Vector3(1.2f, height, 1.2f), c);
     details.Box(0, base + Vector3(0, height + 0.6f, 0), Vector3(2.2f, 1.2f, 2.2f), c);
     Quaternion q = Quaternion::Euler(-35, yaw, 0);
-    details.Box(0, base + Vector3(0, height + 0.8f, 0) + q * Vector3(0, 0, boom * 0.5f), Vector3(0.5f, 0.5f, boom), c, q);
+    details.Box(0, base + Vector3(0, height + 0.8f, 0) + q * Vector3(0, 0, boom * 0.5f), Vector3(0.5f, 0.5f, boom), c,
+                q);
 }
 
 } // namespace
@@ -102,7 +103,8 @@ void BuildTankerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
         m.details.Cylinder(0, Vector3(x, deck + 0.8f, pipeAft), 0.35f + 0.05f * float(d.variant), pipeFore - pipeAft,
                            i % 2 ? kPipe : Color(0.3f, 0.5f, 0.35f), 6, along);
     }
-    m.details.Box(0, Vector3(-B * 0.08f, deck + 2.2f, (pipeAft + pipeFore) * 0.5f), Vector3(1.4f, 0.2f, pipeFore - pipeAft), kSteel);
+    m.details.Box(0, Vector3(-B * 0.08f, deck + 2.2f, (pipeAft + pipeFore) * 0.5f),
+                  Vector3(1.4f, 0.2f, pipeFore - pipeAft), kSteel);
     for (float z = pipeAft + 4; z < pipeFore; z += 10)
         m.details.Box(0, Vector3(-B * 0.08f, deck + 1.1f, z), Vector3(0.3f, 2.2f, 0.3f), kSteel);
     const float mid = (pipeAft + pipeFore) * 0.5f;
@@ -129,10 +131,13 @@ void BuildTankerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     if (d.variant == 3) {
         // The largest tanker carries a helicopter landing square on the foredeck.
         float z = pipeFore - 6;
-        m.details.Box(0, Vector3(-B * 0.2f, deck + 2.35f, z), Vector3(B * 0.36f, 0.1f, B * 0.36f), Color(0.2f, 0.45f, 0.25f));
+        m.details.Box(0, Vector3(-B * 0.2f, deck + 2.35f, z), Vector3(B * 0.36f, 0.1f, B * 0.36f),
+                      Color(0.2f, 0.45f, 0.25f));
         m.details.Box(0, Vector3(-B * 0.2f, deck + 2.42f, z), Vector3(B * 0.26f, 0.06f, 0.6f), Color::White());
-        m.details.Box(0, Vector3(-B * 0.2f - B * 0.08f, deck + 2.42f, z), Vector3(0.6f, 0.06f, B * 0.2f), Color::White());
-        m.details.Box(0, Vector3(-B * 0.2f + B * 0.08f, deck + 2.42f, z), Vector3(0.6f, 0.06f, B * 0.2f), Color::White());
+        m.details.Box(0, Vector3(-B * 0.2f - B * 0.08f, deck + 2.42f, z), Vector3(0.6f, 0.06f, B * 0.2f),
+                      Color::White());
+        m.details.Box(0, Vector3(-B * 0.2f + B * 0.08f, deck + 2.42f, z), Vector3(0.6f, 0.06f, B * 0.2f),
+                      Color::White());
     }
     layout.deckCamera = Vector3(B * 0.2f, fcY + 3.5f, fcZ - 2);
     layout.deckCameraYaw = 180;
@@ -145,9 +150,12 @@ void BuildContainerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     const float tier = 2.9f;
     const float houseLen = 0.06f * L + 8;
     float houseAft;
-    if (d.bridgeForward) houseAft = L * 0.5f - 0.26f * L;
-    else if (d.variant == 2) houseAft = -L * 0.5f + 0.2f * L;
-    else houseAft = -L * 0.5f + 0.05f * L;
+    if (d.bridgeForward)
+        houseAft = L * 0.5f - 0.26f * L;
+    else if (d.variant == 2)
+        houseAft = -L * 0.5f + 0.2f * L;
+    else
+        houseAft = -L * 0.5f + 0.05f * L;
     House(d, m, layout, houseAft, houseLen, B * 0.32f, tier, deck);
     if (d.bridgeForward) {
         // Engine casing and funnel well aft, apart from the bridge.
@@ -166,7 +174,7 @@ void BuildContainerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     // Own generator: the model must not disturb the game's seeded random source.
     std::minstd_rand rng(uint32_t(1000 + int(d.boat)));
     auto pick = [&rng](int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo)); };
-    const Color palette[] = {{0.75f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.65f}, {0.9f, 0.6f, 0.1f}, {0.2f, 0.5f, 0.3f},
+    const Color palette[] = {{0.75f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.65f}, {0.9f, 0.6f, 0.1f},  {0.2f, 0.5f, 0.3f},
                              {0.85f, 0.85f, 0.82f}, {0.45f, 0.25f, 0.55f}, {0.6f, 0.35f, 0.2f}, {0.2f, 0.6f, 0.7f}};
     for (float z = foreEnd - bay * 0.5f; z - bay * 0.5f > aftEnd; z -= bay + 0.8f) {
         // Leave room for the house and the casing.
@@ -190,10 +198,12 @@ void BuildContainerTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
                           Vector3(rowWidth * float(span) - 0.15f, tier * float(lower) - 0.05f, bay - 0.3f), a);
             if (tiers > lower)
                 m.cargo.Block(0, Vector3(x, yBase + tier * (float(lower) + float(tiers - lower) * 0.5f), z),
-                              Vector3(rowWidth * float(span) - 0.15f, tier * float(tiers - lower) - 0.05f, bay - 0.3f), b);
+                              Vector3(rowWidth * float(span) - 0.15f, tier * float(tiers - lower) - 0.05f, bay - 0.3f),
+                              b);
         }
         // Lashing bridge between bays.
-        m.details.Box(0, Vector3(0, y0 + 2.5f, z - bay * 0.5f - 0.4f), Vector3(halfW * 2, 0.3f, 0.6f), Color(0.8f, 0.78f, 0.2f));
+        m.details.Box(0, Vector3(0, y0 + 2.5f, z - bay * 0.5f - 0.4f), Vector3(halfW * 2, 0.3f, 0.6f),
+                      Color(0.8f, 0.78f, 0.2f));
     }
     if (d.deckCranes) {
         // The feeder carries its own cranes on the port side.
@@ -233,10 +243,12 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
         m.body.Block(2, c, s);
         // Balcony rows along the sides; promenade windows low down.
         for (float side : {-1.0f, 1.0f})
-            m.details.Box(0, Vector3(side * (halfW + 0.06f), y + tier * 0.5f, c.z), Vector3(0.12f, tier * 0.45f, s.z * 0.9f),
-                          k < 2 ? Color(0.15f, 0.25f, 0.35f) : kWindow);
-        m.details.Box(0, Vector3(0, y + tier * 0.5f, frontZ + 0.06f), Vector3(halfW * 1.6f, tier * 0.45f, 0.12f), kWindow);
-        m.details.Box(0, Vector3(0, y + tier * 0.5f, backZ - 0.06f), Vector3(halfW * 1.6f, tier * 0.45f, 0.12f), kWindow);
+            m.details.Box(0, Vector3(side * (halfW + 0.06f), y + tier * 0.5f, c.z),
+                          Vector3(0.12f, tier * 0.45f, s.z * 0.9f), k < 2 ? Color(0.15f, 0.25f, 0.35f) : kWindow);
+        m.details.Box(0, Vector3(0, y + tier * 0.5f, frontZ + 0.06f), Vector3(halfW * 1.6f, tier * 0.45f, 0.12f),
+                      kWindow);
+        m.details.Box(0, Vector3(0, y + tier * 0.5f, backZ - 0.06f), Vector3(halfW * 1.6f, tier * 0.45f, 0.12f),
+                      kWindow);
         y += tier;
     }
     // Lifeboats in a row on each side, hung out from the lower decks.
@@ -246,12 +258,14 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
         float z = aft + L * 0.2f + (fore - aft - L * 0.3f) * float(i) / float(boats - 1);
         for (float side : {-1.0f, 1.0f}) {
             m.details.Box(0, Vector3(side * (B * 0.5f + 1.0f), boatY, z), Vector3(2.6f, 2.2f, 8.5f), kOrange);
-            m.details.Box(0, Vector3(side * (B * 0.5f + 1.0f), boatY + 1.3f, z), Vector3(2.2f, 0.5f, 7.5f), Color::White());
+            m.details.Box(0, Vector3(side * (B * 0.5f + 1.0f), boatY + 1.3f, z), Vector3(2.2f, 0.5f, 7.5f),
+                          Color::White());
         }
     }
     // Hull portholes.
     for (float side : {-1.0f, 1.0f})
-        m.details.Box(0, Vector3(side * (B * 0.5f + 0.04f), deck * 0.6f, (aft + fore) * 0.5f), Vector3(0.1f, 0.5f, (fore - aft) * 0.9f), kWindow);
+        m.details.Box(0, Vector3(side * (B * 0.5f + 0.04f), deck * 0.6f, (aft + fore) * 0.5f),
+                      Vector3(0.1f, 0.5f, (fore - aft) * 0.9f), kWindow);
     BuildWheelhouse(m, layout, bridgeY, bridgeFront + 2.5f, 7, B * 0.3f, B * 0.5f + 1.5f);
     // Sun deck: planking (the deck paint), pools, and funnels aft.
     const float top = y;
@@ -259,12 +273,14 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
         const int k = d.houseTiers - 1;
         const float frontZ = fore - float(k) * 0.9f - 10.0f;
         const float backZ = aft + 3.0f * L * 0.04f;
-        m.body.Block(3, Vector3(0, top + 0.05f, (frontZ + backZ) * 0.5f), Vector3(B - 1.2f, 0.1f, frontZ - backZ - 0.6f));
+        m.body.Block(3, Vector3(0, top + 0.05f, (frontZ + backZ) * 0.5f),
+                     Vector3(B - 1.2f, 0.1f, frontZ - backZ - 0.6f));
     }
     layout.houseTop = top;
     layout.houseAftZ = aft;
     m.details.Box(0, Vector3(0, top + 0.15f, L * 0.02f), Vector3(B * 0.35f, 0.2f, L * 0.08f), Color(0.3f, 0.7f, 0.85f));
-    m.details.Box(0, Vector3(0, top + 0.15f, -L * 0.14f), Vector3(B * 0.25f, 0.2f, L * 0.05f), Color(0.3f, 0.7f, 0.85f));
+    m.details.Box(0, Vector3(0, top + 0.15f, -L * 0.14f), Vector3(B * 0.25f, 0.2f, L * 0.05f),
+                  Color(0.3f, 0.7f, 0.85f));
     const float funnelZ = aft + L * 0.18f;
     if (d.funnels == 2) {
         for (float side : {-1.0f, 1.0f})
@@ -276,14 +292,16 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
     if (d.variant >= 1)
         for (int k = 0; k < 10; ++k) {
             float a = float(k) * 0.7f;
-            m.details.Box(0, Vector3(B * 0.3f + std::cos(a) * 3, top + 8 - float(k) * 0.8f, funnelZ + 12 + std::sin(a) * 3),
-                          Vector3(1.2f, 0.6f, 1.2f), Color(0.95f, 0.8f, 0.1f));
+            m.details.Box(
+                0, Vector3(B * 0.3f + std::cos(a) * 3, top + 8 - float(k) * 0.8f, funnelZ + 12 + std::sin(a) * 3),
+                Vector3(1.2f, 0.6f, 1.2f), Color(0.95f, 0.8f, 0.1f));
         }
     // On the sun deck by the pools, looking aft to the funnels and the slide.
     layout.deckCamera = Vector3(-B * 0.35f, top + 2.2f, L * 0.02f);
     layout.deckCameraYaw = 165;
     for (int i = 0; i < 6; ++i)
-        layout.deckLights.push_back(Vector3(i % 2 ? B * 0.4f : -B * 0.4f, top + 1.5f, aft + (fore - aft) * float(i) / 5.0f));
+        layout.deckLights.push_back(
+            Vector3(i % 2 ? B * 0.4f : -B * 0.4f, top + 1.5f, aft + (fore - aft) * float(i) / 5.0f));
 }
 
 } // namespace portolan

@@ -9,7 +9,9 @@ AnimatedProperties& AnimatedProperties::Of(GameObject& object) {
     return *object.AddComponent<AnimatedProperties>();
 }
 
-AnimatedProperties* AnimatedProperties::Find(const GameObject& object) { return object.GetComponent<AnimatedProperties>(); }
+AnimatedProperties* AnimatedProperties::Find(const GameObject& object) {
+    return object.GetComponent<AnimatedProperties>();
+}
 
 void AnimatedProperties::Add(Entry entry) {
     for (auto& e : entries_)
@@ -20,7 +22,8 @@ void AnimatedProperties::Add(Entry entry) {
     entries_.push_back(std::move(entry));
 }
 
-void AnimatedProperties::RegisterFloat(const std::string& name, FloatGetter getter, FloatSetter setter, const Component* owner) {
+void AnimatedProperties::RegisterFloat(const std::string& name, FloatGetter getter, FloatSetter setter,
+                                       const Component* owner) {
     Entry e;
     e.name = name;
     e.getFloat = std::move(getter);
@@ -32,7 +35,8 @@ void AnimatedProperties::RegisterFloat(const std::string& name, FloatGetter gett
     Add(std::move(e));
 }
 
-void AnimatedProperties::RegisterColor(const std::string& name, ColorGetter getter, ColorSetter setter, const Component* owner) {
+void AnimatedProperties::RegisterColor(const std::string& name, ColorGetter getter, ColorSetter setter,
+                                       const Component* owner) {
     Entry e;
     e.name = name;
     e.kind = Kind::Color;
@@ -45,7 +49,8 @@ void AnimatedProperties::RegisterColor(const std::string& name, ColorGetter gett
     Add(std::move(e));
 }
 
-void AnimatedProperties::RegisterVector(const std::string& name, VectorGetter getter, VectorSetter setter, const Component* owner) {
+void AnimatedProperties::RegisterVector(const std::string& name, VectorGetter getter, VectorSetter setter,
+                                        const Component* owner) {
     Entry e;
     e.name = name;
     e.kind = Kind::Vector;
@@ -71,9 +76,15 @@ const AnimatedProperties::Entry* AnimatedProperties::Lookup(const std::string& n
     return nullptr;
 }
 
-bool AnimatedProperties::HasFloat(const std::string& name) const { return Lookup(name, Kind::Float) != nullptr; }
-bool AnimatedProperties::HasColor(const std::string& name) const { return Lookup(name, Kind::Color) != nullptr; }
-bool AnimatedProperties::HasVector(const std::string& name) const { return Lookup(name, Kind::Vector) != nullptr; }
+bool AnimatedProperties::HasFloat(const std::string& name) const {
+    return Lookup(name, Kind::Float) != nullptr;
+}
+bool AnimatedProperties::HasColor(const std::string& name) const {
+    return Lookup(name, Kind::Color) != nullptr;
+}
+bool AnimatedProperties::HasVector(const std::string& name) const {
+    return Lookup(name, Kind::Vector) != nullptr;
+}
 
 bool AnimatedProperties::SetVector(const std::string& name, const Vector3& value) {
     const Entry* e = Lookup(name, Kind::Vector);

@@ -32,9 +32,12 @@ public:
     /// The registry if the object has one.
     static AnimatedProperties* Find(const GameObject& object);
 
-    void RegisterFloat(const std::string& name, FloatGetter getter, FloatSetter setter, const Component* owner = nullptr);
-    void RegisterColor(const std::string& name, ColorGetter getter, ColorSetter setter, const Component* owner = nullptr);
-    void RegisterVector(const std::string& name, VectorGetter getter, VectorSetter setter, const Component* owner = nullptr);
+    void RegisterFloat(const std::string& name, FloatGetter getter, FloatSetter setter,
+                       const Component* owner = nullptr);
+    void RegisterColor(const std::string& name, ColorGetter getter, ColorSetter setter,
+                       const Component* owner = nullptr);
+    void RegisterVector(const std::string& name, VectorGetter getter, VectorSetter setter,
+                        const Component* owner = nullptr);
     void Unregister(const std::string& name);
 
     bool HasFloat(const std::string& name) const;

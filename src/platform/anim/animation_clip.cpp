@@ -7,8 +7,10 @@ namespace portolan {
 float AnimationClip::length() const {
     if (length_ >= 0) return length_;
     float end = 0;
-    for (const auto& t : tracks_) end = std::max(end, t.EndTime());
-    for (const auto& e : events_) end = std::max(end, e.time);
+    for (const auto& t : tracks_)
+        end = std::max(end, t.EndTime());
+    for (const auto& e : events_)
+        end = std::max(end, e.time);
     return end;
 }
 
@@ -19,7 +21,8 @@ AnimationTrack& AnimationClip::AddTrack(TrackProperty property, std::string targ
 
 AnimationClip& AnimationClip::AddEvent(float time, std::string functionName, std::any argument) {
     AnimationEvent e{time, std::move(functionName), std::move(argument)};
-    auto it = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const AnimationEvent& x) { return t < x.time; });
+    auto it = std::upper_bound(events_.begin(), events_.end(), time,
+                               [](float t, const AnimationEvent& x) { return t < x.time; });
     events_.insert(it, std::move(e));
     return *this;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <any>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/anim/animation_track.h"

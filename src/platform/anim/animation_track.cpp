@@ -12,8 +12,10 @@ AnimationTrack::AnimationTrack(TrackProperty property, std::string targetPath, s
 
 void AnimationTrack::Insert(float time, const Vector4& value) {
     auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
-    if (it != keys_.begin() && (it - 1)->time == time) (it - 1)->value = value;
-    else keys_.insert(it, Key{time, value});
+    if (it != keys_.begin() && (it - 1)->time == time)
+        (it - 1)->value = value;
+    else
+        keys_.insert(it, Key{time, value});
 }
 
 AnimationTrack& AnimationTrack::AddKey(float time, float value) {

@@ -37,7 +37,8 @@ public:
         for (auto& ref : snapshot) {
             Animator* a = ref.Get();
             if (!a || a->IsDestroyPending() || !a->isActiveAndEnabled()) continue;
-            float dt = a->updateMode() == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+            float dt =
+                a->updateMode() == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
             a->Step(dt);
         }
         std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
@@ -81,9 +82,15 @@ void Animator::Initialise() {
     }
 }
 
-void Animator::OnEnable() { AnimatorSystem::Get().Add(this); }
-void Animator::OnDisable() { AnimatorSystem::Get().Remove(this); }
-void Animator::OnDestroy() { AnimatorSystem::Get().Remove(this); }
+void Animator::OnEnable() {
+    AnimatorSystem::Get().Add(this);
+}
+void Animator::OnDisable() {
+    AnimatorSystem::Get().Remove(this);
+}
+void Animator::OnDestroy() {
+    AnimatorSystem::Get().Remove(this);
+}
 
 void Animator::WarnOnce(const std::string& message) {
     if (warned_.insert(message).second) Log::Warning(message);
@@ -96,8 +103,8 @@ Animator::Parameter* Animator::FindParameter(const std::string& name, AnimatorPa
         return nullptr;
     }
     if (it->second.type != type) {
-        WarnOnce(std::string("Animator on ") + this->name() + ": parameter \"" + name + "\" has another type than " + action +
-                 " expects");
+        WarnOnce(std::string("Animator on ") + this->name() + ": parameter \"" + name + "\" has another type than " +
+                 action + " expects");
         return nullptr;
     }
     return &it->second;
@@ -175,23 +182,33 @@ void Animator::ApplyPose(float clipTime) {
     for (const AnimationTrack& track : current_->clip->tracks()) {
         Transform* target = ResolveTarget(track.targetPath());
         if (!target) {
-            WarnOnce("Animator on " + name() + ": no child \"" + track.targetPath() + "\" for clip " + current_->clip->name());
+            WarnOnce("Animator on " + name() + ": no child \"" + track.targetPath() + "\" for clip " +
+                     current_->clip->name());
             continue;
         }
         Vector4 v = track.Evaluate(clipTime);
         switch (track.property()) {
-        case TrackProperty::LocalPosition: target->SetLocalPosition(v.xyz()); break;
-        case TrackProperty::LocalScale: target->SetLocalScale(v.xyz()); break;
-        case TrackProperty::LocalEulerAngles: target->SetLocalEulerAngles(v.xyz()); break;
+        case TrackProperty::LocalPosition:
+            target->SetLocalPosition(v.xyz());
+            break;
+        case TrackProperty::LocalScale:
+            target->SetLocalScale(v.xyz());
+            break;
+        case TrackProperty::LocalEulerAngles:
+            target->SetLocalEulerAngles(v.xyz());
+            break;
         case TrackProperty::Color:
         case TrackProperty::Float:
         case TrackProperty::Vector: {
             AnimatedProperties* props = AnimatedProperties::Find(target->gameObject());
             bool done = false;
             if (props) {
-                if (track.property() == TrackProperty::Color) done = props->SetColor(track.propertyName(), Color(v.x, v.y, v.z, v.w));
-                else if (track.property() == TrackProperty::Vector) done = props->SetVector(track.propertyName(), v.xyz());
-                else done = props->SetFloat(track.propertyName(), v.x);
+                if (track.property() == TrackProperty::Color)
+                    done = props->SetColor(track.propertyName(), Color(v.x, v.y, v.z, v.w));
+                else if (track.property() == TrackProperty::Vector)
+                    done = props->SetVector(track.propertyName(), v.xyz());
+                else
+                    done = props->SetFloat(track.propertyName(), v.x);
             }
             if (!done)
                 WarnOnce("Animator on " + name() + ": " + target->gameObject().name() + " has no animated property \"" +
@@ -214,7 +231,8 @@ bool Animator::FireEvents(float from, float to, bool includeStart) {
             bool inside = withStart ? (e.time >= a && e.time <= b) : (e.time > a && e.time <= b);
             if (!inside) continue;
             if (gameObject().SendMessage(e.functionName, e.argument) == 0)
-                WarnOnce("Animation event " + e.functionName + " of clip " + clip.name() + " has no receiver on " + name());
+                WarnOnce("Animation event " + e.functionName + " of clip " + clip.name() + " has no receiver on " +
+                         name());
             // The handler may have destroyed us or moved us to another state.
             if (!self || IsDestroyPending() || stateSerial_ != serial) return false;
         }
@@ -289,7 +307,8 @@ bool Animator::TryTransitions() {
         return false;
     }
     for (const AnimatorCondition& c : chosen->conditions)
-        if (auto it = parameters_.find(c.parameter); it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
+        if (auto it = parameters_.find(c.parameter);
+            it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
             it->second.b = false;
     EnterState(next, 0.0f, current_, true);
     return true;

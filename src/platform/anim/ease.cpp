@@ -37,11 +37,11 @@ float OutElastic(float t, float period) {
 }
 
 constexpr const char* Names[EaseTypeCount] = {
-    "easeInQuad",    "easeOutQuad",    "easeInOutQuad",    "easeInCubic",   "easeOutCubic",   "easeInOutCubic",
-    "easeInQuart",   "easeOutQuart",   "easeInOutQuart",   "easeInQuint",   "easeOutQuint",   "easeInOutQuint",
-    "easeInSine",    "easeOutSine",    "easeInOutSine",    "easeInExpo",    "easeOutExpo",    "easeInOutExpo",
-    "easeInCirc",    "easeOutCirc",    "easeInOutCirc",    "linear",        "spring",         "easeInBounce",
-    "easeOutBounce", "easeInOutBounce", "easeInBack",      "easeOutBack",   "easeInOutBack",  "easeInElastic",
+    "easeInQuad",     "easeOutQuad",      "easeInOutQuad",  "easeInCubic", "easeOutCubic",  "easeInOutCubic",
+    "easeInQuart",    "easeOutQuart",     "easeInOutQuart", "easeInQuint", "easeOutQuint",  "easeInOutQuint",
+    "easeInSine",     "easeOutSine",      "easeInOutSine",  "easeInExpo",  "easeOutExpo",   "easeInOutExpo",
+    "easeInCirc",     "easeOutCirc",      "easeInOutCirc",  "linear",      "spring",        "easeInBounce",
+    "easeOutBounce",  "easeInOutBounce",  "easeInBack",     "easeOutBack", "easeInOutBack", "easeInElastic",
     "easeOutElastic", "easeInOutElastic", "punch",
 };
 
@@ -50,11 +50,14 @@ constexpr const char* Names[EaseTypeCount] = {
 float Ease(EaseType type, float t) {
     constexpr float back = 1.70158f;
     switch (type) {
-    case EaseType::easeInQuad: return t * t;
-    case EaseType::easeOutQuad: return -t * (t - 2.0f);
+    case EaseType::easeInQuad:
+        return t * t;
+    case EaseType::easeOutQuad:
+        return -t * (t - 2.0f);
     case EaseType::easeInOutQuad:
         return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-    case EaseType::easeInCubic: return t * t * t;
+    case EaseType::easeInCubic:
+        return t * t * t;
     case EaseType::easeOutCubic: {
         float u = t - 1.0f;
         return u * u * u + 1.0f;
@@ -64,7 +67,8 @@ float Ease(EaseType type, float t) {
         float u = 2.0f * t - 2.0f;
         return 0.5f * u * u * u + 1.0f;
     }
-    case EaseType::easeInQuart: return t * t * t * t;
+    case EaseType::easeInQuart:
+        return t * t * t * t;
     case EaseType::easeOutQuart: {
         float u = t - 1.0f;
         return 1.0f - u * u * u * u;
@@ -74,7 +78,8 @@ float Ease(EaseType type, float t) {
         float u = t - 1.0f;
         return 1.0f - 8.0f * u * u * u * u;
     }
-    case EaseType::easeInQuint: return t * t * t * t * t;
+    case EaseType::easeInQuint:
+        return t * t * t * t * t;
     case EaseType::easeOutQuint: {
         float u = t - 1.0f;
         return u * u * u * u * u + 1.0f;
@@ -84,15 +89,21 @@ float Ease(EaseType type, float t) {
         float u = 2.0f * t - 2.0f;
         return 0.5f * u * u * u * u * u + 1.0f;
     }
-    case EaseType::easeInSine: return 1.0f - std::cos(t * Pi / 2.0f);
-    case EaseType::easeOutSine: return std::sin(t * Pi / 2.0f);
-    case EaseType::easeInOutSine: return -0.5f * (std::cos(Pi * t) - 1.0f);
-    case EaseType::easeInExpo: return std::pow(2.0f, 10.0f * (t - 1.0f));
-    case EaseType::easeOutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case EaseType::easeInSine:
+        return 1.0f - std::cos(t * Pi / 2.0f);
+    case EaseType::easeOutSine:
+        return std::sin(t * Pi / 2.0f);
+    case EaseType::easeInOutSine:
+        return -0.5f * (std::cos(Pi * t) - 1.0f);
+    case EaseType::easeInExpo:
+        return std::pow(2.0f, 10.0f * (t - 1.0f));
+    case EaseType::easeOutExpo:
+        return 1.0f - std::pow(2.0f, -10.0f * t);
     case EaseType::easeInOutExpo:
         if (t < 0.5f) return 0.5f * std::pow(2.0f, 10.0f * (2.0f * t - 1.0f));
         return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (2.0f * t - 1.0f)));
-    case EaseType::easeInCirc: return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
+    case EaseType::easeInCirc:
+        return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
     case EaseType::easeOutCirc: {
         float u = t - 1.0f;
         return std::sqrt(std::fmax(0.0f, 1.0f - u * u));
@@ -102,18 +113,23 @@ float Ease(EaseType type, float t) {
         float u = 2.0f * t - 2.0f;
         return 0.5f * (std::sqrt(std::fmax(0.0f, 1.0f - u * u)) + 1.0f);
     }
-    case EaseType::linear: return t;
+    case EaseType::linear:
+        return t;
     case EaseType::spring: {
         float c = Ease(EaseType::linear, t);
-        float s = (std::sin(c * Pi * (0.2f + 2.5f * c * c * c)) * std::pow(1.0f - c, 2.2f) + c) * (1.0f + 1.2f * (1.0f - c));
+        float s =
+            (std::sin(c * Pi * (0.2f + 2.5f * c * c * c)) * std::pow(1.0f - c, 2.2f) + c) * (1.0f + 1.2f * (1.0f - c));
         return s;
     }
-    case EaseType::easeInBounce: return 1.0f - OutBounce(1.0f - t);
-    case EaseType::easeOutBounce: return OutBounce(t);
+    case EaseType::easeInBounce:
+        return 1.0f - OutBounce(1.0f - t);
+    case EaseType::easeOutBounce:
+        return OutBounce(t);
     case EaseType::easeInOutBounce:
         if (t < 0.5f) return 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t));
         return 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
-    case EaseType::easeInBack: return t * t * ((back + 1.0f) * t - back);
+    case EaseType::easeInBack:
+        return t * t * ((back + 1.0f) * t - back);
     case EaseType::easeOutBack: {
         float u = t - 1.0f;
         return u * u * ((back + 1.0f) * u + back) + 1.0f;
@@ -127,8 +143,10 @@ float Ease(EaseType type, float t) {
         float u = 2.0f * t - 2.0f;
         return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
     }
-    case EaseType::easeInElastic: return InElastic(t, 0.3f);
-    case EaseType::easeOutElastic: return OutElastic(t, 0.3f);
+    case EaseType::easeInElastic:
+        return InElastic(t, 0.3f);
+    case EaseType::easeOutElastic:
+        return OutElastic(t, 0.3f);
     case EaseType::easeInOutElastic:
         if (t < 0.5f) return 0.5f * InElastic(2.0f * t, 0.45f);
         return 0.5f * OutElastic(2.0f * t - 1.0f, 0.45f) + 0.5f;
@@ -145,7 +163,8 @@ std::optional<EaseType> ParseEaseType(std::string_view name) {
         if (candidate.size() != name.size()) continue;
         bool same = true;
         for (size_t k = 0; k < name.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(name[k])) == std::tolower(static_cast<unsigned char>(candidate[k]));
+            same = std::tolower(static_cast<unsigned char>(name[k])) ==
+                   std::tolower(static_cast<unsigned char>(candidate[k]));
         if (same) return EaseType(i);
     }
     return std::nullopt;

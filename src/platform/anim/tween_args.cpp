@@ -29,7 +29,9 @@ TweenArgs& TweenArgs::SetAny(const std::string& key, std::any value) {
     return *this;
 }
 
-bool TweenArgs::Has(const std::string& key) const { return Find(key) != nullptr; }
+bool TweenArgs::Has(const std::string& key) const {
+    return Find(key) != nullptr;
+}
 
 void TweenArgs::Remove(const std::string& key) {
     std::string name = Lower(key);
@@ -98,7 +100,8 @@ GameObject* TweenArgs::GetObject(const std::string& key, bool* present) const {
 
 std::vector<std::string> TweenArgs::Keys() const {
     std::vector<std::string> keys;
-    for (const auto& entry : entries_) keys.push_back(entry.first);
+    for (const auto& entry : entries_)
+        keys.push_back(entry.first);
     return keys;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <any>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,8 +23,7 @@ class TweenArgs {
 public:
     TweenArgs() = default;
 
-    template <class... Rest>
-    static TweenArgs Hash(Rest&&... rest) {
+    template <class... Rest> static TweenArgs Hash(Rest&&... rest) {
         static_assert(sizeof...(Rest) % 2 == 0, "TweenArgs::Hash takes name, value pairs");
         TweenArgs args;
         args.SetPairs(std::forward<Rest>(rest)...);
@@ -32,17 +31,18 @@ public:
     }
 
     /// Text (including literals) is stored as std::string, objects as Ref<GameObject>.
-    template <class V>
-    TweenArgs& Set(const std::string& key, V&& value) {
+    template <class V> TweenArgs& Set(const std::string& key, V&& value) {
         using D = std::decay_t<V>;
-        if constexpr (std::is_same_v<D, std::any>) return SetAny(key, std::forward<V>(value));
+        if constexpr (std::is_same_v<D, std::any>)
+            return SetAny(key, std::forward<V>(value));
         else if constexpr (std::is_convertible_v<D, const char*> && !std::is_null_pointer_v<D>)
             return SetAny(key, std::any(std::string(value)));
         else if constexpr (std::is_convertible_v<D, GameObject*> && !std::is_null_pointer_v<D>)
             return SetAny(key, std::any(Ref<GameObject>(value)));
         else if constexpr (std::is_convertible_v<D, Component*> && !std::is_null_pointer_v<D>)
             return SetAny(key, std::any(Ref<GameObject>(value ? &value->gameObject() : nullptr)));
-        else return SetAny(key, std::any(D(std::forward<V>(value))));
+        else
+            return SetAny(key, std::any(D(std::forward<V>(value))));
     }
     TweenArgs& SetAny(const std::string& key, std::any value);
     bool Has(const std::string& key) const;
@@ -64,13 +64,11 @@ public:
     size_t size() const { return entries_.size(); }
 
 private:
-    template <class V, class... Rest>
-    void SetPairs(const char* key, V&& value, Rest&&... rest) {
+    template <class V, class... Rest> void SetPairs(const char* key, V&& value, Rest&&... rest) {
         Set(key, std::forward<V>(value));
         if constexpr (sizeof...(Rest) > 0) SetPairs(std::forward<Rest>(rest)...);
     }
-    template <class V, class... Rest>
-    void SetPairs(const std::string& key, V&& value, Rest&&... rest) {
+    template <class V, class... Rest> void SetPairs(const std::string& key, V&& value, Rest&&... rest) {
         SetPairs(key.c_str(), std::forward<V>(value), std::forward<Rest>(rest)...);
     }
 

@@ -72,10 +72,14 @@ float Distance4(const Vector4& a, const Vector4& b) {
 Vector3 ReadSpatial(const Tween& t) {
     const Transform& tr = t.target->transform();
     switch (t.kind) {
-    case Tween::Kind::Move: return t.isLocal ? tr.localPosition() : tr.position();
-    case Tween::Kind::Scale: return tr.localScale();
-    case Tween::Kind::Rotate: return t.isLocal ? tr.localEulerAngles() : tr.eulerAngles();
-    default: return {};
+    case Tween::Kind::Move:
+        return t.isLocal ? tr.localPosition() : tr.position();
+    case Tween::Kind::Scale:
+        return tr.localScale();
+    case Tween::Kind::Rotate:
+        return t.isLocal ? tr.localEulerAngles() : tr.eulerAngles();
+    default:
+        return {};
     }
 }
 
@@ -83,15 +87,22 @@ void WriteSpatial(const Tween& t, const Vector3& v) {
     Transform& tr = t.target->transform();
     switch (t.kind) {
     case Tween::Kind::Move:
-        if (t.isLocal) tr.SetLocalPosition(v);
-        else tr.SetPosition(v);
+        if (t.isLocal)
+            tr.SetLocalPosition(v);
+        else
+            tr.SetPosition(v);
         break;
-    case Tween::Kind::Scale: tr.SetLocalScale(v); break;
+    case Tween::Kind::Scale:
+        tr.SetLocalScale(v);
+        break;
     case Tween::Kind::Rotate:
-        if (t.isLocal) tr.SetLocalEulerAngles(v);
-        else tr.SetEulerAngles(v);
+        if (t.isLocal)
+            tr.SetLocalEulerAngles(v);
+        else
+            tr.SetEulerAngles(v);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -100,7 +111,8 @@ Vector3 Replace(const Tween& t, const Vector3& current) {
     Vector3 out = current;
     for (int i = 0; i < 3; ++i) {
         if (!t.axes[i]) continue;
-        out[i] = t.kind == Tween::Kind::Rotate ? current[i] + Mathf::DeltaAngle(current[i], t.request[i]) : t.request[i];
+        out[i] =
+            t.kind == Tween::Kind::Rotate ? current[i] + Mathf::DeltaAngle(current[i], t.request[i]) : t.request[i];
     }
     return out;
 }
@@ -126,11 +138,14 @@ void WriteAlpha(const Tween::FadePart& part, float alpha) {
 
 void CollectFadeParts(GameObject& object, bool includeChildren, std::vector<Tween::FadePart>& out) {
     if (AnimatedProperties* p = AnimatedProperties::Find(object)) {
-        if (p->HasFloat(AnimatedProperties::Alpha)) out.push_back({Ref<AnimatedProperties>(p), false, 0, 0});
-        else if (p->HasColor(AnimatedProperties::ColorProperty)) out.push_back({Ref<AnimatedProperties>(p), true, 0, 0});
+        if (p->HasFloat(AnimatedProperties::Alpha))
+            out.push_back({Ref<AnimatedProperties>(p), false, 0, 0});
+        else if (p->HasColor(AnimatedProperties::ColorProperty))
+            out.push_back({Ref<AnimatedProperties>(p), true, 0, 0});
     }
     if (!includeChildren) return;
-    for (Transform* child : object.transform().children()) CollectFadeParts(child->gameObject(), true, out);
+    for (Transform* child : object.transform().children())
+        CollectFadeParts(child->gameObject(), true, out);
 }
 
 std::string Describe(const Tween& t) {
@@ -148,8 +163,10 @@ bool ReadCommon(Tween& t, GameObject* target, const TweenArgs& args) {
     t.name = args.GetString("name").value_or("");
     if (auto v = args.GetFloat("time")) t.time = std::max(0.0f, *v);
     if (auto v = args.GetFloat("speed")) {
-        if (*v > 0) t.speed = *v;
-        else Log::Warning(Describe(t) + ": \"speed\" must be above 0; using the time");
+        if (*v > 0)
+            t.speed = *v;
+        else
+            Log::Warning(Describe(t) + ": \"speed\" must be above 0; using the time");
     }
     if (auto v = args.GetFloat("delay")) t.delay = std::max(0.0f, *v);
     t.ignoreTimeScale = args.GetBool("ignoretimescale").value_or(false);
@@ -157,21 +174,31 @@ bool ReadCommon(Tween& t, GameObject* target, const TweenArgs& args) {
 
     if (const std::any* e = args.Find("easetype")) {
         std::optional<EaseType> ease;
-        if (auto* et = std::any_cast<EaseType>(e)) ease = *et;
-        else if (auto f = args.GetFloat("easetype"); f && *f >= 0 && *f < EaseTypeCount) ease = EaseType(int(*f));
-        else if (auto s = args.GetString("easetype")) ease = ParseEaseType(*s);
-        if (ease) t.ease = *ease;
-        else Log::Warning(Describe(t) + ": unknown \"easetype\"; using easeOutExpo");
+        if (auto* et = std::any_cast<EaseType>(e))
+            ease = *et;
+        else if (auto f = args.GetFloat("easetype"); f && *f >= 0 && *f < EaseTypeCount)
+            ease = EaseType(int(*f));
+        else if (auto s = args.GetString("easetype"))
+            ease = ParseEaseType(*s);
+        if (ease)
+            t.ease = *ease;
+        else
+            Log::Warning(Describe(t) + ": unknown \"easetype\"; using easeOutExpo");
     }
     if (const std::any* l = args.Find("looptype")) {
-        if (auto* lt = std::any_cast<LoopType>(l)) t.loop = *lt;
+        if (auto* lt = std::any_cast<LoopType>(l))
+            t.loop = *lt;
         else if (auto s = args.GetString("looptype")) {
             std::string v = *s;
             std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            if (v == "none") t.loop = LoopType::none;
-            else if (v == "loop") t.loop = LoopType::loop;
-            else if (v == "pingpong") t.loop = LoopType::pingPong;
-            else Log::Warning(Describe(t) + ": unknown \"looptype\" " + *s + "; playing once");
+            if (v == "none")
+                t.loop = LoopType::none;
+            else if (v == "loop")
+                t.loop = LoopType::loop;
+            else if (v == "pingpong")
+                t.loop = LoopType::pingPong;
+            else
+                Log::Warning(Describe(t) + ": unknown \"looptype\" " + *s + "; playing once");
         }
     }
 
@@ -227,9 +254,12 @@ void ResolveStart(Tween& t) {
         if (t.mode == Tween::Mode::From) return; // fixed when the tween was made
         Vector3 current = ReadSpatial(t);
         Vector3 end;
-        if (t.mode == Tween::Mode::To) end = Replace(t, current);
-        else if (t.kind == Tween::Kind::Scale) end = Vector3::Scale(current, t.request);
-        else end = current + t.request;
+        if (t.mode == Tween::Mode::To)
+            end = Replace(t, current);
+        else if (t.kind == Tween::Kind::Scale)
+            end = Vector3::Scale(current, t.request);
+        else
+            end = current + t.request;
         t.from = Vector4(current, 0);
         t.to = Vector4(end, 0);
     } else if (t.kind == Tween::Kind::Fade && t.mode == Tween::Mode::To) {
@@ -241,7 +271,8 @@ void ResolveStart(Tween& t) {
     if (t.speed > 0) {
         float distance = 0;
         if (t.kind == Tween::Kind::Fade) {
-            for (const auto& part : t.fades) distance = std::max(distance, std::fabs(part.to - part.from));
+            for (const auto& part : t.fades)
+                distance = std::max(distance, std::fabs(part.to - part.from));
         } else {
             distance = Distance4(t.from, t.to);
         }
@@ -319,7 +350,8 @@ std::unique_ptr<Tween> MakeSpatial(Tween::Kind kind, Tween::Mode mode, const cha
             if (!t->axes[i]) start[i] = home[i];
         Vector3 end = home;
         if (kind == Tween::Kind::Rotate)
-            for (int i = 0; i < 3; ++i) end[i] = start[i] + Mathf::DeltaAngle(start[i], home[i]);
+            for (int i = 0; i < 3; ++i)
+                end[i] = start[i] + Mathf::DeltaAngle(start[i], home[i]);
         WriteSpatial(*t, start);
         t->from = Vector4(start, 0);
         t->to = Vector4(end, 0);
@@ -396,7 +428,8 @@ bool TweenRunner::FadeFrom(GameObject* target, const TweenArgs& args) {
 }
 
 void TweenRunner::StopAll() {
-    for (auto& t : Get().tweens_) t->dead = true;
+    for (auto& t : Get().tweens_)
+        t->dead = true;
 }
 
 void TweenRunner::Stop(GameObject* target) {
@@ -431,7 +464,9 @@ int TweenRunner::Count(GameObject* target) {
     return n;
 }
 
-void TweenRunner::OnReset() { tweens_.clear(); }
+void TweenRunner::OnReset() {
+    tweens_.clear();
+}
 
 void TweenRunner::AfterUpdate() {
     const size_t count = tweens_.size(); // tweens made during this pass start next frame
@@ -469,7 +504,9 @@ void TweenRunner::Advance(Tween& t) {
     switch (t.kind) {
     case Tween::Kind::Move:
     case Tween::Kind::Scale:
-    case Tween::Kind::Rotate: WriteSpatial(t, value.xyz()); break;
+    case Tween::Kind::Rotate:
+        WriteSpatial(t, value.xyz());
+        break;
     case Tween::Kind::Fade:
         for (const auto& part : t.fades) {
             float a = finished ? (t.reversed ? part.from : part.to) : part.from + (part.to - part.from) * eased;
@@ -479,9 +516,15 @@ void TweenRunner::Advance(Tween& t) {
     case Tween::Kind::Value: {
         std::any current;
         switch (t.valueKind) {
-        case Tween::ValueKind::Float: current = value.x; break;
-        case Tween::ValueKind::Vector: current = value.xyz(); break;
-        case Tween::ValueKind::Colour: current = Color(value.x, value.y, value.z, value.w); break;
+        case Tween::ValueKind::Float:
+            current = value.x;
+            break;
+        case Tween::ValueKind::Vector:
+            current = value.xyz();
+            break;
+        case Tween::ValueKind::Colour:
+            current = Color(value.x, value.y, value.z, value.w);
+            break;
         }
         if (GameObject* receiver = t.updateTarget.Get()) {
             if (receiver->SendMessage(t.onUpdate, current) == 0 && !t.warnedUpdate) {
@@ -494,7 +537,8 @@ void TweenRunner::Advance(Tween& t) {
     }
     if (t.dead || !finished) return;
 
-    if (t.loop == LoopType::none) t.dead = true;
+    if (t.loop == LoopType::none)
+        t.dead = true;
     else {
         t.elapsed = 0;
         if (t.loop == LoopType::pingPong) t.reversed = !t.reversed;

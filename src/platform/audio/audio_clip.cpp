@@ -30,23 +30,29 @@ void MixDown(std::vector<int16_t>& data, int& channels) {
     std::vector<int16_t> mono(frames);
     for (size_t f = 0; f < frames; ++f) {
         int sum = 0;
-        for (int c = 0; c < channels; ++c) sum += data[f * size_t(channels) + size_t(c)];
+        for (int c = 0; c < channels; ++c)
+            sum += data[f * size_t(channels) + size_t(c)];
         mono[f] = int16_t(sum / channels);
     }
     data = std::move(mono);
     channels = 1;
 }
 
-std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string StemOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> data, int channels, int frequency)
     : name_(std::move(name)), data_(std::move(data)), channels_(channels), frequency_(frequency), id_(nextClipId++) {}
 
-AudioClip::~AudioClip() { AudioDevice::ReleaseClip(id_); }
+AudioClip::~AudioClip() {
+    AudioDevice::ReleaseClip(id_);
+}
 
-std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> samples, int channels, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> samples, int channels,
+                                                int sampleRate) {
     if (channels <= 0 || sampleRate <= 0) {
         Log::Error("Audio clip " + name + ": bad channel count or sample rate; using the fallback beep");
         return FallbackBeep();
@@ -71,9 +77,12 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const uint8_t* da
     PcmData pcm;
     std::string error;
     bool ok = false;
-    if (size >= 4 && std::equal(data, data + 4, "OggS")) ok = DecodeOggVorbis(data, size, pcm, error);
-    else if (size >= 4 && std::equal(data, data + 4, "RIFF")) ok = DecodeWav(data, size, pcm, error);
-    else error = "neither WAV nor Ogg Vorbis";
+    if (size >= 4 && std::equal(data, data + 4, "OggS"))
+        ok = DecodeOggVorbis(data, size, pcm, error);
+    else if (size >= 4 && std::equal(data, data + 4, "RIFF"))
+        ok = DecodeWav(data, size, pcm, error);
+    else
+        error = "neither WAV nor Ogg Vorbis";
     if (ok && pcm.samples.empty()) {
         ok = false;
         error = "no samples";
@@ -83,7 +92,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const uint8_t* da
         return nullptr;
     }
     MixDown(pcm.samples, pcm.channels);
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm.samples), pcm.channels, pcm.sampleRate));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(pcm.samples), pcm.channels, pcm.sampleRate));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
@@ -114,7 +124,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& resourcePa
     std::string base = Resources::ContentPath(resourcePath);
     std::error_code ec;
     bool exists = false;
-    for (const char* ext : {"", ".wav", ".ogg"}) exists = exists || std::filesystem::is_regular_file(base + ext, ec);
+    for (const char* ext : {"", ".wav", ".ogg"})
+        exists = exists || std::filesystem::is_regular_file(base + ext, ec);
     if (!exists) Log::Error("Sound not found: " + resourcePath + " (looked for " + base + " with .wav and .ogg)");
     return nullptr;
 }

@@ -18,7 +18,8 @@ public:
     /// Interleaved float samples in -1 … 1; more than two channels are mixed down to mono.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, const std::vector<float>& samples, int channels,
                                                   int sampleRate);
-    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<int16_t> samples, int channels,
+                                                int sampleRate);
     /// WAV or Ogg Vorbis bytes, told apart by their header. nullptr (and a log line) when unreadable.
     static std::shared_ptr<AudioClip> Decode(std::string name, const uint8_t* data, size_t size);
     /// A file by absolute path. nullptr (and a log line) when missing or unreadable.

@@ -86,14 +86,18 @@ bool AudioDevice::Initialize(AudioBackendKind kind) {
             s.backend = std::move(b);
             s.kind = AudioBackendKind::Loopback;
             gotWanted = wanted == AudioBackendKind::Loopback || wanted == AudioBackendKind::Auto;
-            if (wanted != AudioBackendKind::Loopback) Log::Warning("Audio: " + reasons + "; mixing into memory instead (nothing is heard)");
+            if (wanted != AudioBackendKind::Loopback)
+                Log::Warning("Audio: " + reasons + "; mixing into memory instead (nothing is heard)");
         }
     }
     if (!s.backend) {
         s.backend = std::make_unique<NullAudioBackend>();
         s.kind = AudioBackendKind::Null;
-        if (wanted == AudioBackendKind::Null) gotWanted = true;
-        else Log::Warning("Audio: no OpenAL device could be opened (" + reasons + "); sounds are recorded but not heard");
+        if (wanted == AudioBackendKind::Null)
+            gotWanted = true;
+        else
+            Log::Warning("Audio: no OpenAL device could be opened (" + reasons +
+                         "); sounds are recorded but not heard");
     }
     s.backend->SetMasterGain(s.masterVolume);
     ++s.generation;
@@ -108,18 +112,28 @@ void AudioDevice::Shutdown() {
     ++s.generation;
 }
 
-bool AudioDevice::IsInitialized() { return S().backend != nullptr; }
-AudioBackendKind AudioDevice::ActiveKind() { return S().kind; }
-const char* AudioDevice::BackendName() { return S().backend ? S().backend->Name() : "none"; }
+bool AudioDevice::IsInitialized() {
+    return S().backend != nullptr;
+}
+AudioBackendKind AudioDevice::ActiveKind() {
+    return S().kind;
+}
+const char* AudioDevice::BackendName() {
+    return S().backend ? S().backend->Name() : "none";
+}
 
 AudioBackend& AudioDevice::Backend() {
     if (!S().backend) Initialize(AudioBackendKind::Auto);
     return *S().backend;
 }
 
-uint64_t AudioDevice::Generation() { return S().generation; }
+uint64_t AudioDevice::Generation() {
+    return S().generation;
+}
 
-float AudioDevice::MasterVolume() { return S().masterVolume; }
+float AudioDevice::MasterVolume() {
+    return S().masterVolume;
+}
 
 void AudioDevice::SetMasterVolume(float volume) {
     S().masterVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -136,8 +150,12 @@ void AudioDevice::ListenerPose(Vector3& position, Quaternion& worldToListener) {
     }
 }
 
-const std::vector<PlayRecord>& AudioDevice::PlayLog() { return S().playLog; }
-void AudioDevice::ClearPlayLog() { S().playLog.clear(); }
+const std::vector<PlayRecord>& AudioDevice::PlayLog() {
+    return S().playLog;
+}
+void AudioDevice::ClearPlayLog() {
+    S().playLog.clear();
+}
 
 void AudioDevice::RecordPlay(PlayRecord record) {
     auto& log = S().playLog;
@@ -146,10 +164,18 @@ void AudioDevice::RecordPlay(PlayRecord record) {
     log.push_back(std::move(record));
 }
 
-std::vector<float> AudioDevice::Render(int frames) { return Backend().Render(frames); }
-void AudioDevice::SetCapture(bool on) { Backend().SetCapture(on); }
-std::vector<float> AudioDevice::TakeCapture() { return Backend().TakeCapture(); }
-int AudioDevice::SampleRate() { return Backend().SampleRate(); }
+std::vector<float> AudioDevice::Render(int frames) {
+    return Backend().Render(frames);
+}
+void AudioDevice::SetCapture(bool on) {
+    Backend().SetCapture(on);
+}
+std::vector<float> AudioDevice::TakeCapture() {
+    return Backend().TakeCapture();
+}
+int AudioDevice::SampleRate() {
+    return Backend().SampleRate();
+}
 
 void AudioDevice::ReleaseClip(uint64_t clipId) {
     if (S().backend) S().backend->ReleaseClip(clipId);
@@ -162,7 +188,9 @@ void AudioDevice::Register(AudioSource* source) {
     if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
 }
 
-void AudioDevice::Unregister(AudioSource* source) { std::erase(S().sources, Ref<AudioSource>(source)); }
+void AudioDevice::Unregister(AudioSource* source) {
+    std::erase(S().sources, Ref<AudioSource>(source));
+}
 
 void AudioDevice::EndFrame() {
     DeviceState& s = S();

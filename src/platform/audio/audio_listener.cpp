@@ -29,19 +29,28 @@ AudioListener* AudioListener::Active() {
     return Enabled().empty() ? nullptr : Enabled().back().Get();
 }
 
-float AudioListener::volume() { return AudioDevice::MasterVolume(); }
-void AudioListener::SetVolume(float v) { AudioDevice::SetMasterVolume(v); }
+float AudioListener::volume() {
+    return AudioDevice::MasterVolume();
+}
+void AudioListener::SetVolume(float v) {
+    AudioDevice::SetMasterVolume(v);
+}
 
 void AudioListener::OnEnable() {
     Prune();
     auto& list = Enabled();
     std::erase(list, Ref<AudioListener>(this));
     if (!list.empty())
-        Log::Warning("More than one AudioListener is enabled (" + list.back()->name() + " and " + name() + "); hearing " + name());
+        Log::Warning("More than one AudioListener is enabled (" + list.back()->name() + " and " + name() +
+                     "); hearing " + name());
     list.emplace_back(this);
 }
 
-void AudioListener::OnDisable() { std::erase(Enabled(), Ref<AudioListener>(this)); }
-void AudioListener::OnDestroy() { std::erase(Enabled(), Ref<AudioListener>(this)); }
+void AudioListener::OnDisable() {
+    std::erase(Enabled(), Ref<AudioListener>(this));
+}
+void AudioListener::OnDestroy() {
+    std::erase(Enabled(), Ref<AudioListener>(this));
+}
 
 } // namespace portolan

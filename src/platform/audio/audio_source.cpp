@@ -9,16 +9,22 @@
 
 namespace portolan {
 
-AudioSource::~AudioSource() { ReleaseVoices(); }
+AudioSource::~AudioSource() {
+    ReleaseVoices();
+}
 
-void AudioSource::Awake() { AudioDevice::Register(this); }
+void AudioSource::Awake() {
+    AudioDevice::Register(this);
+}
 
 void AudioSource::OnEnable() {
     AudioDevice::Register(this);
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     ReleaseVoices();
@@ -34,7 +40,8 @@ void AudioSource::ReleaseVoices() {
     AudioBackend& b = AudioDevice::Backend();
     if (voice_) b.DestroyVoice(voice_);
     voice_ = 0;
-    for (auto& shot : oneShots_) b.DestroyVoice(shot.voice);
+    for (auto& shot : oneShots_)
+        b.DestroyVoice(shot.voice);
     oneShots_.clear();
     playing_.reset();
 }
@@ -88,7 +95,8 @@ void AudioSource::Record(const AudioClip& clip, float volumeScale, bool oneShot)
 
 std::shared_ptr<AudioClip> AudioSource::ClipOrFallback(std::shared_ptr<AudioClip> clip, const char* action) {
     if (clip) return clip;
-    Log::Warning(std::string("AudioSource on ") + name() + ": " + action + " without a clip; playing the fallback beep");
+    Log::Warning(std::string("AudioSource on ") + name() + ": " + action +
+                 " without a clip; playing the fallback beep");
     return AudioClip::FallbackBeep();
 }
 
@@ -150,7 +158,8 @@ void AudioSource::Stop() {
     if (!AudioDevice::IsInitialized() || !VoicesValid()) return;
     AudioBackend& b = AudioDevice::Backend();
     if (voice_) b.Stop(voice_);
-    for (auto& shot : oneShots_) b.DestroyVoice(shot.voice);
+    for (auto& shot : oneShots_)
+        b.DestroyVoice(shot.voice);
     oneShots_.clear();
 }
 
@@ -194,7 +203,8 @@ void AudioSource::SetTime(float seconds) {
 
 void AudioSource::ApplyMain() {
     if (!voice_ || !AudioDevice::IsInitialized() || generation_ != AudioDevice::Generation()) return;
-    AudioDevice::Backend().Apply(voice_, ParamsFor(playing_.get(), 1.0f, loop_ && !(playing_ && playing_->isFallback())));
+    AudioDevice::Backend().Apply(voice_,
+                                 ParamsFor(playing_.get(), 1.0f, loop_ && !(playing_ && playing_->isFallback())));
 }
 
 void AudioSource::SetVolume(float volume) {

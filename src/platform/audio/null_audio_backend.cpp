@@ -12,7 +12,9 @@ VoiceId NullAudioBackend::CreateVoice() {
     return id;
 }
 
-void NullAudioBackend::DestroyVoice(VoiceId voice) { voices_.erase(voice); }
+void NullAudioBackend::DestroyVoice(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void NullAudioBackend::SetClip(VoiceId voice, const std::shared_ptr<AudioClip>& clip) {
     if (auto it = voices_.find(voice); it != voices_.end()) {

@@ -13,8 +13,12 @@
 namespace portolan {
 namespace {
 
-ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* Dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Ctx(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
 
 constexpr int LoopbackRate = 44100;
 // Captures stop growing after this many seconds so a forgotten capture cannot eat the memory.
@@ -32,7 +36,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(Mode mode, std::string& error
             error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
             return nullptr;
         }
-        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto openLoopback =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         b->renderSamples_ = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!openLoopback || !b->renderSamples_) {
             error = "OpenAL loopback functions are missing";
@@ -44,7 +49,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(Mode mode, std::string& error
             return nullptr;
         }
         b->sampleRate_ = LoopbackRate;
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, LoopbackRate};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   LoopbackRate};
     } else {
         device = alcOpenDevice(nullptr);
         if (!device) {
@@ -81,7 +87,8 @@ OpenAlBackend::~OpenAlBackend() {
         alSourceStop(source);
         alDeleteSources(1, &source);
     }
-    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    for (auto& [clip, buffer] : buffers_)
+        alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
     if (context_) alcDestroyContext(Ctx(context_));
     if (device_) alcCloseDevice(Dev(device_));
@@ -181,7 +188,9 @@ void OpenAlBackend::SetOffset(VoiceId voice, float seconds) {
     }
 }
 
-void OpenAlBackend::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain)); }
+void OpenAlBackend::SetMasterGain(float gain) {
+    alListenerf(AL_GAIN, std::max(0.0f, gain));
+}
 
 void OpenAlBackend::ReleaseClip(uint64_t clipId) {
     auto it = buffers_.find(clipId);

@@ -38,7 +38,8 @@ const std::string& Application::PersistentDataPath() {
 
 void Application::SetPersistentDataPath(const std::string& path) {
     std::string clean = path;
-    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    while (clean.size() > 1 && clean.back() == '/')
+        clean.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(clean, ec);
     if (ec) Log::Error("Cannot create the data folder " + clean + ": " + ec.message());
@@ -75,16 +76,28 @@ std::string Application::SystemLanguage() {
     return "English";
 }
 
-void Application::SetSystemLanguageOverride(const std::string& language) { S().languageOverride = language; }
+void Application::SetSystemLanguageOverride(const std::string& language) {
+    S().languageOverride = language;
+}
 
-std::string Application::Platform() { return "LinuxPlayer"; }
+std::string Application::Platform() {
+    return "LinuxPlayer";
+}
 
-int Application::SleepTimeout() { return S().sleepTimeout; }
+int Application::SleepTimeout() {
+    return S().sleepTimeout;
+}
 
-void Application::SetSleepTimeout(int seconds) { S().sleepTimeout = seconds; }
+void Application::SetSleepTimeout(int seconds) {
+    S().sleepTimeout = seconds;
+}
 
-bool Application::HasDisplay() { return S().hasDisplay; }
+bool Application::HasDisplay() {
+    return S().hasDisplay;
+}
 
-void Application::SetHasDisplay(bool hasDisplay) { S().hasDisplay = hasDisplay; }
+void Application::SetHasDisplay(bool hasDisplay) {
+    S().hasDisplay = hasDisplay;
+}
 
 } // namespace portolan

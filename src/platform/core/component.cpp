@@ -9,19 +9,27 @@ namespace portolan {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (destroyed_ || !gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
-    if (enabled) Lifecycle::Enable(this);
-    else Lifecycle::Disable(this);
+    if (enabled)
+        Lifecycle::Enable(this);
+    else
+        Lifecycle::Disable(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 RoutineId Component::StartCoroutine(Routine routine) {
     if (!routine.Valid()) return 0;
@@ -32,9 +40,13 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return Scheduler::Get().StartRoutine(this, routine.Release());
 }
 
-void Component::StopCoroutine(RoutineId id) { Scheduler::Get().StopRoutine(id); }
+void Component::StopCoroutine(RoutineId id) {
+    Scheduler::Get().StopRoutine(id);
+}
 
-void Component::StopAllCoroutines() { Scheduler::Get().StopRoutines(this); }
+void Component::StopAllCoroutines() {
+    Scheduler::Get().StopRoutines(this);
+}
 
 void Component::Invoke(std::function<void()> call, float delay, std::string invokeName) {
     Scheduler::Get().AddInvoke(this, std::move(call), delay, -1.0f, std::move(invokeName));
@@ -52,9 +64,13 @@ void Component::InvokeRepeating(const std::string& methodName, float delay, floa
     InvokeRepeating([this, methodName] { CallMethod(methodName); }, delay, rate, methodName);
 }
 
-void Component::CancelInvoke() { Scheduler::Get().CancelInvokes(this, nullptr); }
+void Component::CancelInvoke() {
+    Scheduler::Get().CancelInvokes(this, nullptr);
+}
 
-void Component::CancelInvoke(const std::string& invokeName) { Scheduler::Get().CancelInvokes(this, &invokeName); }
+void Component::CancelInvoke(const std::string& invokeName) {
+    Scheduler::Get().CancelInvokes(this, &invokeName);
+}
 
 bool Component::IsInvoking(const std::string& invokeName) const {
     return Scheduler::Get().IsInvoking(this, invokeName);
@@ -75,6 +91,8 @@ bool Component::CallMethod(const std::string& methodName, const std::any& argume
     return true;
 }
 
-bool Component::HasMethod(const std::string& methodName) const { return methods_.count(methodName) > 0; }
+bool Component::HasMethod(const std::string& methodName) const {
+    return methods_.count(methodName) > 0;
+}
 
 } // namespace portolan

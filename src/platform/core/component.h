@@ -96,8 +96,7 @@ private:
 };
 
 /// Hook mask of a component type, found by checking which hooks the type overrides.
-template <class T>
-constexpr uint32_t HookMaskOf() {
+template <class T> constexpr uint32_t HookMaskOf() {
     uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= HookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= HookFixedUpdate;

@@ -23,9 +23,9 @@ EngineState& S() {
 }
 
 // By index: a system may register another one (lazily) while the loop runs.
-template <class Call>
-void ForEachSystem(Call call) {
-    for (size_t i = 0; i < S().systems.size(); ++i) call(*S().systems[i]);
+template <class Call> void ForEachSystem(Call call) {
+    for (size_t i = 0; i < S().systems.size(); ++i)
+        call(*S().systems[i]);
 }
 
 } // namespace
@@ -63,7 +63,9 @@ void Engine::AddSystem(EngineSystem* system) {
     if (std::find(S().systems.begin(), S().systems.end(), system) == S().systems.end()) S().systems.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(S().systems, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(S().systems, system);
+}
 
 void Engine::Reset() {
     SceneManager::Reset();
@@ -76,10 +78,20 @@ void Engine::Reset() {
     S().quit = false;
 }
 
-int Engine::TargetFrameRate() { return S().targetFrameRate; }
-void Engine::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-bool Engine::QuitRequested() { return S().quit; }
-void Engine::RequestQuit() { S().quit = true; }
-size_t Engine::UpdatingComponentCount() { return Lifecycle::ListSize(Lifecycle::UpdateList); }
+int Engine::TargetFrameRate() {
+    return S().targetFrameRate;
+}
+void Engine::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+bool Engine::QuitRequested() {
+    return S().quit;
+}
+void Engine::RequestQuit() {
+    S().quit = true;
+}
+size_t Engine::UpdatingComponentCount() {
+    return Lifecycle::ListSize(Lifecycle::UpdateList);
+}
 
 } // namespace portolan

@@ -16,8 +16,7 @@ using SubscriptionId = uint64_t;
 /// unsubscribing removes one occurrence. A raise calls the subscribers present when it began,
 /// skipping those removed (or whose owner died) before their turn; subscribers added during a
 /// raise are first called by the next raise.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -27,8 +26,7 @@ public:
     }
 
     /// Subscribes a member function of a component; removed with Unsubscribe(object, method).
-    template <class T>
-    SubscriptionId Subscribe(T* object, void (T::*method)(Args...)) {
+    template <class T> SubscriptionId Subscribe(T* object, void (T::*method)(Args...)) {
         return Add([object, method](Args... args) { (object->*method)(args...); }, object->Id(), KeyOf(method));
     }
 
@@ -40,8 +38,7 @@ public:
             }
     }
 
-    template <class T>
-    void Unsubscribe(T* object, void (T::*method)(Args...)) {
+    template <class T> void Unsubscribe(T* object, void (T::*method)(Args...)) {
         MethodKey key = KeyOf(method);
         // The most recent matching subscription goes first, as removing a delegate does.
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
@@ -69,7 +66,8 @@ public:
     }
 
     void Clear() {
-        for (auto& e : entries_) Remove(e);
+        for (auto& e : entries_)
+            Remove(e);
         if (depth_ == 0) Compact();
     }
 
@@ -96,8 +94,7 @@ private:
         bool removed;
     };
 
-    template <class M>
-    static MethodKey KeyOf(M method) {
+    template <class M> static MethodKey KeyOf(M method) {
         static_assert(sizeof(M) <= 32, "member pointer larger than expected");
         MethodKey key;
         std::memcpy(key.bytes.data(), &method, sizeof(M));
@@ -129,8 +126,7 @@ private:
 };
 
 /// Move-only subscription that unsubscribes when it goes out of scope.
-template <class... Args>
-class ScopedSubscription {
+template <class... Args> class ScopedSubscription {
 public:
     ScopedSubscription() = default;
     ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)

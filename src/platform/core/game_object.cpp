@@ -11,7 +11,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components go in reverse order; the Transform (first) last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
@@ -36,8 +37,10 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     bool nowActive = activeInHierarchy();
     if (wasActive == nowActive || Lifecycle::Building()) return;
-    if (nowActive) Lifecycle::HierarchyActivated(*this);
-    else Lifecycle::HierarchyDeactivated(*this);
+    if (nowActive)
+        Lifecycle::HierarchyActivated(*this);
+    else
+        Lifecycle::HierarchyDeactivated(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, uint32_t hookMask) {
@@ -70,7 +73,8 @@ GameObject* GameObject::Find(const std::string& name) {
         if (found || go.destroyPending_ || !go.activeInHierarchy() || go.name_ != head) return;
         if (slash == std::string::npos) {
             found = &go;
-        } else if (Transform* t = go.transform().Find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy()) {
+        } else if (Transform* t = go.transform().Find(name.substr(slash + 1));
+                   t && t->gameObject().activeInHierarchy()) {
             found = &t->gameObject();
         }
     });
@@ -125,7 +129,8 @@ void DestroyImmediate(Component* component) {
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     Transform* root = object->transform().root();
-    if (root != &object->transform()) Log::Warning("DontDestroyOnLoad applies to root objects; keeping the root of " + object->name());
+    if (root != &object->transform())
+        Log::Warning("DontDestroyOnLoad applies to root objects; keeping the root of " + object->name());
     SceneManager::MoveToScene(&root->gameObject(), SceneManager::PersistentScene());
 }
 

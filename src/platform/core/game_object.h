@@ -35,44 +35,38 @@ public:
     Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component), HookMaskOf<T>());
         return raw;
     }
     /// First component of type T or a subclass, or nullptr.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
         return found;
     }
     /// Searches this object, then its children depth first.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_->children())
             if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren<T>(found, includeInactive);
         return found;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const Transform* t = transform_; t; t = t->parent())
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
@@ -96,12 +90,12 @@ private:
     explicit GameObject(std::string name);
 
     void Attach(std::unique_ptr<Component> component, uint32_t hookMask);
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_->children())
+            child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;
@@ -125,10 +119,8 @@ void DestroyImmediate(Component* component);
 void DontDestroyOnLoad(GameObject* object);
 
 /// Every live, active component of type T (or subclass) in the loaded scenes.
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-template <class T>
-T* FindObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 } // namespace portolan
 
@@ -136,8 +128,7 @@ T* FindObjectOfType(bool includeInactive = false);
 
 namespace portolan {
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
     SceneManager::ForEachObject([&](GameObject& go) {
         if (go.IsDestroyPending() || (!includeInactive && !go.activeInHierarchy())) return;
@@ -147,8 +138,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     return found;
 }
 
-template <class T>
-T* FindObjectOfType(bool includeInactive) {
+template <class T> T* FindObjectOfType(bool includeInactive) {
     T* result = nullptr;
     SceneManager::ForEachObject([&](GameObject& go) {
         if (result || go.IsDestroyPending() || (!includeInactive && !go.activeInHierarchy())) return;

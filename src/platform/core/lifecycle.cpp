@@ -95,7 +95,8 @@ void Lifecycle::HierarchyActivated(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     // Copy: hooks may add components.
     std::vector<Ref<Component>> components;
-    for (const auto& c : object.components()) components.emplace_back(c.get());
+    for (const auto& c : object.components())
+        components.emplace_back(c.get());
     for (auto& ref : components) {
         Component* c = ref.Get();
         if (!c || CL::DestroyPending(c)) continue;
@@ -106,20 +107,25 @@ void Lifecycle::HierarchyActivated(GameObject& object) {
         if (ref && c->enabled() && object.activeInHierarchy()) Enable(c);
     }
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : object.transform().children()) children.emplace_back(&t->gameObject());
+    for (Transform* t : object.transform().children())
+        children.emplace_back(&t->gameObject());
     for (auto& child : children)
         if (child && child->activeSelf()) HierarchyActivated(*child);
 }
 
 void Lifecycle::HierarchyDeactivated(GameObject& object) {
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : object.transform().children()) children.emplace_back(&t->gameObject());
+    for (Transform* t : object.transform().children())
+        children.emplace_back(&t->gameObject());
     for (auto& child : children)
         if (child) HierarchyDeactivated(*child);
-    for (const auto& c : object.components()) Disable(c.get());
+    for (const auto& c : object.components())
+        Disable(c.get());
 }
 
-void Lifecycle::BeginBuild() { ++S().buildDepth; }
+void Lifecycle::BeginBuild() {
+    ++S().buildDepth;
+}
 
 void Lifecycle::EndBuild() {
     if (--S().buildDepth > 0) return;
@@ -129,7 +135,9 @@ void Lifecycle::EndBuild() {
         if (Component* c = ref.Get()) Attached(c);
 }
 
-bool Lifecycle::Building() { return S().buildDepth > 0; }
+bool Lifecycle::Building() {
+    return S().buildDepth > 0;
+}
 
 void Lifecycle::RunPendingStarts() {
     // Starts may create components that want Start too; they join this pass.
@@ -151,9 +159,15 @@ void Lifecycle::RunList(List list) {
         Component* c = entries[i];
         if (!c || CL::DestroyPending(c) || !CL::Started(c)) continue;
         switch (list) {
-        case UpdateList: c->Update(); break;
-        case FixedUpdateList: c->FixedUpdate(); break;
-        case LateUpdateList: c->LateUpdate(); break;
+        case UpdateList:
+            c->Update();
+            break;
+        case FixedUpdateList:
+            c->FixedUpdate();
+            break;
+        case LateUpdateList:
+            c->LateUpdate();
+            break;
         }
     }
 }
@@ -167,8 +181,10 @@ size_t Lifecycle::ListSize(List list) {
 
 void Lifecycle::MarkPending(GameObject& object) {
     object.destroyPending_ = true;
-    for (const auto& c : object.components()) CL::DestroyPending(c.get()) = true;
-    for (Transform* child : object.transform().children()) MarkPending(child->gameObject());
+    for (const auto& c : object.components())
+        CL::DestroyPending(c.get()) = true;
+    for (Transform* child : object.transform().children())
+        MarkPending(child->gameObject());
 }
 
 void Lifecycle::QueueDestroy(GameObject* object, double due) {
@@ -216,7 +232,8 @@ void Lifecycle::FlushDestroyed() {
 namespace {
 void TearDownHooks(GameObject& object) {
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : object.transform().children()) children.emplace_back(&t->gameObject());
+    for (Transform* t : object.transform().children())
+        children.emplace_back(&t->gameObject());
     for (auto& child : children)
         if (child) TearDownHooks(*child);
     for (const auto& cp : object.components()) {
@@ -247,7 +264,8 @@ void Lifecycle::DestroyNow(GameObject* object) {
         GameObject* go = stack.back();
         stack.pop_back();
         subtree.push_back(go);
-        for (Transform* t : go->transform().children()) stack.push_back(&t->gameObject());
+        for (Transform* t : go->transform().children())
+            stack.push_back(&t->gameObject());
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
@@ -296,8 +314,10 @@ void Lifecycle::CompactLists() {
 }
 
 void Lifecycle::Reset() {
-    for (auto& list : S().lists) list.clear();
-    for (bool& dirty : S().listDirty) dirty = false;
+    for (auto& list : S().lists)
+        list.clear();
+    for (bool& dirty : S().listDirty)
+        dirty = false;
     S().startQueue.clear();
     S().builtComponents.clear();
     S().timedDestroys.clear();

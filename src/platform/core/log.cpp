@@ -25,10 +25,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -46,10 +50,12 @@ void Log::Write(LogLevel level, std::string_view message) {
             state.file << '[' << LevelName(level) << "] " << message << '\n';
             state.file.flush();
         }
-        for (auto& [id, sink] : state.sinks) sinks.push_back(sink);
+        for (auto& [id, sink] : state.sinks)
+            sinks.push_back(sink);
     }
     // Sinks run outside the lock so that they may log or remove themselves.
-    for (auto& sink : sinks) sink(level, message);
+    for (auto& sink : sinks)
+        sink(level, message);
 }
 
 void Log::SetMinimumLevel(LogLevel level) {
@@ -90,9 +96,13 @@ LogCapture::LogCapture() {
     sinkId_ = Log::AddSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int count = 0;

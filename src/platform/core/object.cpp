@@ -56,6 +56,8 @@ Object* ObjectRegistry::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-uint32_t ObjectRegistry::LiveCount() { return Table().live; }
+uint32_t ObjectRegistry::LiveCount() {
+    return Table().live;
+}
 
 } // namespace portolan

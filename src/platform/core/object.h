@@ -40,8 +40,7 @@ private:
 };
 
 /// Non-owning handle that turns false once its object is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

@@ -20,7 +20,9 @@ PrefsState& S() {
     return state;
 }
 
-std::string PrefsPath() { return Application::PersistentDataPath() + "/prefs.json"; }
+std::string PrefsPath() {
+    return Application::PersistentDataPath() + "/prefs.json";
+}
 
 nlohmann::json& Values() {
     PrefsState& s = S();
@@ -31,8 +33,10 @@ nlohmann::json& Values() {
     s.values = nlohmann::json::object();
     if (auto bytes = Files::ReadAll(path)) {
         auto parsed = nlohmann::json::parse(*bytes, nullptr, false);
-        if (parsed.is_object()) s.values = std::move(parsed);
-        else Log::Warning("Preferences file " + path + " is unreadable; starting with defaults.");
+        if (parsed.is_object())
+            s.values = std::move(parsed);
+        else
+            Log::Warning("Preferences file " + path + " is unreadable; starting with defaults.");
     }
     return s.values;
 }
@@ -57,12 +61,24 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
     return it != v.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-bool Prefs::HasKey(const std::string& key) { return Values().contains(key); }
-void Prefs::SetInt(const std::string& key, int value) { Values()[key] = value; }
-void Prefs::SetFloat(const std::string& key, float value) { Values()[key] = value; }
-void Prefs::SetString(const std::string& key, const std::string& value) { Values()[key] = value; }
-void Prefs::DeleteKey(const std::string& key) { Values().erase(key); }
-void Prefs::DeleteAll() { Values() = nlohmann::json::object(); }
+bool Prefs::HasKey(const std::string& key) {
+    return Values().contains(key);
+}
+void Prefs::SetInt(const std::string& key, int value) {
+    Values()[key] = value;
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Values()[key] = value;
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Values()[key] = value;
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Values().erase(key);
+}
+void Prefs::DeleteAll() {
+    Values() = nlohmann::json::object();
+}
 
 bool Prefs::Save() {
     std::string error;
@@ -73,6 +89,8 @@ bool Prefs::Save() {
     return true;
 }
 
-void Prefs::Reload() { S().loaded = false; }
+void Prefs::Reload() {
+    S().loaded = false;
+}
 
 } // namespace portolan

@@ -10,11 +10,17 @@ std::mt19937_64& Engine() {
 }
 } // namespace
 
-void Random::InitState(uint64_t seed) { Engine().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Engine().seed(seed);
+}
 
-float Random::Value() { return float(double(Engine()() >> 11) * (1.0 / 9007199254740991.0)); }
+float Random::Value() {
+    return float(double(Engine()() >> 11) * (1.0 / 9007199254740991.0));
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -30,9 +30,13 @@ GameObject* BuildObject(const std::string& name, Transform* parent, const std::f
     return alive.Get();
 }
 
-void Resources::RegisterTemplate(const std::string& path, Builder builder) { S().templates[path] = std::move(builder); }
+void Resources::RegisterTemplate(const std::string& path, Builder builder) {
+    S().templates[path] = std::move(builder);
+}
 
-bool Resources::HasTemplate(const std::string& path) { return S().templates.count(path) > 0; }
+bool Resources::HasTemplate(const std::string& path) {
+    return S().templates.count(path) > 0;
+}
 
 std::vector<std::string> Resources::TemplatePaths(const std::string& prefix) {
     std::vector<std::string> paths;
@@ -58,8 +62,12 @@ std::string Resources::ContentPath(const std::string& relative) {
     return S().contentRoot + (relative.front() == '/' ? "" : "/") + relative;
 }
 
-void Resources::SetContentRoot(const std::string& root) { S().contentRoot = root; }
+void Resources::SetContentRoot(const std::string& root) {
+    S().contentRoot = root;
+}
 
-const std::string& Resources::ContentRoot() { return S().contentRoot; }
+const std::string& Resources::ContentRoot() {
+    return S().contentRoot;
+}
 
 } // namespace portolan

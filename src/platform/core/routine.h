@@ -14,8 +14,8 @@ using RoutineId = uint64_t;
 struct RoutineWait {
     enum class Kind { NextFrame, ScaledTime, RealTime, Until, Routine };
     Kind kind = Kind::NextFrame;
-    double until = 0;          // for ScaledTime / RealTime: the clock value to reach
-    uint64_t afterFrame = 0;   // never resume in the frame that started the wait
+    double until = 0;        // for ScaledTime / RealTime: the clock value to reach
+    uint64_t afterFrame = 0; // never resume in the frame that started the wait
     std::function<bool()> predicate;
     std::shared_ptr<bool> childDone;
 };

@@ -32,7 +32,8 @@ SceneState& S() {
 
 // Runs every object's teardown hooks, then frees the lot.
 void DestroyAllObjects(Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) Lifecycle::DestroyNow(root);
+    for (GameObject* root : scene.GetRootGameObjects())
+        Lifecycle::DestroyNow(root);
 }
 
 } // namespace
@@ -63,9 +64,13 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     return nullptr;
 }
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
 
-bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return S().builders.count(name) > 0;
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!HasScene(name)) {
@@ -83,7 +88,8 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
-        while (!S().loaded.empty()) UnloadScene(S().loaded.front()->name());
+        while (!S().loaded.empty())
+            UnloadScene(S().loaded.front()->name());
         if (S().defaultScene) DestroyAllObjects(*S().defaultScene);
     }
     S().loaded.push_back(std::make_unique<Scene>(name));
@@ -126,7 +132,9 @@ Scene* SceneManager::GetActiveScene() {
     return &DefaultScene();
 }
 
-void SceneManager::SetActiveScene(Scene* scene) { S().active = scene; }
+void SceneManager::SetActiveScene(Scene* scene) {
+    S().active = scene;
+}
 
 Scene* SceneManager::GetSceneByName(const std::string& name) {
     for (auto& s : S().loaded)
@@ -152,7 +160,8 @@ Scene& SceneManager::DefaultScene() {
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     std::vector<Scene*> scenes;
-    for (auto& s : S().loaded) scenes.push_back(s.get());
+    for (auto& s : S().loaded)
+        scenes.push_back(s.get());
     return scenes;
 }
 
@@ -160,11 +169,13 @@ void SceneManager::ForEachObject(const std::function<void(GameObject&)>& visit) 
     auto visitScene = [&](Scene* scene) {
         if (!scene) return;
         // Index loop: a visitor may create objects.
-        for (size_t i = 0; i < scene->objects_.size(); ++i) visit(*scene->objects_[i]);
+        for (size_t i = 0; i < scene->objects_.size(); ++i)
+            visit(*scene->objects_[i]);
     };
     visitScene(S().persistent.get());
     visitScene(S().defaultScene.get());
-    for (size_t i = 0; i < S().loaded.size(); ++i) visitScene(S().loaded[i].get());
+    for (size_t i = 0; i < S().loaded.size(); ++i)
+        visitScene(S().loaded[i].get());
 }
 
 void SceneManager::MoveToScene(GameObject* object, Scene& target) {
@@ -174,19 +185,25 @@ void SceneManager::MoveToScene(GameObject* object, Scene& target) {
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+        for (Transform* child : go->transform().children())
+            stack.push_back(&child->gameObject());
         Scene* from = go->scene();
         if (from && from != &target) target.Adopt(from->Release(go));
     }
 }
 
-Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return S().loadedEvent; }
-Event<Scene&>& SceneManager::sceneUnloaded() { return S().unloadedEvent; }
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return S().loadedEvent;
+}
+Event<Scene&>& SceneManager::sceneUnloaded() {
+    return S().unloadedEvent;
+}
 
 void SceneManager::ApplyPendingLoads() {
     std::vector<PendingLoad> pending;
     pending.swap(S().pending);
-    for (auto& load : pending) LoadSceneNow(load.name, load.mode);
+    for (auto& load : pending)
+        LoadSceneNow(load.name, load.mode);
 }
 
 void SceneManager::Reset() {

@@ -14,8 +14,8 @@ Scheduler& Scheduler::Get() {
 }
 
 void Scheduler::AddInvoke(Component* owner, std::function<void()> call, float delay, float rate, std::string name) {
-    invokes_.push_back({Ref<Component>(owner), std::move(call), Time::TimeSinceStart() + std::max(0.0f, delay),
-                        rate, std::move(name), false});
+    invokes_.push_back({Ref<Component>(owner), std::move(call), Time::TimeSinceStart() + std::max(0.0f, delay), rate,
+                        std::move(name), false});
 }
 
 void Scheduler::CancelInvokes(Component* owner, const std::string* name) {
@@ -42,8 +42,10 @@ void Scheduler::TickInvokes() {
         }
         if (invokes_[i].due > now + 1e-9) continue;
         // Repeating calls on an inactive object keep their schedule but do not run.
-        if (invokes_[i].rate < 0) invokes_[i].cancelled = true;
-        else invokes_[i].due += std::max(invokes_[i].rate, 1e-4f);
+        if (invokes_[i].rate < 0)
+            invokes_[i].cancelled = true;
+        else
+            invokes_[i].due += std::max(invokes_[i].rate, 1e-4f);
         std::function<void()> call = invokes_[i].call;
         if (owner->gameObject().activeInHierarchy() || invokes_[i].rate < 0) call();
     }
@@ -78,11 +80,16 @@ void Scheduler::StopRoutines(Component* owner) {
 bool Scheduler::WaitOver(const RoutineWait& wait) const {
     if (Time::FrameCount() <= wait.afterFrame) return false;
     switch (wait.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::ScaledTime: return Time::TimeSinceStart() + 1e-9 >= wait.until;
-    case RoutineWait::Kind::RealTime: return Time::UnscaledTime() + 1e-9 >= wait.until;
-    case RoutineWait::Kind::Until: return wait.predicate && wait.predicate();
-    case RoutineWait::Kind::Routine: return !wait.childDone || *wait.childDone;
+    case RoutineWait::Kind::NextFrame:
+        return true;
+    case RoutineWait::Kind::ScaledTime:
+        return Time::TimeSinceStart() + 1e-9 >= wait.until;
+    case RoutineWait::Kind::RealTime:
+        return Time::UnscaledTime() + 1e-9 >= wait.until;
+    case RoutineWait::Kind::Until:
+        return wait.predicate && wait.predicate();
+    case RoutineWait::Kind::Routine:
+        return !wait.childDone || *wait.childDone;
     }
     return true;
 }

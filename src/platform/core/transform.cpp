@@ -9,9 +9,15 @@
 
 namespace portolan {
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; }
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.Normalized();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -26,7 +32,9 @@ void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).Normalized();
@@ -34,7 +42,8 @@ void Transform::SetRotation(const Quaternion& q) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = Vector3::Scale(s, t->localScale_);
     return s;
 }
 
@@ -44,13 +53,17 @@ void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
 
 void Transform::Rotate(const Vector3& eulers, bool relativeToSelf) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (relativeToSelf) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (relativeToSelf)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, bool relativeToSelf) {
-    if (relativeToSelf) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
-    else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    if (relativeToSelf)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -99,14 +112,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     bool nowActive = gameObject().activeInHierarchy();
     if (wasActive != nowActive && !Lifecycle::Building()) {
-        if (nowActive) Lifecycle::HierarchyActivated(gameObject());
-        else Lifecycle::HierarchyDeactivated(gameObject());
+        if (nowActive)
+            Lifecycle::HierarchyActivated(gameObject());
+        else
+            Lifecycle::HierarchyDeactivated(gameObject());
     }
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -160,7 +176,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachChildren() {
     auto copy = children_;
-    for (Transform* child : copy) child->SetParent(nullptr, true);
+    for (Transform* child : copy)
+        child->SetParent(nullptr, true);
 }
 
 } // namespace portolan

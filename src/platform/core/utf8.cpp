@@ -64,7 +64,8 @@ void Append(std::string& out, uint32_t cp) {
 
 size_t Length(std::string_view text) {
     size_t n = 0;
-    for (size_t pos = 0; pos < text.size(); ++n) Next(text, pos);
+    for (size_t pos = 0; pos < text.size(); ++n)
+        Next(text, pos);
     return n;
 }
 

@@ -36,7 +36,9 @@ InputSystem& System() {
     return *system;
 }
 
-const InputState& S() { return System().state; }
+const InputState& S() {
+    return System().state;
+}
 
 } // namespace
 
@@ -49,19 +51,43 @@ void Input::SetBackend(InputBackend* backend) {
     if (backend) System().state.mouseAsTouch = backend->MouseAsTouchByDefault();
 }
 
-InputBackend* Input::backend() { return System().backend; }
+InputBackend* Input::backend() {
+    return System().backend;
+}
 
-bool Input::GetKey(KeyCode key) { return S().Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return S().KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return S().KeyUp(key); }
-bool Input::AnyKey() { return S().AnyKey(); }
-bool Input::AnyKeyDown() { return S().AnyKeyDown(); }
-bool Input::GetMouseButton(int button) { return S().MouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return S().MouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return S().MouseButtonUp(button); }
-Vector2 Input::MousePosition() { return S().mousePosition(); }
-Vector2 Input::MouseScrollDelta() { return S().scrollDelta(); }
-int Input::TouchCount() { return int(S().touches().size()); }
+bool Input::GetKey(KeyCode key) {
+    return S().Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return S().KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().KeyUp(key);
+}
+bool Input::AnyKey() {
+    return S().AnyKey();
+}
+bool Input::AnyKeyDown() {
+    return S().AnyKeyDown();
+}
+bool Input::GetMouseButton(int button) {
+    return S().MouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return S().MouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return S().MouseButtonUp(button);
+}
+Vector2 Input::MousePosition() {
+    return S().mousePosition();
+}
+Vector2 Input::MouseScrollDelta() {
+    return S().scrollDelta();
+}
+int Input::TouchCount() {
+    return int(S().touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& list = S().touches();
@@ -74,13 +100,27 @@ Touch Input::GetTouch(int index) {
     return list[size_t(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches(); }
-bool Input::mouseAsTouch() { return S().mouseAsTouch; }
-void Input::SetMouseAsTouch(bool on) { System().state.mouseAsTouch = on; }
-Vector3 Input::Acceleration() { return S().acceleration(); }
-const std::string& Input::InputString() { return S().inputString(); }
-int Input::ScreenWidth() { return S().screenWidth; }
-int Input::ScreenHeight() { return S().screenHeight; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches();
+}
+bool Input::mouseAsTouch() {
+    return S().mouseAsTouch;
+}
+void Input::SetMouseAsTouch(bool on) {
+    System().state.mouseAsTouch = on;
+}
+Vector3 Input::Acceleration() {
+    return S().acceleration();
+}
+const std::string& Input::InputString() {
+    return S().inputString();
+}
+int Input::ScreenWidth() {
+    return S().screenWidth;
+}
+int Input::ScreenHeight() {
+    return S().screenHeight;
+}
 
 void Input::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -91,11 +131,23 @@ void Input::SetScreenSize(int width, int height) {
     System().state.screenHeight = height;
 }
 
-int Input::GamepadCount() { return S().GamepadCount(); }
-bool Input::GamepadConnected(int pad) { return S().GamepadConnected(pad); }
-float Input::GetGamepadAxis(int pad, GamepadAxis axis) { return S().GamepadAxisValue(pad, axis); }
-bool Input::GetGamepadButton(int pad, GamepadButton button) { return S().GamepadButton(pad, button); }
-bool Input::GetGamepadButtonDown(int pad, GamepadButton button) { return S().GamepadButtonDown(pad, button); }
-bool Input::GetGamepadButtonUp(int pad, GamepadButton button) { return S().GamepadButtonUp(pad, button); }
+int Input::GamepadCount() {
+    return S().GamepadCount();
+}
+bool Input::GamepadConnected(int pad) {
+    return S().GamepadConnected(pad);
+}
+float Input::GetGamepadAxis(int pad, GamepadAxis axis) {
+    return S().GamepadAxisValue(pad, axis);
+}
+bool Input::GetGamepadButton(int pad, GamepadButton button) {
+    return S().GamepadButton(pad, button);
+}
+bool Input::GetGamepadButtonDown(int pad, GamepadButton button) {
+    return S().GamepadButtonDown(pad, button);
+}
+bool Input::GetGamepadButtonUp(int pad, GamepadButton button) {
+    return S().GamepadButtonUp(pad, button);
+}
 
 } // namespace portolan

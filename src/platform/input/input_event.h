@@ -10,11 +10,23 @@ namespace portolan {
 /// One raw change reported by a backend. Positions are pixels with the origin at the bottom-left.
 struct InputEvent {
     enum class Type {
-        KeyDown, KeyUp,
-        MouseButtonDown, MouseButtonUp, MouseMove, MouseWheel,
-        FingerDown, FingerMove, FingerUp, FingerCancel,
-        Acceleration, Text,
-        GamepadAdded, GamepadRemoved, GamepadAxisMoved, GamepadButtonDown, GamepadButtonUp,
+        KeyDown,
+        KeyUp,
+        MouseButtonDown,
+        MouseButtonUp,
+        MouseMove,
+        MouseWheel,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        Acceleration,
+        Text,
+        GamepadAdded,
+        GamepadRemoved,
+        GamepadAxisMoved,
+        GamepadButtonDown,
+        GamepadButtonUp,
         FocusLost,
     };
     Type type = Type::KeyDown;
@@ -26,7 +38,7 @@ struct InputEvent {
     Vector3 acceleration;
     std::string text;
     int pad = 0;
-    int axis = 0;            // GamepadAxis
+    int axis = 0; // GamepadAxis
     float value = 0;
 };
 

@@ -39,11 +39,14 @@ void InputState::BeginFrame(double now, const std::vector<InputEvent>& events) {
             f.touch.phase = TouchPhase::Stationary;
         }
     }
-    for (const InputEvent& e : events) Apply(e);
+    for (const InputEvent& e : events)
+        Apply(e);
 
     touchList_.clear();
-    for (const Finger& f : fingers_) touchList_.push_back(f.touch);
-    std::sort(touchList_.begin(), touchList_.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    for (const Finger& f : fingers_)
+        touchList_.push_back(f.touch);
+    std::sort(touchList_.begin(), touchList_.end(),
+              [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 }
 
 void InputState::Apply(const InputEvent& e) {
@@ -82,13 +85,27 @@ void InputState::Apply(const InputEvent& e) {
         mouseHeld_[size_t(e.button)] = false;
         if (e.button == 0 && FindFinger(kMouseFinger)) FingerUp(kMouseFinger, &mousePosition_, false);
         break;
-    case T::MouseWheel: scroll_ += e.position; break;
-    case T::FingerDown: FingerDown(e.finger, e.position); break;
-    case T::FingerMove: FingerMove(e.finger, e.position); break;
-    case T::FingerUp: FingerUp(e.finger, e.hasPosition ? &e.position : nullptr, false); break;
-    case T::FingerCancel: FingerUp(e.finger, e.hasPosition ? &e.position : nullptr, true); break;
-    case T::Acceleration: acceleration_ = e.acceleration; break;
-    case T::Text: text_ += e.text; break;
+    case T::MouseWheel:
+        scroll_ += e.position;
+        break;
+    case T::FingerDown:
+        FingerDown(e.finger, e.position);
+        break;
+    case T::FingerMove:
+        FingerMove(e.finger, e.position);
+        break;
+    case T::FingerUp:
+        FingerUp(e.finger, e.hasPosition ? &e.position : nullptr, false);
+        break;
+    case T::FingerCancel:
+        FingerUp(e.finger, e.hasPosition ? &e.position : nullptr, true);
+        break;
+    case T::Acceleration:
+        acceleration_ = e.acceleration;
+        break;
+    case T::Text:
+        text_ += e.text;
+        break;
     case T::GamepadAdded:
         if (ValidPad(e.pad)) {
             pads_[size_t(e.pad)] = Pad{};
@@ -112,7 +129,9 @@ void InputState::Apply(const InputEvent& e) {
         b[0][i] = down;
         break;
     }
-    case T::FocusLost: LoseFocus(); break;
+    case T::FocusLost:
+        LoseFocus();
+        break;
     }
 }
 
@@ -138,7 +157,8 @@ void InputState::FingerDown(int64_t source, Vector2 position) {
         return;
     }
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.fingerId == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.fingerId == id; }))
+        ++id;
     Finger f;
     f.source = source;
     f.start = position;
@@ -157,7 +177,8 @@ void InputState::FingerMove(int64_t source, Vector2 position) {
     if (!f) return;
     f->touch.deltaPosition += position - f->touch.position;
     f->touch.position = position;
-    if (f->touch.phase != TouchPhase::Began && f->touch.deltaPosition.SqrMagnitude() > 0) f->touch.phase = TouchPhase::Moved;
+    if (f->touch.phase != TouchPhase::Began && f->touch.deltaPosition.SqrMagnitude() > 0)
+        f->touch.phase = TouchPhase::Moved;
 }
 
 void InputState::FingerUp(int64_t source, const Vector2* position, bool canceled) {
@@ -194,15 +215,19 @@ void InputState::LoseFocus() {
             mouseUp_[size_t(b)] = true;
         }
     std::vector<int64_t> sources;
-    for (const Finger& f : fingers_) sources.push_back(f.source);
-    for (int64_t s : sources) FingerUp(s, nullptr, true);
+    for (const Finger& f : fingers_)
+        sources.push_back(f.source);
+    for (int64_t s : sources)
+        FingerUp(s, nullptr, true);
 }
 
 bool InputState::AnyKey() const {
     return std::any_of(keyHeld_.begin(), keyHeld_.end(), [](bool b) { return b; }) || AnyKeyDown();
 }
 
-bool InputState::AnyKeyDown() const { return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; }); }
+bool InputState::AnyKeyDown() const {
+    return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; });
+}
 
 int InputState::GamepadCount() const {
     return int(std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.connected; }));

@@ -8,7 +8,8 @@ using EventType = InputEvent::Type;
 
 ScriptedInput::Frame ScriptedInput::At(int frame) {
     if (frame < frame_) {
-        Log::Warning("ScriptedInput: frame " + std::to_string(frame) + " has already been played; its events are dropped.");
+        Log::Warning("ScriptedInput: frame " + std::to_string(frame) +
+                     " has already been played; its events are dropped.");
         discarded_.clear();
         return Frame(discarded_);
     }
@@ -29,16 +30,24 @@ ScriptedInput::Frame& ScriptedInput::Frame::Add(InputEvent e) {
     return *this;
 }
 
-ScriptedInput::Frame& ScriptedInput::Frame::PressKey(KeyCode key) { return Add({.type = EventType::KeyDown, .key = key}); }
-ScriptedInput::Frame& ScriptedInput::Frame::ReleaseKey(KeyCode key) { return Add({.type = EventType::KeyUp, .key = key}); }
-ScriptedInput::Frame& ScriptedInput::Frame::MouseMove(Vector2 p) { return Add({.type = EventType::MouseMove, .position = p}); }
+ScriptedInput::Frame& ScriptedInput::Frame::PressKey(KeyCode key) {
+    return Add({.type = EventType::KeyDown, .key = key});
+}
+ScriptedInput::Frame& ScriptedInput::Frame::ReleaseKey(KeyCode key) {
+    return Add({.type = EventType::KeyUp, .key = key});
+}
+ScriptedInput::Frame& ScriptedInput::Frame::MouseMove(Vector2 p) {
+    return Add({.type = EventType::MouseMove, .position = p});
+}
 ScriptedInput::Frame& ScriptedInput::Frame::MouseDown(int b) {
     return Add({.type = EventType::MouseButtonDown, .button = b, .hasPosition = false});
 }
 ScriptedInput::Frame& ScriptedInput::Frame::MouseUp(int b) {
     return Add({.type = EventType::MouseButtonUp, .button = b, .hasPosition = false});
 }
-ScriptedInput::Frame& ScriptedInput::Frame::Scroll(Vector2 d) { return Add({.type = EventType::MouseWheel, .position = d}); }
+ScriptedInput::Frame& ScriptedInput::Frame::Scroll(Vector2 d) {
+    return Add({.type = EventType::MouseWheel, .position = d});
+}
 ScriptedInput::Frame& ScriptedInput::Frame::TouchBegin(int finger, Vector2 p) {
     return Add({.type = EventType::FingerDown, .finger = finger, .position = p});
 }
@@ -60,7 +69,9 @@ ScriptedInput::Frame& ScriptedInput::Frame::SetAcceleration(Vector3 g) {
 ScriptedInput::Frame& ScriptedInput::Frame::TypeText(std::string text) {
     return Add({.type = EventType::Text, .text = std::move(text)});
 }
-ScriptedInput::Frame& ScriptedInput::Frame::GamepadConnect(int pad) { return Add({.type = EventType::GamepadAdded, .pad = pad}); }
+ScriptedInput::Frame& ScriptedInput::Frame::GamepadConnect(int pad) {
+    return Add({.type = EventType::GamepadAdded, .pad = pad});
+}
 ScriptedInput::Frame& ScriptedInput::Frame::GamepadDisconnect(int pad) {
     return Add({.type = EventType::GamepadRemoved, .pad = pad});
 }
@@ -73,6 +84,8 @@ ScriptedInput::Frame& ScriptedInput::Frame::GamepadPress(int pad, GamepadButton 
 ScriptedInput::Frame& ScriptedInput::Frame::GamepadRelease(int pad, GamepadButton b) {
     return Add({.type = EventType::GamepadButtonUp, .button = int(b), .pad = pad});
 }
-ScriptedInput::Frame& ScriptedInput::Frame::LoseFocus() { return Add({.type = EventType::FocusLost}); }
+ScriptedInput::Frame& ScriptedInput::Frame::LoseFocus() {
+    return Add({.type = EventType::FocusLost});
+}
 
 } // namespace portolan

@@ -17,64 +17,107 @@ KeyCode MapKey(SDL_Keycode sym) {
     if (sym >= SDLK_0 && sym <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (sym - SDLK_0));
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (sym - SDLK_F1));
     switch (sym) {
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_SPACE:
+        return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape; // Android's back button is the game's back key
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_AC_BACK:
+        return KeyCode::Escape; // Android's back button is the game's back key
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
     case SDLK_PLUS:
     case SDLK_EQUALS: // the plus key without shift on most layouts
-    case SDLK_KP_PLUS: return KeyCode::Plus;
+    case SDLK_KP_PLUS:
+        return KeyCode::Plus;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS: return KeyCode::Minus;
-    default: return KeyCode::None;
+    case SDLK_KP_MINUS:
+        return KeyCode::Minus;
+    default:
+        return KeyCode::None;
     }
 }
 
 int MapMouseButton(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    case SDL_BUTTON_X2:
+        return 4;
+    default:
+        return -1;
     }
 }
 
 int MapPadButton(Uint8 b) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return int(GamepadButton::A);
-    case SDL_CONTROLLER_BUTTON_B: return int(GamepadButton::B);
-    case SDL_CONTROLLER_BUTTON_X: return int(GamepadButton::X);
-    case SDL_CONTROLLER_BUTTON_Y: return int(GamepadButton::Y);
-    case SDL_CONTROLLER_BUTTON_BACK: return int(GamepadButton::Back);
-    case SDL_CONTROLLER_BUTTON_GUIDE: return int(GamepadButton::Guide);
-    case SDL_CONTROLLER_BUTTON_START: return int(GamepadButton::Start);
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return int(GamepadButton::LeftStick);
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return int(GamepadButton::RightStick);
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return int(GamepadButton::LeftShoulder);
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return int(GamepadButton::RightShoulder);
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return int(GamepadButton::DPadUp);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return int(GamepadButton::DPadDown);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return int(GamepadButton::DPadLeft);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return int(GamepadButton::DPadRight);
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+        return int(GamepadButton::A);
+    case SDL_CONTROLLER_BUTTON_B:
+        return int(GamepadButton::B);
+    case SDL_CONTROLLER_BUTTON_X:
+        return int(GamepadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y:
+        return int(GamepadButton::Y);
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return int(GamepadButton::Back);
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return int(GamepadButton::Guide);
+    case SDL_CONTROLLER_BUTTON_START:
+        return int(GamepadButton::Start);
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return int(GamepadButton::LeftStick);
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return int(GamepadButton::RightStick);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return int(GamepadButton::LeftShoulder);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return int(GamepadButton::RightShoulder);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return int(GamepadButton::DPadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return int(GamepadButton::DPadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return int(GamepadButton::DPadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return int(GamepadButton::DPadRight);
+    default:
+        return -1;
     }
 }
 
@@ -87,7 +130,9 @@ float AxisValue(Uint8 axis, Sint16 raw) {
 }
 
 // Window coordinates (origin top-left) to pixels from the bottom-left.
-Vector2 FromWindow(float x, float y) { return {x, float(Input::ScreenHeight()) - y}; }
+Vector2 FromWindow(float x, float y) {
+    return {x, float(Input::ScreenHeight()) - y};
+}
 
 } // namespace
 
@@ -127,7 +172,8 @@ SdlInputBackend::SdlInputBackend() : devices_(std::make_unique<Devices>()) {
 SdlInputBackend::~SdlInputBackend() {
     for (auto& pad : devices_->pads)
         if (pad.controller) SDL_GameControllerClose(pad.controller);
-    for (SDL_Sensor* s : devices_->accelerometers) SDL_SensorClose(s);
+    for (SDL_Sensor* s : devices_->accelerometers)
+        SDL_SensorClose(s);
     if (devices_->subsystems) SDL_QuitSubSystem(kSubsystems);
 }
 
@@ -183,7 +229,8 @@ void SdlInputBackend::HandleEvent(const SDL_Event& ev) {
         if (!devices_->IsAccelerometer(ev.sensor.which)) return;
         // SDL reports the push that holds the device up (m/s²); the game reads gravity in g.
         e.type = T::Acceleration;
-        e.acceleration = Vector3(ev.sensor.data[0], ev.sensor.data[1], ev.sensor.data[2]) * (-1.0f / SDL_STANDARD_GRAVITY);
+        e.acceleration =
+            Vector3(ev.sensor.data[0], ev.sensor.data[1], ev.sensor.data[2]) * (-1.0f / SDL_STANDARD_GRAVITY);
         break;
     case SDL_CONTROLLERDEVICEADDED: {
         if (!devices_->subsystems) return;
@@ -201,7 +248,8 @@ void SdlInputBackend::HandleEvent(const SDL_Event& ev) {
         for (int i = 0; i < Input::MaxGamepads && slot < 0; ++i)
             if (!devices_->pads[i].controller) slot = i;
         if (slot < 0) {
-            Log::Warning("Input: more than " + std::to_string(Input::MaxGamepads) + " game controllers; one is ignored.");
+            Log::Warning("Input: more than " + std::to_string(Input::MaxGamepads) +
+                         " game controllers; one is ignored.");
             SDL_GameControllerClose(gc);
             return;
         }
@@ -237,7 +285,8 @@ void SdlInputBackend::HandleEvent(const SDL_Event& ev) {
         if (ev.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
         e.type = T::FocusLost;
         break;
-    default: return;
+    default:
+        return;
     }
     pending_.push_back(std::move(e));
 }

@@ -11,7 +11,8 @@ public:
     void SetSize(const Vector3& size);
 
 private:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale,
+                                                 std::shared_ptr<const void>& keepAlive) const override;
     Vector3 size_{1, 1, 1};
 };
 

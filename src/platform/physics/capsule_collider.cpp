@@ -35,16 +35,20 @@ void CapsuleCollider::SetDirection(int axis) {
     MarkShapeDirty();
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale, std::shared_ptr<const void>&) const {
+std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale,
+                                                              std::shared_ptr<const void>&) const {
     float sx = std::abs(scale.x), sy = std::abs(scale.y), sz = std::abs(scale.z);
     float along = direction_ == 0 ? sx : direction_ == 1 ? sy : sz;
     float across = direction_ == 0 ? std::max(sy, sz) : direction_ == 1 ? std::max(sx, sz) : std::max(sx, sy);
     float r = std::max(radius_ * across, 1e-4f);
     float cylinder = std::max(0.0f, height_ * along - 2.0f * r);
     switch (direction_) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    default: return std::make_unique<btCapsuleShape>(r, cylinder);
+    case 0:
+        return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    case 2:
+        return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    default:
+        return std::make_unique<btCapsuleShape>(r, cylinder);
     }
 }
 

@@ -16,7 +16,8 @@ public:
     void SetDirection(int axis);
 
 private:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale,
+                                                 std::shared_ptr<const void>& keepAlive) const override;
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

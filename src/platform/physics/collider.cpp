@@ -10,7 +10,9 @@ Collider::~Collider() {
         if (PhysicsWorldImpl* world = PhysicsWorldImpl::Existing()) world->Unregister(this);
 }
 
-void Collider::OnEnable() { PhysicsWorldImpl::Get().Register(this); }
+void Collider::OnEnable() {
+    PhysicsWorldImpl::Get().Register(this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorldImpl* world = PhysicsWorldImpl::Existing()) world->Unregister(this);
@@ -23,13 +25,17 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 // The pose check of the next step or query notices the new offset.
-void Collider::SetCenter(const Vector3& center) { center_ = center; }
+void Collider::SetCenter(const Vector3& center) {
+    center_ = center;
+}
 
 void Collider::MarkShapeDirty() {
     if (node_) PhysicsWorldImpl::Get().ColliderChanged(this, false);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorldImpl::FindOwnerBody(*this); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return PhysicsWorldImpl::FindOwnerBody(*this);
+}
 
 Bounds Collider::bounds() const {
     if (!node_ || !node_->shape) return {};

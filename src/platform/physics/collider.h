@@ -59,7 +59,8 @@ private:
     friend struct PhysicsWorldImpl;
     /// Builds the Bullet shape for this world scale; nullptr when the parameters are unusable.
     /// `keepAlive` holds data the shape points into.
-    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const = 0;
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale,
+                                                         std::shared_ptr<const void>& keepAlive) const = 0;
     /// Where the Bullet shape's origin lies in the object's unscaled local space, before center().
     virtual Vector3 ShapeOrigin() const { return {}; }
     /// True for triangle meshes and height fields, which only suit static or kinematic use.

@@ -15,7 +15,9 @@ void FixedJoint::SetConnectedBody(Rigidbody* body) {
     if (node_) PhysicsWorldImpl::Get().JointChanged(this);
 }
 
-void FixedJoint::OnEnable() { PhysicsWorldImpl::Get().Register(this); }
+void FixedJoint::OnEnable() {
+    PhysicsWorldImpl::Get().Register(this);
+}
 
 void FixedJoint::OnDisable() {
     if (PhysicsWorldImpl* world = PhysicsWorldImpl::Existing()) world->Unregister(this);

@@ -42,7 +42,8 @@ float HeightFieldCollider::GetHeight(int x, int z) const {
 
 // Bullet centres the grid on its bounding box; this puts sample (0, 0) at the local origin.
 Vector3 HeightFieldCollider::ShapeOrigin() const {
-    return {float(width_ - 1) * cellSize_ * 0.5f, (minHeight_ + maxHeight_) * 0.5f, float(length_ - 1) * cellSize_ * 0.5f};
+    return {float(width_ - 1) * cellSize_ * 0.5f, (minHeight_ + maxHeight_) * 0.5f,
+            float(length_ - 1) * cellSize_ * 0.5f};
 }
 
 std::unique_ptr<btCollisionShape> HeightFieldCollider::BuildShape(const Vector3& scale,

@@ -23,7 +23,8 @@ public:
     float maxHeight() const { return maxHeight_; }
 
 private:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale,
+                                                 std::shared_ptr<const void>& keepAlive) const override;
     Vector3 ShapeOrigin() const override;
     bool IsConcave() const override { return true; }
 

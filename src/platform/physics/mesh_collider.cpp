@@ -50,8 +50,12 @@ bool MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
     return true;
 }
 
-int MeshCollider::vertexCount() const { return mesh_ ? int(mesh_->vertices.size() / 3) : 0; }
-int MeshCollider::triangleCount() const { return mesh_ ? int(mesh_->indices.size() / 3) : 0; }
+int MeshCollider::vertexCount() const {
+    return mesh_ ? int(mesh_->vertices.size() / 3) : 0;
+}
+int MeshCollider::triangleCount() const {
+    return mesh_ ? int(mesh_->indices.size() / 3) : 0;
+}
 
 void MeshCollider::SetConvex(bool convex) {
     if (convex == convex_) return;
@@ -59,7 +63,8 @@ void MeshCollider::SetConvex(bool convex) {
     MarkShapeDirty();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const {
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
+                                                           std::shared_ptr<const void>& keepAlive) const {
     if (!mesh_) return nullptr;
     keepAlive = mesh_;
     if (convex_) {

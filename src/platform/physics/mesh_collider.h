@@ -23,7 +23,8 @@ public:
     struct MeshData;
 
 private:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale,
+                                                 std::shared_ptr<const void>& keepAlive) const override;
     bool IsConcave() const override { return !convex_; }
 
     std::shared_ptr<MeshData> mesh_;

@@ -7,17 +7,33 @@
 
 namespace portolan {
 namespace {
-PhysicsWorldImpl& W() { return PhysicsWorldImpl::Get(); }
-bool ValidLayer(int layer) { return layer >= 0 && layer < Physics::LayerCount; }
+PhysicsWorldImpl& W() {
+    return PhysicsWorldImpl::Get();
+}
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < Physics::LayerCount;
+}
 } // namespace
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
-Vector3 Physics::gravity() { return W().gravity; }
-void Physics::SetGravity(const Vector3& g) { W().gravity = g; }
-bool Physics::queriesHitTriggers() { return W().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { W().queriesHitTriggers = hit; }
+Vector3 Physics::gravity() {
+    return W().gravity;
+}
+void Physics::SetGravity(const Vector3& g) {
+    W().gravity = g;
+}
+bool Physics::queriesHitTriggers() {
+    return W().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    W().queriesHitTriggers = hit;
+}
 
 void Physics::SetLayerName(int layer, std::string name) {
     if (!ValidLayer(layer)) {
@@ -35,14 +51,18 @@ int Physics::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string Physics::LayerToName(int layer) { return ValidLayer(layer) ? W().layerNames[size_t(layer)] : std::string(); }
+std::string Physics::LayerToName(int layer) {
+    return ValidLayer(layer) ? W().layerNames[size_t(layer)] : std::string();
+}
 
 int Physics::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view name : names) {
         int layer = NameToLayer(name);
-        if (layer < 0) Log::Warning("Physics: unknown layer \"" + std::string(name) + "\" left out of a mask.");
-        else mask |= 1u << layer;
+        if (layer < 0)
+            Log::Warning("Physics: unknown layer \"" + std::string(name) + "\" left out of a mask.");
+        else
+            mask |= 1u << layer;
     }
     return int(mask);
 }
@@ -62,7 +82,8 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[size_t(b)] |= 1u << a;
     }
     // Bodies cache the union of their parts' rows.
-    for (auto& body : W().bodies) body->rebuild = true;
+    for (auto& body : W().bodies)
+        body->rebuild = true;
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
@@ -70,8 +91,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return !W().LayersCollide(a, b);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
     return W().Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
@@ -94,6 +115,8 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, Qu
     return !W().OverlapSphere(center, radius, layerMask, triggers, true).empty();
 }
 
-void Physics::SyncTransforms() { W().Sync(); }
+void Physics::SyncTransforms() {
+    W().Sync();
+}
 
 } // namespace portolan

@@ -75,8 +75,9 @@ public:
                                               float maxDistance = MaxRayDistance, int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders touching or inside the sphere, each once.
-    static std::vector<Ref<Collider>> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
-                                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Ref<Collider>>
+    OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Whether any collider touches the sphere.
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = AllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

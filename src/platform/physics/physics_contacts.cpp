@@ -8,7 +8,9 @@
 namespace portolan {
 namespace {
 
-uint64_t KeyOf(const ObjectId& id) { return (uint64_t(id.index) << 32) | id.generation; }
+uint64_t KeyOf(const ObjectId& id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
 
 void Deliver(PhysicsEventType type, const Ref<Collider>& self, const Ref<Collider>& other, const ContactPair& pair,
              bool flipped) {
@@ -45,7 +47,8 @@ void Deliver(PhysicsEventType type, const Ref<Collider>& self, const Ref<Collide
         if (!go || go->IsDestroyPending() || !go->activeInHierarchy()) continue;
         std::vector<Ref<Component>> components;
         components.reserve(go->components().size());
-        for (const auto& c : go->components()) components.emplace_back(c.get());
+        for (const auto& c : go->components())
+            components.emplace_back(c.get());
         for (const Ref<Component>& ref : components) {
             Component* c = ref.Get();
             if (!c || c->IsDestroyPending() || !c->enabled()) continue;
@@ -53,10 +56,18 @@ void Deliver(PhysicsEventType type, const Ref<Collider>& self, const Ref<Collide
             Collider* otherNow = other.Get();
             if (!otherNow || !self) return;
             switch (type) {
-            case PhysicsEventType::TriggerEnter: c->OnTriggerEnter(*otherNow); break;
-            case PhysicsEventType::TriggerExit: c->OnTriggerExit(*otherNow); break;
-            case PhysicsEventType::CollisionEnter: c->OnCollisionEnter(collision); break;
-            case PhysicsEventType::CollisionExit: c->OnCollisionExit(collision); break;
+            case PhysicsEventType::TriggerEnter:
+                c->OnTriggerEnter(*otherNow);
+                break;
+            case PhysicsEventType::TriggerExit:
+                c->OnTriggerExit(*otherNow);
+                break;
+            case PhysicsEventType::CollisionEnter:
+                c->OnCollisionEnter(collision);
+                break;
+            case PhysicsEventType::CollisionExit:
+                c->OnCollisionExit(collision);
+                break;
             }
         }
     }
@@ -114,14 +125,15 @@ void PhysicsWorldImpl::CollectContacts() {
         auto it = current.find(key);
         if (it == current.end() || it->second.trigger != old.trigger) {
             old.contacts.clear();
-            pendingEvents.push_back({old.trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionExit,
-                                     std::move(old)});
+            pendingEvents.push_back(
+                {old.trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionExit, std::move(old)});
         }
     }
     for (auto& [key, now] : current) {
         auto it = pairs.find(key);
         if (it == pairs.end() || it->second.trigger != now.trigger)
-            pendingEvents.push_back({now.trigger ? PhysicsEventType::TriggerEnter : PhysicsEventType::CollisionEnter, now});
+            pendingEvents.push_back(
+                {now.trigger ? PhysicsEventType::TriggerEnter : PhysicsEventType::CollisionEnter, now});
     }
     pairs = std::move(current);
 }
@@ -131,9 +143,9 @@ void PhysicsWorldImpl::DropPairsOf(const ObjectId& collider, bool reportExit) {
         if (it->second.a.Id() == collider || it->second.b.Id() == collider) {
             if (reportExit) {
                 it->second.contacts.clear();
-                pendingEvents.push_back({it->second.trigger ? PhysicsEventType::TriggerExit
-                                                            : PhysicsEventType::CollisionExit,
-                                         std::move(it->second)});
+                pendingEvents.push_back(
+                    {it->second.trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionExit,
+                     std::move(it->second)});
             }
             it = pairs.erase(it);
         } else {

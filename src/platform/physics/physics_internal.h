@@ -1,9 +1,9 @@
 #pragma once
 // Engine-internal: the Bullet side of the physics scene. Only the physics module's .cpp files
 // include this header.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <array>
 #include <map>
@@ -26,10 +26,18 @@ class Rigidbody;
 class Transform;
 struct BodyNode;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// Tags stored in btCollisionObject::getUserIndex().
 enum ProxyKind { ProxyCollider = 1, ProxyBody = 2 };
@@ -38,10 +46,10 @@ enum ProxyKind { ProxyCollider = 1, ProxyBody = 2 };
 struct ColliderNode {
     Collider* collider = nullptr;
     ObjectId id;
-    size_t index = 0;               // position in PhysicsWorldImpl::colliders
-    BodyNode* owner = nullptr;      // the attached Rigidbody's node, if any
-    bool inCompound = false;        // a solid part of the owner's compound shape
-    int childIndex = -1;            // its index in that compound
+    size_t index = 0;                          // position in PhysicsWorldImpl::colliders
+    BodyNode* owner = nullptr;                 // the attached Rigidbody's node, if any
+    bool inCompound = false;                   // a solid part of the owner's compound shape
+    int childIndex = -1;                       // its index in that compound
     std::unique_ptr<btCollisionObject> object; // standalone: static colliders and triggers
     bool inWorld = false;
     std::unique_ptr<btCollisionShape> shape;
@@ -66,18 +74,18 @@ struct BodyNode {
     size_t index = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderNode*> parts;    // solid colliders of the body
+    std::vector<ColliderNode*> parts;      // solid colliders of the body
     std::vector<ColliderNode*> childParts; // compound child index -> collider
-    std::vector<ColliderNode*> triggers; // trigger colliders riding on the body
+    std::vector<ColliderNode*> triggers;   // trigger colliders riding on the body
     bool inWorld = false;
     bool rebuild = true;
     bool kinematic = false;
-    Vector3 lastPosition;               // object pose last synced
+    Vector3 lastPosition; // object pose last synced
     Quaternion lastRotation;
-    Vector3 centerOfMass;               // local, as used by the compound
-    uint32_t layerBits = 0;             // layers of its parts
-    uint32_t collideMask = 0;           // layers its parts may touch
-    Vector3 preStepVelocity;            // linear velocity before the solver ran this step
+    Vector3 centerOfMass;     // local, as used by the compound
+    uint32_t layerBits = 0;   // layers of its parts
+    uint32_t collideMask = 0; // layers its parts may touch
+    Vector3 preStepVelocity;  // linear velocity before the solver ran this step
 };
 
 struct JointNode {
@@ -92,9 +100,9 @@ struct JointNode {
 
 /// One collider pair touching (or overlapping, for triggers) after a step.
 struct ContactPair {
-    Ref<Collider> a, b;   // a has the lower object id
+    Ref<Collider> a, b; // a has the lower object id
     bool trigger = false;
-    Vector3 relativeVelocity; // b's velocity minus a's, before the solver
+    Vector3 relativeVelocity;           // b's velocity minus a's, before the solver
     std::vector<ContactPoint> contacts; // from a's side: normals point from b toward a
 };
 

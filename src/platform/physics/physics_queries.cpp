@@ -8,7 +8,9 @@
 namespace portolan {
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// Layer and trigger filter shared by the query callbacks.
 struct QueryFilter {
@@ -17,13 +19,12 @@ struct QueryFilter {
     bool triggers;
 
     bool ObjectPasses(const btCollisionObject* o) const {
-        if (o->getUserIndex() == ProxyBody) return (static_cast<const BodyNode*>(o->getUserPointer())->layerBits & mask) != 0;
+        if (o->getUserIndex() == ProxyBody)
+            return (static_cast<const BodyNode*>(o->getUserPointer())->layerBits & mask) != 0;
         if (o->getUserIndex() == ProxyCollider) return Passes(static_cast<const ColliderNode*>(o->getUserPointer()));
         return false;
     }
-    bool Passes(const ColliderNode* c) const {
-        return c && ((mask >> c->layer) & 1u) && (triggers || !c->trigger);
-    }
+    bool Passes(const ColliderNode* c) const { return c && ((mask >> c->layer) & 1u) && (triggers || !c->trigger); }
 };
 
 int ChildIndexOf(const btCollisionWorld::LocalRayResult& r) {
@@ -59,8 +60,10 @@ struct AllCallback : btCollisionWorld::RayResultCallback {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.node == c; });
-        if (it == hits.end()) hits.push_back({c, r.m_hitFraction, n});
-        else if (r.m_hitFraction < it->fraction) *it = {c, r.m_hitFraction, n};
+        if (it == hits.end())
+            hits.push_back({c, r.m_hitFraction, n});
+        else if (r.m_hitFraction < it->fraction)
+            *it = {c, r.m_hitFraction, n};
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction; // keep going: every hit counts
     }
@@ -165,7 +168,8 @@ std::vector<Ref<Collider>> PhysicsWorldImpl::OverlapSphere(const Vector3& center
     probe.setWorldTransform(tr);
     OverlapCallback cb({*this, uint32_t(layerMask), SeesTriggers(triggers)}, &probe, firstOnly);
     world->contactTest(&probe, cb);
-    for (ColliderNode* c : cb.found) result.emplace_back(c->collider);
+    for (ColliderNode* c : cb.found)
+        result.emplace_back(c->collider);
     return result;
 }
 

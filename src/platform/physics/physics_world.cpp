@@ -21,8 +21,8 @@ constexpr float kFriction = 0.6f;
 
 /// What the pair rules need to know about one broadphase proxy (or one collider).
 struct PairFacts {
-    bool dynamic;   // a solid part of a non-kinematic body
-    bool hasBody;   // rides on a Rigidbody of any kind
+    bool dynamic; // a solid part of a non-kinematic body
+    bool hasBody; // rides on a Rigidbody of any kind
     bool trigger;
     uint32_t layers;
     uint32_t mask;
@@ -30,8 +30,12 @@ struct PairFacts {
 };
 
 PairFacts FactsOf(const ColliderNode& c, const PhysicsWorldImpl& w) {
-    return {c.inCompound && c.owner && !c.owner->kinematic, c.owner != nullptr, c.trigger, 1u << c.layer,
-            w.collisionMatrix[size_t(c.layer)], c.owner};
+    return {c.inCompound && c.owner && !c.owner->kinematic,
+            c.owner != nullptr,
+            c.trigger,
+            1u << c.layer,
+            w.collisionMatrix[size_t(c.layer)],
+            c.owner};
 }
 
 PairFacts FactsOf(const btCollisionObject* o, const PhysicsWorldImpl& w) {
@@ -126,10 +130,11 @@ Transform* WorldPose(Transform& t, Vector3 localPoint, Vector3& pos, Quaternion&
     }
 }
 
-btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+btTransform MakeTransform(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-template <class T>
-void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* node) {
+template <class T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* node) {
     size_t i = node->index;
     if (i >= list.size() || list[i].get() != node) return;
     if (i + 1 != list.size()) {
@@ -139,7 +144,9 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* node) {
     list.pop_back();
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
@@ -151,7 +158,9 @@ PhysicsWorldImpl& PhysicsWorldImpl::Get() {
     return *g_world;
 }
 
-PhysicsWorldImpl* PhysicsWorldImpl::Existing() { return g_world; }
+PhysicsWorldImpl* PhysicsWorldImpl::Existing() {
+    return g_world;
+}
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
     ResetMatrix();
@@ -176,7 +185,8 @@ void PhysicsWorldImpl::CreateWorld() {
     dispatcher->setNearCallback(&NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get());
     // Gravity, drag and pushes are integrated by us (see IntegrateVelocities); Bullet only resolves
     // contacts and joints and moves the bodies.
     world->setGravity(btVector3(0, 0, 0));
@@ -190,8 +200,10 @@ void PhysicsWorldImpl::OnReset() {
     gravity = {0, -9.81f, 0};
     queriesHitTriggers = false;
     ResetMatrix();
-    if (colliders.empty() && bodies.empty() && joints.empty()) CreateWorld();
-    else Log::Warning("Physics: components outlived an engine reset; the physics scene keeps them.");
+    if (colliders.empty() && bodies.empty() && joints.empty())
+        CreateWorld();
+    else
+        Log::Warning("Physics: components outlived an engine reset; the physics scene keeps them.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,10 +323,13 @@ bool PhysicsWorldImpl::PairAllowed(const ColliderNode& a, const ColliderNode& b)
 // Keeping Bullet in step with the Transforms
 
 void PhysicsWorldImpl::Sync() {
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        SyncCollider(*colliders[i]);
     membershipAllDirty = false;
-    for (auto& b : bodies) SyncBody(*b);
-    for (auto& j : joints) SyncJoint(*j);
+    for (auto& b : bodies)
+        SyncBody(*b);
+    for (auto& j : joints)
+        SyncJoint(*j);
 }
 
 void PhysicsWorldImpl::SyncCollider(ColliderNode& c) {
@@ -340,7 +355,9 @@ void PhysicsWorldImpl::SyncCollider(ColliderNode& c) {
     }
     int layer = col.gameObject().layer();
     if (layer < 0 || layer >= Physics::LayerCount) {
-        if (c.layer == -1) Log::Warning("Physics: " + col.name() + " is on invalid layer " + std::to_string(layer) + "; using Default.");
+        if (c.layer == -1)
+            Log::Warning("Physics: " + col.name() + " is on invalid layer " + std::to_string(layer) +
+                         "; using Default.");
         layer = 0;
     }
     if (layer != c.layer) {
@@ -543,14 +560,18 @@ void PhysicsWorldImpl::RebuildBody(BodyNode& b) {
             Vector3 d = part.pos - autoCenter;
             for (int k = 0; k < 3; ++k) {
                 float rotated = 0;
-                for (int j = 0; j < 3; ++j) rotated += r[k][j] * r[k][j] * local[j];
+                for (int j = 0; j < 3; ++j)
+                    rotated += r[k][j] * r[k][j] * local[j];
                 inertia[k] += rotated + m * (d.SqrMagnitude() - d[k] * d[k]);
             }
         }
-        for (int k = 0; k < 3; ++k) inertia[k] = std::max(inertia[k], 1e-6f * std::max(mass, 1e-6f));
+        for (int k = 0; k < 3; ++k)
+            inertia[k] = std::max(inertia[k], 1e-6f * std::max(mass, 1e-6f));
     }
-    if (rb.inertiaTensorSet_) inertia = rb.inertiaTensor_;
-    else rb.inertiaTensor_ = inertia;
+    if (rb.inertiaTensorSet_)
+        inertia = rb.inertiaTensor_;
+    else
+        rb.inertiaTensor_ = inertia;
     if (!rb.centerOfMassSet_) rb.centerOfMass_ = com;
     b.centerOfMass = com;
 
@@ -587,10 +608,10 @@ void PhysicsWorldImpl::RebuildBody(BodyNode& b) {
     b.body->setFriction(kFriction);
     b.body->setRestitution(0);
     uint32_t k = rb.constraints_;
-    b.body->setLinearFactor(btVector3(k & FreezePositionX ? 0.f : 1.f, k & FreezePositionY ? 0.f : 1.f,
-                                      k & FreezePositionZ ? 0.f : 1.f));
-    b.body->setAngularFactor(btVector3(k & FreezeRotationX ? 0.f : 1.f, k & FreezeRotationY ? 0.f : 1.f,
-                                       k & FreezeRotationZ ? 0.f : 1.f));
+    b.body->setLinearFactor(
+        btVector3(k & FreezePositionX ? 0.f : 1.f, k & FreezePositionY ? 0.f : 1.f, k & FreezePositionZ ? 0.f : 1.f));
+    b.body->setAngularFactor(
+        btVector3(k & FreezeRotationX ? 0.f : 1.f, k & FreezeRotationY ? 0.f : 1.f, k & FreezeRotationZ ? 0.f : 1.f));
 
     Vector3 p = t.position();
     Quaternion q = t.rotation();
@@ -656,8 +677,8 @@ void PhysicsWorldImpl::IntegrateVelocities(BodyNode& b, float dt) {
     Rigidbody& rb = *b.rb;
     float invMass = 1.0f / rb.mass_;
     Vector3 g = rb.useGravity_ ? gravity : Vector3{};
-    Vector3 v = rb.velocity_ + (rb.force_ * invMass + rb.acceleration_ + g) * dt + rb.impulse_ * invMass +
-                rb.velocityChange_;
+    Vector3 v =
+        rb.velocity_ + (rb.force_ * invMass + rb.acceleration_ + g) * dt + rb.impulse_ * invMass + rb.velocityChange_;
 
     const btMatrix3x3& basis = b.body->getWorldTransform().getBasis();
     btVector3 invInertia = b.body->getInvInertiaDiagLocal();
@@ -726,13 +747,16 @@ void PhysicsWorldImpl::FixedStep(float dt) {
             b.lastRotation = t.rotation();
         }
         rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
-        if (b.inWorld && !b.kinematic) IntegrateVelocities(b, dt);
-        else b.preStepVelocity = b.inWorld ? FromBt(b.body->getLinearVelocity()) : Vector3{};
+        if (b.inWorld && !b.kinematic)
+            IntegrateVelocities(b, dt);
+        else
+            b.preStepVelocity = b.inWorld ? FromBt(b.body->getLinearVelocity()) : Vector3{};
         rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vector3{};
         rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularVelocityChange_ = Vector3{};
     }
     world->stepSimulation(dt, 0, dt);
-    for (auto& b : bodies) WriteBack(*b);
+    for (auto& b : bodies)
+        WriteBack(*b);
     CollectContacts();
     DispatchEvents();
 }

@@ -8,7 +8,9 @@
 
 namespace portolan {
 namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 } // namespace
 
 Rigidbody::~Rigidbody() {
@@ -16,7 +18,9 @@ Rigidbody::~Rigidbody() {
         if (PhysicsWorldImpl* world = PhysicsWorldImpl::Existing()) world->Unregister(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorldImpl::Get().Register(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorldImpl::Get().Register(this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorldImpl* world = PhysicsWorldImpl::Existing()) world->Unregister(this);
@@ -66,7 +70,9 @@ void Rigidbody::ResetCenterOfMass() {
     MarkDirty();
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return transform().position() + transform().rotation() * centerOfMass_; }
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return transform().position() + transform().rotation() * centerOfMass_;
+}
 
 void Rigidbody::SetInertiaTensor(const Vector3& tensor) {
     if (!(tensor.x > 0 && tensor.y > 0 && tensor.z > 0) || !Finite(tensor)) {
@@ -110,8 +116,12 @@ void Rigidbody::SetConstraints(uint32_t constraints) {
     MarkDirty();
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 void Rigidbody::MovePosition(const Vector3& p) {
     if (!ValidPush(p, "position")) return;
@@ -138,20 +148,36 @@ bool Rigidbody::ValidPush(const Vector3& v, const char* what) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!ValidPush(force, "force")) return;
     switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: acceleration_ += force; break;
-    case ForceMode::Impulse: impulse_ += force; break;
-    case ForceMode::VelocityChange: velocityChange_ += force; break;
+    case ForceMode::Force:
+        force_ += force;
+        break;
+    case ForceMode::Acceleration:
+        acceleration_ += force;
+        break;
+    case ForceMode::Impulse:
+        impulse_ += force;
+        break;
+    case ForceMode::VelocityChange:
+        velocityChange_ += force;
+        break;
     }
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!ValidPush(torque, "torque")) return;
     switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-    case ForceMode::Impulse: angularImpulse_ += torque; break;
-    case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
+    case ForceMode::Force:
+        torque_ += torque;
+        break;
+    case ForceMode::Acceleration:
+        angularAcceleration_ += torque;
+        break;
+    case ForceMode::Impulse:
+        angularImpulse_ += torque;
+        break;
+    case ForceMode::VelocityChange:
+        angularVelocityChange_ += torque;
+        break;
     }
 }
 

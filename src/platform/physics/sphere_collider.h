@@ -10,7 +10,8 @@ public:
     void SetRadius(float radius);
 
 private:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<const void>& keepAlive) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale,
+                                                 std::shared_ptr<const void>& keepAlive) const override;
     float radius_ = 0.5f;
 };
 

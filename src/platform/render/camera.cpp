@@ -21,10 +21,16 @@ void Camera::SetScreenSize(int width, int height) {
     g_screenWidth = std::max(1, width);
     g_screenHeight = std::max(1, height);
 }
-int Camera::ScreenWidth() { return g_screenWidth; }
-int Camera::ScreenHeight() { return g_screenHeight; }
+int Camera::ScreenWidth() {
+    return g_screenWidth;
+}
+int Camera::ScreenHeight() {
+    return g_screenHeight;
+}
 
-const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Registry();
+}
 
 Camera::~Camera() {
     if (registered_) OnDisable();
@@ -60,9 +66,15 @@ bool Camera::IsWithinCullDistance(int layer, float distance) const {
     return distance <= limit;
 }
 
-int Camera::pixelWidth() const { return std::max(1, int(float(g_screenWidth) * rect[2] + 0.5f)); }
-int Camera::pixelHeight() const { return std::max(1, int(float(g_screenHeight) * rect[3] + 0.5f)); }
-float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return std::max(1, int(float(g_screenWidth) * rect[2] + 0.5f));
+}
+int Camera::pixelHeight() const {
+    return std::max(1, int(float(g_screenHeight) * rect[3] + 0.5f));
+}
+float Camera::aspect() const {
+    return float(pixelWidth()) / float(pixelHeight());
+}
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     // View space keeps the left-handed axes: +z looks ahead. Scale is ignored.

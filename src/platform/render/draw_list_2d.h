@@ -22,9 +22,9 @@ struct DrawCommand2D {
     std::shared_ptr<Texture> texture; // nullptr: plain colour
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
-    bool clip = false;                // scissor to clipRect
-    int clipRect[4] = {0, 0, 0, 0};   // x, y, width, height in pixels, origin bottom-left
-    bool alphaTexture = false;        // texture holds coverage in red (glyph atlas), tinted by vertex colour
+    bool clip = false;              // scissor to clipRect
+    int clipRect[4] = {0, 0, 0, 0}; // x, y, width, height in pixels, origin bottom-left
+    bool alphaTexture = false;      // texture holds coverage in red (glyph atlas), tinted by vertex colour
 };
 
 struct DrawList2D {

@@ -37,7 +37,9 @@ std::map<std::pair<std::string, int>, std::weak_ptr<Font>>& Cache() {
 
 } // namespace
 
-std::string Font::DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string Font::DefaultPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 256);
@@ -70,8 +72,10 @@ Font::Font(std::string path, int pixelSize) : path_(std::move(path)), pixelSize_
         descender_ = -pixelSize_ * 0.2f;
         lineHeight_ = pixelSize_ * 1.2f;
     }
-    for (uint32_t c = 32; c < 127; ++c) GetGlyph(c);
-    for (uint32_t c = 160; c < 256; ++c) GetGlyph(c);
+    for (uint32_t c = 32; c < 127; ++c)
+        GetGlyph(c);
+    for (uint32_t c = 160; c < 256; ++c)
+        GetGlyph(c);
 }
 
 Font::~Font() {
@@ -116,7 +120,8 @@ void Font::Rasterise(uint32_t codepoint, Glyph& glyph) {
                 if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                     std::memcpy(&coverage[size_t(row) * size_t(w)], src, size_t(w));
                 } else {
-                    for (int x = 0; x < w; ++x) coverage[size_t(row) * size_t(w) + size_t(x)] = ((src[x / 8] >> (7 - x % 8)) & 1) ? 255 : 0;
+                    for (int x = 0; x < w; ++x)
+                        coverage[size_t(row) * size_t(w) + size_t(x)] = ((src[x / 8] >> (7 - x % 8)) & 1) ? 255 : 0;
                 }
             }
             glyph.bearing = {float(slot->bitmap_left), float(slot->bitmap_top)};

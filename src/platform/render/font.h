@@ -14,12 +14,12 @@ class Texture;
 /// One rasterised character of a Font. Metrics are in pixels at the font's pixel size, y up.
 struct Glyph {
     uint32_t codepoint = 0;
-    Vector2 uvMin;         // bottom-left of the glyph in the atlas (0..1)
-    Vector2 uvMax;         // top-right
-    int width = 0;         // bitmap size in pixels
+    Vector2 uvMin; // bottom-left of the glyph in the atlas (0..1)
+    Vector2 uvMax; // top-right
+    int width = 0; // bitmap size in pixels
     int height = 0;
-    Vector2 bearing;       // pen position to the bitmap's left edge (x) and from the baseline up to its top (y)
-    float advance = 0;     // pen movement to the next character
+    Vector2 bearing;   // pen position to the bitmap's left edge (x) and from the baseline up to its top (y)
+    float advance = 0; // pen movement to the next character
 };
 
 /// A TrueType font rasterised with FreeType into one glyph atlas, shared by the UI text and the 3D

@@ -166,7 +166,8 @@ private:
 
 bool GlRenderBackend::Initialise() {
     g_glslHeader = epoxy_is_desktop_gl() ? kGlslHeader : kGlslEsHeader;
-    for (int i = 0; i < int(ShaderProgram::Count); ++i) SetupProgram(programs_[size_t(i)], ShaderProgram(i));
+    for (int i = 0; i < int(ShaderProgram::Count); ++i)
+        SetupProgram(programs_[size_t(i)], ShaderProgram(i));
     if (!programs_[size_t(ShaderProgram::Error)].id) {
         Log::Error("The renderer's fallback shader does not compile; OpenGL cannot be used");
         return false;
@@ -186,11 +187,14 @@ bool GlRenderBackend::Initialise() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
     static_assert(sizeof(DrawVertex2D) == 8 * sizeof(float), "DrawVertex2D layout");
     glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D), reinterpret_cast<void*>(offsetof(DrawVertex2D, position)));
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D),
+                          reinterpret_cast<void*>(offsetof(DrawVertex2D, position)));
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D), reinterpret_cast<void*>(offsetof(DrawVertex2D, uv)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D),
+                          reinterpret_cast<void*>(offsetof(DrawVertex2D, uv)));
     glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D), reinterpret_cast<void*>(offsetof(DrawVertex2D, color)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D),
+                          reinterpret_cast<void*>(offsetof(DrawVertex2D, color)));
     glBindVertexArray(0);
 
     white_ = Texture::SolidColor(Color::White());
@@ -391,8 +395,10 @@ void GlRenderBackend::SetBlend(BlendMode mode) {
         return;
     }
     glEnable(GL_BLEND);
-    if (mode == BlendMode::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    if (mode == BlendMode::Alpha)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
 }
 
 void GlRenderBackend::SetDepthWrite(bool on) {
@@ -404,8 +410,10 @@ void GlRenderBackend::SetDepthWrite(bool on) {
 void GlRenderBackend::SetCull(bool on) {
     if (cull_ == int(on)) return;
     cull_ = int(on);
-    if (on) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 }
 
 GLuint GlRenderBackend::Upload(Texture& t) {
@@ -419,11 +427,13 @@ GLuint GlRenderBackend::Upload(Texture& t) {
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
     if (t.gpuVersion != t.version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
         const bool linear = t.filter == Texture::Filter::Linear;
         if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        t.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+                        t.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                  : (linear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         const GLint wrap = t.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -487,10 +497,18 @@ GpuMesh* GlRenderBackend::Upload(const Mesh& cmesh) {
         const Vector3 nn = hasN ? mesh.normals[i] : Vector3::Up();
         const Vector2 uv = hasUv ? mesh.uv[i] : Vector2{};
         const Color c = hasC ? mesh.colors[i] : Color::White();
-        v[0] = p.x; v[1] = p.y; v[2] = p.z;
-        v[3] = nn.x; v[4] = nn.y; v[5] = nn.z;
-        v[6] = uv.x; v[7] = uv.y;
-        v[8] = c.r; v[9] = c.g; v[10] = c.b; v[11] = c.a;
+        v[0] = p.x;
+        v[1] = p.y;
+        v[2] = p.z;
+        v[3] = nn.x;
+        v[4] = nn.y;
+        v[5] = nn.z;
+        v[6] = uv.x;
+        v[7] = uv.y;
+        v[8] = c.r;
+        v[9] = c.g;
+        v[10] = c.b;
+        v[11] = c.a;
     }
     const size_t vbytes = staging_.size() * sizeof(float), ibytes = mesh.indices.size() * sizeof(uint32_t);
     const GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
@@ -523,7 +541,8 @@ void GlRenderBackend::ApplyMaterial(Program& p, const Material& m) {
             }
         switch (u.type) {
         case GL_FLOAT:
-            glUniform1f(u.location, value ? (value->type == ShaderProperty::Type::Float ? value->f : value->c.r) : 0.0f);
+            glUniform1f(u.location,
+                        value ? (value->type == ShaderProperty::Type::Float ? value->f : value->c.r) : 0.0f);
             break;
         case GL_FLOAT_VEC4: {
             Color c = value ? m.GetColor(u.propertyId) : Color::White();
@@ -531,11 +550,14 @@ void GlRenderBackend::ApplyMaterial(Program& p, const Material& m) {
             break;
         }
         case GL_SAMPLER_2D: {
-            GLuint fallback = p.id == programs_[size_t(ShaderProgram::Particle)].id ? Upload(*particleDot_) : Upload(*white_);
+            GLuint fallback =
+                p.id == programs_[size_t(ShaderProgram::Particle)].id ? Upload(*particleDot_) : Upload(*white_);
             std::shared_ptr<Texture> tex = value ? value->texture : nullptr;
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
-            if (tex) Upload(*tex);
-            else glBindTexture(GL_TEXTURE_2D, fallback);
+            if (tex)
+                Upload(*tex);
+            else
+                glBindTexture(GL_TEXTURE_2D, fallback);
             glActiveTexture(GL_TEXTURE0);
             break;
         }
@@ -578,8 +600,8 @@ void GlRenderBackend::Draw(const DrawItem& item) {
     if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, model.Data());
     if (p->normalMatrix >= 0) {
         Matrix4x4 inv = model.Inverse().Transposed();
-        const float nm[9] = {inv.m[0][0], inv.m[0][1], inv.m[0][2], inv.m[1][0], inv.m[1][1], inv.m[1][2],
-                             inv.m[2][0], inv.m[2][1], inv.m[2][2]};
+        const float nm[9] = {inv.m[0][0], inv.m[0][1], inv.m[0][2], inv.m[1][0], inv.m[1][1],
+                             inv.m[1][2], inv.m[2][0], inv.m[2][1], inv.m[2][2]};
         glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
     }
     SetBlend(shader->blend());
@@ -630,8 +652,10 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        if (cmd.texture) Upload(*cmd.texture);
-        else glBindTexture(GL_TEXTURE_2D, Upload(*white_));
+        if (cmd.texture)
+            Upload(*cmd.texture);
+        else
+            glBindTexture(GL_TEXTURE_2D, Upload(*white_));
         glUniform1f(alphaTexture, cmd.alphaTexture && cmd.texture ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
@@ -644,7 +668,8 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
 void GlRenderBackend::EndFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     hasFrame_ = true;
 }
@@ -667,7 +692,8 @@ bool GlRenderBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int&
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 

@@ -12,7 +12,6 @@ const char* const kGlslPrologue = "precision highp float;\nprecision highp int;\
 
 namespace {
 
-
 // Shared by every vertex shader: attributes and the per-frame and per-draw matrices.
 const char* const kVertexCommon = R"(
 in vec3 aPosition;
@@ -241,7 +240,9 @@ const char* const kErrorFragment = R"(
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
-std::string Join(const char* a, const char* b) { return std::string(a) + b; }
+std::string Join(const char* a, const char* b) {
+    return std::string(a) + b;
+}
 
 } // namespace
 
@@ -251,30 +252,43 @@ const char* GlVertexSource(ShaderProgram program) {
     static const std::string line = Join(kVertexCommon, kLineVertex);
     static const std::string water = Join(kVertexCommon, kWaterVertex);
     switch (program) {
-    case ShaderProgram::Particle: return particle.c_str();
-    case ShaderProgram::Line: return line.c_str();
-    case ShaderProgram::Water: return water.c_str();
-    case ShaderProgram::Sky: return kSkyVertex;
-    default: return standard.c_str();
+    case ShaderProgram::Particle:
+        return particle.c_str();
+    case ShaderProgram::Line:
+        return line.c_str();
+    case ShaderProgram::Water:
+        return water.c_str();
+    case ShaderProgram::Sky:
+        return kSkyVertex;
+    default:
+        return standard.c_str();
     }
 }
 
 const char* GlFragmentSource(ShaderProgram program) {
     static const std::string lit = Join(kFragmentCommon, kLitFragment);
     static const std::string unlit = Join(kFragmentCommon, kUnlitFragment);
-    static const std::string particle = Join(kFragmentCommon, ("#define DISCARD_CLEAR\n" + std::string(kUnlitFragment)).c_str());
+    static const std::string particle =
+        Join(kFragmentCommon, ("#define DISCARD_CLEAR\n" + std::string(kUnlitFragment)).c_str());
     static const std::string text = Join(kFragmentCommon, kTextFragment);
     static const std::string water = Join(kFragmentCommon, kWaterFragment);
     static const std::string error = Join(kFragmentCommon, kErrorFragment);
     switch (program) {
-    case ShaderProgram::Lit: return lit.c_str();
+    case ShaderProgram::Lit:
+        return lit.c_str();
     case ShaderProgram::Unlit:
-    case ShaderProgram::Line: return unlit.c_str();
-    case ShaderProgram::Particle: return particle.c_str();
-    case ShaderProgram::Text: return text.c_str();
-    case ShaderProgram::Water: return water.c_str();
-    case ShaderProgram::Sky: return kSkyFragment;
-    default: return error.c_str();
+    case ShaderProgram::Line:
+        return unlit.c_str();
+    case ShaderProgram::Particle:
+        return particle.c_str();
+    case ShaderProgram::Text:
+        return text.c_str();
+    case ShaderProgram::Water:
+        return water.c_str();
+    case ShaderProgram::Sky:
+        return kSkyFragment;
+    default:
+        return error.c_str();
     }
 }
 

@@ -16,9 +16,13 @@ std::vector<Light*>& Registry() {
 
 } // namespace
 
-Vector3 Light::direction() const { return transform().forward(); }
+Vector3 Light::direction() const {
+    return transform().forward();
+}
 
-const std::vector<Light*>& Light::All() { return Registry(); }
+const std::vector<Light*>& Light::All() {
+    return Registry();
+}
 
 Light::~Light() {
     if (registered_) OnDisable();

@@ -46,7 +46,12 @@ void LineRenderer::PrepareForRender() {
         if (i + 1 < points) {
             uint32_t b = uint32_t(i * 2);
             uint32_t* idx = &mesh_.indices[i * 6];
-            idx[0] = b; idx[1] = b + 1; idx[2] = b + 3; idx[3] = b; idx[4] = b + 3; idx[5] = b + 2;
+            idx[0] = b;
+            idx[1] = b + 1;
+            idx[2] = b + 3;
+            idx[3] = b;
+            idx[4] = b + 3;
+            idx[5] = b + 2;
         }
     }
     mesh_.MarkChanged();

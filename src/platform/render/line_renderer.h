@@ -25,8 +25,14 @@ public:
     Vector3 GetPosition(int index) const;
     void SetPositions(const std::vector<Vector3>& points) { positions_ = points; }
     const std::vector<Vector3>& positions() const { return positions_; }
-    void SetWidth(float start, float end) { startWidth = start; endWidth = end; }
-    void SetColors(const Color& start, const Color& end) { startColor = start; endColor = end; }
+    void SetWidth(float start, float end) {
+        startWidth = start;
+        endWidth = end;
+    }
+    void SetColors(const Color& start, const Color& end) {
+        startColor = start;
+        endColor = end;
+    }
 
     const Mesh* GetRenderMesh() const override { return positions_.size() >= 2 ? &mesh_ : nullptr; }
     Matrix4x4 GetRenderMatrix() const override;

@@ -31,7 +31,9 @@ int Material::MainTexId() {
     return id;
 }
 
-Material::Material(const Shader* shader) : shader_(shader ? shader : Shader::Error()) { SetShader(shader_); }
+Material::Material(const Shader* shader) : shader_(shader ? shader : Shader::Error()) {
+    SetShader(shader_);
+}
 
 Material::Material(const std::string& shaderName) : Material(Shader::Find(shaderName)) {}
 
@@ -74,14 +76,18 @@ Material::Value& Material::Slot(int id, ShaderProperty::Type type) {
     return values_.back();
 }
 
-void Material::SetFloat(int id, float value) { Slot(id, ShaderProperty::Type::Float).f = value; }
+void Material::SetFloat(int id, float value) {
+    Slot(id, ShaderProperty::Type::Float).f = value;
+}
 float Material::GetFloat(int id) const {
     const Value* v = Find(id);
     if (!v) return 0.0f;
     return v->type == ShaderProperty::Type::Float ? v->f : v->c.r;
 }
 
-void Material::SetColor(int id, const Color& value) { Slot(id, ShaderProperty::Type::Color).c = value; }
+void Material::SetColor(int id, const Color& value) {
+    Slot(id, ShaderProperty::Type::Color).c = value;
+}
 Color Material::GetColor(int id) const {
     const Value* v = Find(id);
     if (!v) return Color::White();
@@ -90,7 +96,9 @@ Color Material::GetColor(int id) const {
     return v->c;
 }
 
-void Material::SetVector(int id, const Vector4& value) { Slot(id, ShaderProperty::Type::Vector).v = value; }
+void Material::SetVector(int id, const Vector4& value) {
+    Slot(id, ShaderProperty::Type::Vector).v = value;
+}
 Vector4 Material::GetVector(int id) const {
     const Value* v = Find(id);
     if (!v) return {};

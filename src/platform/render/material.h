@@ -24,7 +24,9 @@ public:
     explicit Material(const std::string& shaderName);
     Material(const Material& other) = default;
     Material& operator=(const Material& other) = default;
-    static std::shared_ptr<Material> Create(const std::string& shaderName) { return std::make_shared<Material>(shaderName); }
+    static std::shared_ptr<Material> Create(const std::string& shaderName) {
+        return std::make_shared<Material>(shaderName);
+    }
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
     const Shader* shader() const { return shader_; }
@@ -55,7 +57,9 @@ public:
         SetTexture(Shader::PropertyToID(name), std::move(texture));
     }
     void SetTexture(int id, std::shared_ptr<Texture> texture);
-    std::shared_ptr<Texture> GetTexture(const std::string& name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(const std::string& name) const {
+        return GetTexture(Shader::PropertyToID(name));
+    }
     std::shared_ptr<Texture> GetTexture(int id) const;
 
     /// "_Color" and "_MainTex".

@@ -29,7 +29,8 @@ uint32_t AddVertex(Mesh& m, const Vector3& p, const Vector3& n, const Vector2& u
 void AddQuad(Mesh& m, const Vector3 (&p)[4], const Vector3& normal) {
     static const Vector2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     uint32_t i[4];
-    for (int k = 0; k < 4; ++k) i[k] = AddVertex(m, p[k], normal, kUv[k]);
+    for (int k = 0; k < 4; ++k)
+        i[k] = AddVertex(m, p[k], normal, kUv[k]);
     AddTriangle(m, i[0], i[1], i[2], normal);
     AddTriangle(m, i[0], i[2], i[3], normal);
 }
@@ -44,7 +45,9 @@ float SignedArea(const std::vector<Vector2>& poly) {
     return area * 0.5f;
 }
 
-float Cross2(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     float d1 = Cross2(a, b, p), d2 = Cross2(b, c, p), d3 = Cross2(c, a, p);
@@ -55,7 +58,8 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 std::vector<uint32_t> Triangulate(const std::vector<Vector2>& poly) {
     std::vector<uint32_t> out;
     std::vector<uint32_t> rest(poly.size());
-    for (size_t i = 0; i < poly.size(); ++i) rest[i] = uint32_t(i);
+    for (size_t i = 0; i < poly.size(); ++i)
+        rest[i] = uint32_t(i);
     size_t guard = 0;
     while (rest.size() > 3 && guard < poly.size() * poly.size()) {
         ++guard;
@@ -78,13 +82,16 @@ std::vector<uint32_t> Triangulate(const std::vector<Vector2>& poly) {
         }
         if (!clipped) break; // not simple: fall back to a fan for what is left
     }
-    for (size_t i = 1; i + 1 < rest.size(); ++i) out.insert(out.end(), {rest[0], rest[i], rest[i + 1]});
+    for (size_t i = 1; i + 1 < rest.size(); ++i)
+        out.insert(out.end(), {rest[0], rest[i], rest[i + 1]});
     return out;
 }
 
 } // namespace
 
-void SetMeshReleaseHook(GpuReleaseHook hook) { g_releaseHook = hook; }
+void SetMeshReleaseHook(GpuReleaseHook hook) {
+    g_releaseHook = hook;
+}
 
 Mesh::~Mesh() {
     if (gpuHandle && g_releaseHook) g_releaseHook(gpuHandle);
@@ -118,7 +125,8 @@ void Mesh::RecalculateNormals() {
         normals[b] += n;
         normals[c] += n;
     }
-    for (auto& n : normals) n = n.Normalized();
+    for (auto& n : normals)
+        n = n.Normalized();
     MarkChanged();
 }
 
@@ -228,8 +236,8 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments, int rings) 
         for (int s = 0; s < segments; ++s) {
             uint32_t a = uint32_t(r) * row + uint32_t(s), b = a + row, c = b + 1, d = a + 1;
             Vector3 facing = (m->normals[a] + m->normals[b] + m->normals[c] + m->normals[d]);
-            if (r != 0) AddTriangle(*m, a, b, d, facing);           // the top row is a fan
-            if (r != rings - 1) AddTriangle(*m, d, b, c, facing);   // and so is the bottom
+            if (r != 0) AddTriangle(*m, a, b, d, facing);         // the top row is a fan
+            if (r != rings - 1) AddTriangle(*m, d, b, c, facing); // and so is the bottom
         }
     m->RecalculateBounds();
     return m;
@@ -241,7 +249,8 @@ std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segme
     segments = std::max(3, segments);
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     for (int s = 0; s < segments; ++s) {
-        float t0 = 2.0f * Mathf::PI * float(s) / float(segments), t1 = 2.0f * Mathf::PI * float(s + 1) / float(segments);
+        float t0 = 2.0f * Mathf::PI * float(s) / float(segments),
+              t1 = 2.0f * Mathf::PI * float(s + 1) / float(segments);
         Vector3 n0{std::cos(t0), 0, std::sin(t0)}, n1{std::cos(t1), 0, std::sin(t1)};
         float u0 = float(s) / float(segments), u1 = float(s + 1) / float(segments);
         uint32_t a = AddVertex(*m, n0 * radius + Vector3{0, y0, 0}, n0, {u0, 0});
@@ -293,7 +302,8 @@ std::shared_ptr<Mesh> Mesh::CreateExtrudedPolygon(const std::vector<Vector2>& ou
         Vector3 normal = cap ? Vector3::Up() : Vector3::Down();
         float y = cap ? height : 0.0f;
         uint32_t first = uint32_t(m->vertices.size());
-        for (const Vector2& p : outline) AddVertex(*m, {p.x, y, p.y}, normal, p);
+        for (const Vector2& p : outline)
+            AddVertex(*m, {p.x, y, p.y}, normal, p);
         for (size_t t = 0; t + 2 < tris.size(); t += 3)
             AddTriangle(*m, first + tris[t], first + tris[t + 1], first + tris[t + 2], normal);
     }

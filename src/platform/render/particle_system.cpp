@@ -18,11 +18,15 @@ std::vector<ParticleSystem*>& Registry() {
 
 constexpr float kGravity = -9.81f;
 
-float Pick(const ParticleRange& r) { return r.min == r.max ? r.min : Random::Range(r.min, r.max); }
+float Pick(const ParticleRange& r) {
+    return r.min == r.max ? r.min : Random::Range(r.min, r.max);
+}
 
 } // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    return Registry();
+}
 
 void ParticleSystem::OnEnable() {
     Renderable::OnEnable();
@@ -56,11 +60,14 @@ void ParticleSystem::Stop() {
     emitAccumulator_ = 0;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     particles_.reserve(size_t(std::max(0, main.maxParticles)));
-    for (int i = 0; i < count && int(particles_.size()) < main.maxParticles; ++i) SpawnOne();
+    for (int i = 0; i < count && int(particles_.size()) < main.maxParticles; ++i)
+        SpawnOne();
 }
 
 void ParticleSystem::SpawnOne() {
@@ -72,13 +79,15 @@ void ParticleSystem::SpawnOne() {
             float r = shape.radius * std::sqrt(Random::Value());
             pos = {std::cos(a) * r, std::sin(a) * r, 0};
             // Directions fan out with the distance from the axis, up to the cone angle at the rim.
-            float spread = std::tan(shape.angle * Mathf::Deg2Rad) * (shape.radius > 0 ? r / shape.radius : Random::Value());
+            float spread =
+                std::tan(shape.angle * Mathf::Deg2Rad) * (shape.radius > 0 ? r / shape.radius : Random::Value());
             dir = Vector3{std::cos(a) * spread, std::sin(a) * spread, 1}.Normalized();
             break;
         }
         case ParticleSystemShapeType::Sphere: {
             Vector3 d;
-            do d = {Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+            do
+                d = {Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
             while (d.SqrMagnitude() > 1.0f || d.SqrMagnitude() < 1e-6f);
             dir = d.Normalized();
             pos = dir * (shape.radius * std::cbrt(Random::Value()));
@@ -149,8 +158,10 @@ void ParticleSystem::Simulate(float dt) {
         Emit(n);
     }
     if (time_ >= main.duration) {
-        if (main.loop) time_ = std::fmod(time_, std::max(main.duration, 1e-3f));
-        else Stop();
+        if (main.loop)
+            time_ = std::fmod(time_, std::max(main.duration, 1e-3f));
+        else
+            Stop();
     }
 }
 
@@ -165,7 +176,8 @@ void ParticleSystem::PrepareForRender() {
     if (mat && mat->shader()->blend() == BlendMode::Alpha && particles_.size() > 1) {
         if (Camera* cam = Camera::main()) {
             Vector3 eye = cam->transform().position();
-            if (main.simulationSpace == ParticleSystemSimulationSpace::Local) eye = transform().InverseTransformPoint(eye);
+            if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
+                eye = transform().InverseTransformPoint(eye);
             std::sort(particles_.begin(), particles_.end(), [&](const Particle& a, const Particle& b) {
                 return (a.position - eye).SqrMagnitude() > (b.position - eye).SqrMagnitude();
             });
@@ -197,7 +209,12 @@ void ParticleSystem::PrepareForRender() {
         }
         uint32_t b = uint32_t(i * 4);
         uint32_t* idx = &mesh_.indices[i * 6];
-        idx[0] = b; idx[1] = b + 1; idx[2] = b + 2; idx[3] = b; idx[4] = b + 2; idx[5] = b + 3;
+        idx[0] = b;
+        idx[1] = b + 1;
+        idx[2] = b + 2;
+        idx[3] = b;
+        idx[4] = b + 2;
+        idx[5] = b + 3;
         lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
         hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
         biggest = std::max(biggest, size);
@@ -209,7 +226,8 @@ void ParticleSystem::PrepareForRender() {
         return;
     }
     // BoundingBox by hand: the mesh's own would ignore the quads' size.
-    UpdateBounds(BoundingBox{(lo + hi) * 0.5f, (hi - lo) * 0.5f + Vector3{biggest, biggest, biggest} * 0.5f}, renderMatrix);
+    UpdateBounds(BoundingBox{(lo + hi) * 0.5f, (hi - lo) * 0.5f + Vector3{biggest, biggest, biggest} * 0.5f},
+                 renderMatrix);
 }
 
 } // namespace portolan

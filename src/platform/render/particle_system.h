@@ -42,14 +42,14 @@ public:
     };
     struct EmissionModule {
         bool enabled = true;
-        float rateOverTime = 10.0f;     // particles per second
-        float rateOverDistance = 0.0f;  // particles per world unit the object moves
+        float rateOverTime = 10.0f;    // particles per second
+        float rateOverDistance = 0.0f; // particles per world unit the object moves
     };
     struct ShapeModule {
         bool enabled = true;
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float angle = 25.0f;   // cone half angle, degrees
-        float radius = 1.0f;   // cone base and sphere radius
+        float angle = 25.0f; // cone half angle, degrees
+        float radius = 1.0f; // cone base and sphere radius
         Vector3 boxSize{1, 1, 1};
     };
     struct ColorOverLifetimeModule {

@@ -92,7 +92,9 @@ std::vector<std::shared_ptr<Material>>& Renderable::materials() {
     return materials_;
 }
 
-Matrix4x4 Renderable::GetRenderMatrix() const { return transform().localToWorldMatrix(); }
+Matrix4x4 Renderable::GetRenderMatrix() const {
+    return transform().localToWorldMatrix();
+}
 
 void Renderable::PrepareForRender() {
     renderMatrix = GetRenderMatrix();

@@ -80,7 +80,9 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
         new Renderer(std::move(backend), &window, window.drawableWidth(), window.drawableHeight()));
 }
 
-Renderer* Renderer::Instance() { return g_instance; }
+Renderer* Renderer::Instance() {
+    return g_instance;
+}
 
 void Renderer::SetHeadlessSize(int width, int height) {
     if (window_) return;
@@ -94,11 +96,14 @@ void Renderer::AddOverlaySource(OverlaySource* source) {
     if (source && std::find(s.begin(), s.end(), source) == s.end()) s.push_back(source);
 }
 
-void Renderer::RemoveOverlaySource(OverlaySource* source) { std::erase(OverlaySources(), source); }
+void Renderer::RemoveOverlaySource(OverlaySource* source) {
+    std::erase(OverlaySources(), source);
+}
 
 void Renderer::AfterUpdate() {
     const float dt = Time::DeltaTime();
-    for (ParticleSystem* ps : ParticleSystem::All()) ps->Simulate(dt);
+    for (ParticleSystem* ps : ParticleSystem::All())
+        ps->Simulate(dt);
 }
 
 void Renderer::OnReset() {
@@ -144,7 +149,8 @@ void Renderer::Render() {
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Insertion sort: stable like std::stable_sort, without its temporary buffer.
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     drawOrder_.clear();
     for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;
@@ -169,7 +175,8 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     view.viewport[3] = camera.pixelHeight();
     view.clearFlags = camera.clearFlags;
     view.background = camera.backgroundColor;
-    if (view.clearFlags == CameraClearFlags::Skybox && !RenderSettings::skybox) view.clearFlags = CameraClearFlags::SolidColor;
+    if (view.clearFlags == CameraClearFlags::Skybox && !RenderSettings::skybox)
+        view.clearFlags = CameraClearFlags::SolidColor;
     backend_->BeginCamera(view, lighting);
 
     Plane planes[6];
@@ -225,7 +232,8 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     });
     for (const auto* pass : {&opaque_, &transparent_}) {
         // The sky goes behind the opaque pass, so the depth test spares every pixel already covered.
-        if (pass == &transparent_ && view.clearFlags == CameraClearFlags::Skybox) backend_->DrawSky(*RenderSettings::skybox);
+        if (pass == &transparent_ && view.clearFlags == CameraClearFlags::Skybox)
+            backend_->DrawSky(*RenderSettings::skybox);
         for (const DrawItem& item : *pass) {
             backend_->Draw(item);
             ++stats_.drawCalls;

@@ -30,7 +30,8 @@ struct ShaderTable {
         return p;
     }
 
-    Shader* Add(const char* name, ShaderProgram program, BlendMode blend, int queue, std::vector<ShaderProperty> props) {
+    Shader* Add(const char* name, ShaderProgram program, BlendMode blend, int queue,
+                std::vector<ShaderProperty> props) {
         auto s = std::make_unique<Shader>();
         s->name_ = name;
         s->program_ = program;
@@ -38,7 +39,8 @@ struct ShaderTable {
         s->renderQueue_ = queue;
         s->depthWrite_ = blend == BlendMode::Opaque;
         // Camera-facing geometry has no back side worth culling.
-        s->cullBack_ = program != ShaderProgram::Particle && program != ShaderProgram::Line && program != ShaderProgram::Text;
+        s->cullBack_ =
+            program != ShaderProgram::Particle && program != ShaderProgram::Line && program != ShaderProgram::Text;
         s->properties_ = std::move(props);
         shaders.push_back(std::move(s));
         return shaders.back().get();
@@ -64,13 +66,14 @@ struct ShaderTable {
         Add("Portolan/Line", ShaderProgram::Line, BlendMode::Alpha, 3000, unlit());
         Add("Portolan/Text", ShaderProgram::Text, BlendMode::Alpha, 3000, {Col("_Color", white), Tex("_MainTex")});
         Add("Portolan/Water", ShaderProgram::Water, BlendMode::Opaque, 2000,
-            {Col("_Color", Color(0.05f, 0.25f, 0.42f)), Col("_HorizonColor", Color(0.45f, 0.65f, 0.8f)), Tex("_MainTex"),
-             Float("_WaveHeight", 0.35f), Float("_WaveLength", 14.0f), Float("_WaveSpeed", 1.0f),
+            {Col("_Color", Color(0.05f, 0.25f, 0.42f)), Col("_HorizonColor", Color(0.45f, 0.65f, 0.8f)),
+             Tex("_MainTex"), Float("_WaveHeight", 0.35f), Float("_WaveLength", 14.0f), Float("_WaveSpeed", 1.0f),
              Float("_Glossiness", 0.6f)});
-        Shader* sky = Add("Skybox/Procedural", ShaderProgram::Sky, BlendMode::Opaque, 1000,
-                          {Float("_SunSize", 0.04f), Float("_SkyExponent", 1.5f), Col("_SunTint", Color(1, 0.95f, 0.8f)),
-                           Col("_SkyTopColor", Color(0.15f, 0.35f, 0.75f)), Col("_SkyMidColor", Color(0.4f, 0.6f, 0.9f)),
-                           Col("_SkyEquatorColor", Color(0.8f, 0.85f, 0.9f)), Col("_GroundColor", Color(0.35f, 0.33f, 0.3f))});
+        Shader* sky =
+            Add("Skybox/Procedural", ShaderProgram::Sky, BlendMode::Opaque, 1000,
+                {Float("_SunSize", 0.04f), Float("_SkyExponent", 1.5f), Col("_SunTint", Color(1, 0.95f, 0.8f)),
+                 Col("_SkyTopColor", Color(0.15f, 0.35f, 0.75f)), Col("_SkyMidColor", Color(0.4f, 0.6f, 0.9f)),
+                 Col("_SkyEquatorColor", Color(0.8f, 0.85f, 0.9f)), Col("_GroundColor", Color(0.35f, 0.33f, 0.3f))});
         sky->depthWrite_ = false;
         error = Add("Hidden/Error", ShaderProgram::Error, BlendMode::Opaque, 2000, {});
     }
@@ -102,7 +105,9 @@ const Shader* Shader::Find(const std::string& name) {
     return Table().error;
 }
 
-const Shader* Shader::Error() { return Table().error; }
+const Shader* Shader::Error() {
+    return Table().error;
+}
 
 int Shader::PropertyToID(const std::string& name) {
     auto& ids = Ids();

@@ -34,7 +34,8 @@ void TextMesh::Rebuild() {
     mesh_.Clear();
     mesh_.dynamic = true;
     // Rasterise everything first: a growing atlas moves earlier glyphs' uvs.
-    for (size_t pos = 0; pos < text.size();) font->GetGlyph(Font::NextCodepoint(text, pos));
+    for (size_t pos = 0; pos < text.size();)
+        font->GetGlyph(Font::NextCodepoint(text, pos));
     builtAtlas_ = font->atlas().get();
 
     const float size = float(fontSize > 0 ? fontSize : 13);
@@ -84,7 +85,9 @@ void TextMesh::Rebuild() {
             float x1 = x0 + g.width * scale, y0 = y1 - g.height * scale;
             uint32_t b = uint32_t(mesh_.vertices.size());
             mesh_.vertices.insert(mesh_.vertices.end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
-            mesh_.uv.insert(mesh_.uv.end(), {{g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}});
+            mesh_.uv.insert(
+                mesh_.uv.end(),
+                {{g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}});
             for (int k = 0; k < 4; ++k) {
                 mesh_.normals.push_back(Vector3::Back());
                 mesh_.colors.push_back(color);

@@ -12,7 +12,9 @@ namespace {
 Texture::ReleaseHook g_textureReleaseHook = nullptr;
 }
 
-void Texture::SetReleaseHook(ReleaseHook hook) { g_textureReleaseHook = hook; }
+void Texture::SetReleaseHook(ReleaseHook hook) {
+    g_textureReleaseHook = hook;
+}
 
 Texture::~Texture() {
     if (gpuHandle && g_textureReleaseHook) g_textureReleaseHook(gpuHandle);
@@ -30,7 +32,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_
 std::shared_ptr<Texture> Texture::SolidColor(const Color& color, int width, int height) {
     auto t = std::make_shared<Texture>(width, height);
     for (int y = 0; y < t->height(); ++y)
-        for (int x = 0; x < t->width(); ++x) t->SetPixel(x, y, color);
+        for (int x = 0; x < t->width(); ++x)
+            t->SetPixel(x, y, color);
     t->Apply();
     return t;
 }
@@ -51,7 +54,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     stbi_set_flip_vertically_on_load(1); // GL's first row is the bottom one
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Texture not loaded: " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
+        Log::Error("Texture not loaded: " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                   ")");
         return Missing();
     }
     auto t = FromPixels(w, h, data);

@@ -11,7 +11,9 @@ namespace {
 
 int g_openWindows = 0;
 
-SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
+SDL_Window* W(void* p) {
+    return static_cast<SDL_Window*>(p);
+}
 
 } // namespace
 
@@ -43,7 +45,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.openGlEs ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, options.openGlEs ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -115,7 +118,9 @@ bool Window::PollEvents() {
     return !closeRequested_;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(W(window_)); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(W(window_));
+}
 
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(W(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

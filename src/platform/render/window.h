@@ -9,7 +9,7 @@ namespace portolan {
 
 struct WindowOptions {
     std::string title = "Portolan";
-    int width = 1280;  // logical size; the drawable may be larger on high-DPI screens
+    int width = 1280; // logical size; the drawable may be larger on high-DPI screens
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;

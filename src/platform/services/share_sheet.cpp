@@ -24,7 +24,8 @@ bool Spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
@@ -46,8 +47,10 @@ ShareSheet::Launcher& CurrentLauncher() {
 std::vector<std::string> ShareSheet::CommandFor(const std::string& filePath) {
     std::string folder = ".";
     size_t slash = filePath.find_last_of('/');
-    if (slash == 0) folder = "/";
-    else if (slash != std::string::npos) folder = filePath.substr(0, slash);
+    if (slash == 0)
+        folder = "/";
+    else if (slash != std::string::npos)
+        folder = filePath.substr(0, slash);
     // A folder that starts with '-' would be read as an option.
     if (!folder.empty() && folder[0] == '-') folder = "./" + folder;
     return {"xdg-open", folder};
@@ -65,7 +68,9 @@ bool ShareSheet::Share(const std::string& filePath) {
     return started;
 }
 
-void ShareSheet::SetLauncher(Launcher launcher) { CurrentLauncher() = std::move(launcher); }
+void ShareSheet::SetLauncher(Launcher launcher) {
+    CurrentLauncher() = std::move(launcher);
+}
 
 void ShareSheet::ReapFinished() {
     auto& children = Children();

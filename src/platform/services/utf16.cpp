@@ -53,7 +53,8 @@ bool Utf16LeToUtf8(std::span<const std::uint8_t> bytes, std::string& out, std::s
                 error = "unpaired high surrogate at code unit " + std::to_string(k);
                 return false;
             }
-            const std::uint32_t cp = 0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) + (std::uint32_t(unitAt(k + 1)) - 0xDC00);
+            const std::uint32_t cp =
+                0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) + (std::uint32_t(unitAt(k + 1)) - 0xDC00);
             Utf8::Append(out, cp);
             ++k;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {

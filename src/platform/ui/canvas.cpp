@@ -27,7 +27,9 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::ActiveCanvases() {
+    return Registry();
+}
 
 void Canvas::OnEnable() {
     RectTransform::Of(gameObject());
@@ -35,7 +37,11 @@ void Canvas::OnEnable() {
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
+void Canvas::OnDestroy() {
+    std::erase(Registry(), this);
+}
 
 } // namespace portolan

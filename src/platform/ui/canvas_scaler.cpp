@@ -13,7 +13,8 @@ float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) {
         if (!warned_) {
             warned_ = true;
-            Log::Warning("CanvasScaler on \"" + gameObject().name() + "\": the reference resolution must be positive; using scale 1");
+            Log::Warning("CanvasScaler on \"" + gameObject().name() +
+                         "\": the reference resolution must be positive; using scale 1");
         }
         return 1.0f;
     }

@@ -5,7 +5,9 @@
 
 namespace portolan {
 
-RectTransform& Graphic::rectTransform() { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() {
+    return RectTransform::Of(gameObject());
+}
 
 void Graphic::CrossFadeColor(const Color& target, float duration) {
     if (target == tintTarget_) return;

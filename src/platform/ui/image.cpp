@@ -19,7 +19,9 @@ Vector2 UvAt(const UiRect& rect, const UiRect& uv, Vector2 p) {
 
 } // namespace
 
-void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = Mathf::Clamp01(amount);
+}
 
 void Image::Populate(UiMeshBuilder& mesh, const UiRect& rect, float) {
     Color c = color * tint();
@@ -87,7 +89,9 @@ void Image::PopulateRadial(UiMeshBuilder& mesh, const UiRect& r, const Color& c)
     static constexpr float kOriginAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
     float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
     float sweep = 360.0f * fillAmount_ * (fillClockwise ? -1.0f : 1.0f);
-    auto toLocal = [&](Vector2 sq) { return Vector2{r.x + (sq.x + 1) * 0.5f * r.width, r.y + (sq.y + 1) * 0.5f * r.height}; };
+    auto toLocal = [&](Vector2 sq) {
+        return Vector2{r.x + (sq.x + 1) * 0.5f * r.width, r.y + (sq.y + 1) * 0.5f * r.height};
+    };
     auto edgePoint = [](float degrees) {
         float rad = degrees * Mathf::Deg2Rad;
         Vector2 d{std::cos(rad), std::sin(rad)};

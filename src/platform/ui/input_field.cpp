@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/ui_mesh_builder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/core/utf8.h"
+#include "platform/ui/ui_mesh_builder.h"
 
 namespace portolan {
 namespace {
@@ -37,13 +37,18 @@ private:
     Ref<Text> text_;
 };
 
-InputField* InputField::Focused() { return FocusedRef().Get(); }
-bool InputField::isFocused() const { return FocusedRef().Get() == this; }
+InputField* InputField::Focused() {
+    return FocusedRef().Get();
+}
+bool InputField::isFocused() const {
+    return FocusedRef().Get() == this;
+}
 
 std::string InputField::Limited(std::string text) const {
     if (characterLimit <= 0) return text;
     size_t pos = 0;
-    for (int n = 0; n < characterLimit && pos < text.size(); ++n) Utf8::Next(text, pos);
+    for (int n = 0; n < characterLimit && pos < text.size(); ++n)
+        Utf8::Next(text, pos);
     text.resize(pos);
     return text;
 }
@@ -101,7 +106,9 @@ void InputField::EndEdit() {
     onEndEdit.Raise(text_);
 }
 
-void InputField::DeactivateInputField() { EndEdit(); }
+void InputField::DeactivateInputField() {
+    EndEdit();
+}
 
 void InputField::Backspace() {
     if (!isFocused()) return;
@@ -150,7 +157,9 @@ bool InputField::caretVisible() const {
     return std::fmod(blinkTime_, period) < period * 0.5f;
 }
 
-void InputField::UpdateCaret(float dt) { blinkTime_ += dt; }
+void InputField::UpdateCaret(float dt) {
+    blinkTime_ += dt;
+}
 
 void InputField::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) ActivateInputField();

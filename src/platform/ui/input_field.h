@@ -4,12 +4,11 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
 namespace portolan {
-
 
 /// One-line text entry. A click focuses it; while focused it takes the text typed each frame
 /// (Input::InputString, or UiSystem::InjectText in tests), Backspace removes the last character,

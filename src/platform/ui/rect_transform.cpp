@@ -72,6 +72,8 @@ GameObject* CreateUiObject(const std::string& name, Transform* parent) {
     return go;
 }
 
-GameObject* CreateUiObject(const std::string& name, GameObject& parent) { return CreateUiObject(name, &parent.transform()); }
+GameObject* CreateUiObject(const std::string& name, GameObject& parent) {
+    return CreateUiObject(name, &parent.transform());
+}
 
 } // namespace portolan

@@ -24,12 +24,16 @@ public:
     Vector2 sizeDelta() const { return sizeDelta_; }
     void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
     void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     void SetPivot(Vector2 v) { pivot_ = v; }
     void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
     void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
 
-    /// Offset of the lower-left corner from the lower-left anchor, and of the upper-right corner from the upper-right anchor.
+    /// Offset of the lower-left corner from the lower-left anchor, and of the upper-right corner from the upper-right
+    /// anchor.
     Vector2 offsetMin() const { return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
     Vector2 offsetMax() const {
         return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};

@@ -16,7 +16,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool ParseColourValue(std::string_view v, Color& out) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v[0] == '#') {
         if (v.size() != 7 && v.size() != 9) return false;
         char buf[10] = {};
@@ -28,9 +29,9 @@ bool ParseColourValue(std::string_view v, Color& out) {
         Color color;
     };
     static const Named kNames[] = {
-        {"red", Color::Red()},        {"green", {0, 0.5f, 0, 1}},   {"blue", Color::Blue()},     {"white", Color::White()},
-        {"black", Color::Black()},    {"yellow", {1, 1, 0, 1}},     {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},
-        {"grey", Color::Grey()},      {"gray", Color::Grey()},      {"orange", {1, 0.65f, 0, 1}},
+        {"red", Color::Red()},     {"green", {0, 0.5f, 0, 1}}, {"blue", Color::Blue()},      {"white", Color::White()},
+        {"black", Color::Black()}, {"yellow", {1, 1, 0, 1}},   {"cyan", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}},
+        {"grey", Color::Grey()},   {"gray", Color::Grey()},    {"orange", {1, 0.65f, 0, 1}},
     };
     for (const Named& n : kNames)
         if (EqualsNoCase(v, n.name)) {

@@ -20,7 +20,9 @@ void ScrollRect::SetViewport(RectTransform* v) {
         vp->gameObject().AddComponent<RectMask>();
 }
 
-void ScrollRect::Awake() { SetViewport(viewport_.Get()); }
+void ScrollRect::Awake() {
+    SetViewport(viewport_.Get());
+}
 
 bool ScrollRect::GetBounds(Bounds& b) const {
     RectTransform* c = content_.Get();

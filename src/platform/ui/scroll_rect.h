@@ -7,7 +7,6 @@
 
 namespace portolan {
 
-
 /// Scrolls a content rectangle inside a viewport by dragging (and by the mouse wheel). The content
 /// must be a direct child of the viewport; the viewport clips what lies outside it. With Clamped
 /// movement the content never leaves a gap inside the viewport; content smaller than the viewport

@@ -14,7 +14,9 @@ std::vector<Selectable*>& Registry() {
 }
 } // namespace
 
-const std::vector<Selectable*>& Selectable::AllSelectables() { return Registry(); }
+const std::vector<Selectable*>& Selectable::AllSelectables() {
+    return Registry();
+}
 
 bool Selectable::IsInteractable() const {
     return interactable_ && CanvasGroup::Resolve(gameObject()).interactable;
@@ -33,10 +35,18 @@ void Selectable::UpdateTransition(bool instant) {
     if (!g || transition != Transition::ColorTint) return;
     Color c;
     switch (currentState()) {
-    case State::Normal: c = colors.normalColor; break;
-    case State::Highlighted: c = colors.highlightedColor; break;
-    case State::Pressed: c = colors.pressedColor; break;
-    case State::Disabled: c = colors.disabledColor; break;
+    case State::Normal:
+        c = colors.normalColor;
+        break;
+    case State::Highlighted:
+        c = colors.highlightedColor;
+        break;
+    case State::Pressed:
+        c = colors.pressedColor;
+        break;
+    case State::Disabled:
+        c = colors.disabledColor;
+        break;
     }
     g->CrossFadeColor(c * colors.colorMultiplier, instant ? 0.0f : colors.fadeDuration);
 }
@@ -50,8 +60,12 @@ void Selectable::OnPointerUp(const PointerEvent& e) {
     if (pressedBy_ == e.pointerId) pressedBy_ = kNoPointer;
 }
 
-void Selectable::OnPointerEnter(const PointerEvent&) { hovered_ = true; }
-void Selectable::OnPointerExit(const PointerEvent&) { hovered_ = false; }
+void Selectable::OnPointerEnter(const PointerEvent&) {
+    hovered_ = true;
+}
+void Selectable::OnPointerExit(const PointerEvent&) {
+    hovered_ = false;
+}
 
 void Selectable::Awake() {
     if (!targetGraphic_) targetGraphic_ = gameObject().GetComponent<Graphic>();
@@ -69,6 +83,8 @@ void Selectable::OnDisable() {
     hovered_ = false;
 }
 
-void Selectable::OnDestroy() { std::erase(Registry(), this); }
+void Selectable::OnDestroy() {
+    std::erase(Registry(), this);
+}
 
 } // namespace portolan

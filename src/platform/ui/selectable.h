@@ -4,11 +4,10 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
-#include "platform/ui/pointer_handler.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer_handler.h"
 
 namespace portolan {
-
 
 /// Tints a control's target graphic takes in each state.
 struct ColorBlock {

@@ -30,7 +30,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue_, maxValue_, value_);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(n))); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(n)));
+}
 
 void Slider::SetMinValue(float v) {
     minValue_ = v;
@@ -99,7 +101,8 @@ void Slider::UpdateDrag(Vector2 screen) {
     if (!area || !area->laidOut()) return;
     const UiRect& r = area->layoutRect();
     Vector2 local = area->ScreenToLocal(screen) - dragOffset_;
-    float n = Horizontal() ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+    float n =
+        Horizontal() ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
     if (Reversed()) n = 1 - n;
     SetNormalizedValue(n);
 }

@@ -1,11 +1,10 @@
 #pragma once
 #include "platform/core/event.h"
 #include "platform/core/object.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace portolan {
-
 
 /// A value between minValue and maxValue set by dragging a handle or pressing along the track.
 /// The fill and handle rectangles (optional) follow the value through their anchors.

@@ -17,7 +17,9 @@ bool IsCjk(uint32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-int PixelSize(int size, float ppu) { return std::max(1, int(std::lround(float(size) * ppu))); }
+int PixelSize(int size, float ppu) {
+    return std::max(1, int(std::lround(float(size) * ppu)));
+}
 
 } // namespace
 
@@ -32,7 +34,9 @@ const std::shared_ptr<UiFont>& Text::font() {
     return font_;
 }
 
-void Text::SetFont(std::shared_ptr<UiFont> font) { font_ = std::move(font); }
+void Text::SetFont(std::shared_ptr<UiFont> font) {
+    font_ = std::move(font);
+}
 
 float Text::BreakLines(int size, float ppu, float maxWidth, bool wrap) {
     UiFont& f = *font();
@@ -46,9 +50,11 @@ float Text::BreakLines(int size, float ppu, float maxWidth, bool wrap) {
     auto finish = [&](int start, int end) {
         // Trailing spaces do not count towards the width used for alignment.
         int last = end;
-        while (last > start && chars_[size_t(last - 1)].codepoint == ' ') --last;
+        while (last > start && chars_[size_t(last - 1)].codepoint == ' ')
+            --last;
         float w = 0;
-        for (int i = start; i < last; ++i) w += advance(i);
+        for (int i = start; i < last; ++i)
+            w += advance(i);
         lines_.push_back({start, end, w});
     };
     int i = 0;
@@ -68,7 +74,8 @@ float Text::BreakLines(int size, float ppu, float maxWidth, bool wrap) {
             int end = breakAt > lineStart ? breakAt : i;
             finish(lineStart, end);
             lineStart = end;
-            while (lineStart < n && chars_[size_t(lineStart)].codepoint == ' ') ++lineStart;
+            while (lineStart < n && chars_[size_t(lineStart)].codepoint == ' ')
+                ++lineStart;
             i = lineStart;
             x = 0;
             breakAt = -1;
@@ -95,8 +102,21 @@ bool Text::Fits(int size, float ppu, const UiRect& rect) {
 void Text::EnsureLayout(const UiRect& rect, float ppu) {
     if (ppu <= 0) ppu = 1;
     UiFont& f = *font();
-    LayoutKey key{textVersion_, f.generation(), &f, fontSize, resizeTextMinSize, resizeTextMaxSize, resizeTextForBestFit,
-                  supportRichText, horizontalOverflow, verticalOverflow, alignment, lineSpacing, rect.width, rect.height, ppu};
+    LayoutKey key{textVersion_,
+                  f.generation(),
+                  &f,
+                  fontSize,
+                  resizeTextMinSize,
+                  resizeTextMaxSize,
+                  resizeTextForBestFit,
+                  supportRichText,
+                  horizontalOverflow,
+                  verticalOverflow,
+                  alignment,
+                  lineSpacing,
+                  rect.width,
+                  rect.height,
+                  ppu};
     if (key == key_) return;
     if (parsedVersion_ != textVersion_ || parsedRich_ != supportRichText) {
         ParseRichText(text_, supportRichText, chars_);
@@ -139,7 +159,8 @@ void Text::Place(int size, float ppu, const UiRect& rect) {
         visibleLines_ = std::min(total, int(std::floor((rect.height + kFitSlack) / lineStep)));
     preferredHeight_ = float(total) * lineStep;
     preferredWidth_ = 0;
-    for (const Line& l : lines_) preferredWidth_ = std::max(preferredWidth_, l.width);
+    for (const Line& l : lines_)
+        preferredWidth_ = std::max(preferredWidth_, l.width);
 
     Vector2 frac = AnchorFraction(alignment);
     float blockHeight = float(visibleLines_) * lineStep;
@@ -192,7 +213,8 @@ void Text::Populate(UiMeshBuilder& mesh, const UiRect& rect, float ppu) {
         g.quad.y += snap.y;
         const StyledChar& ch = chars_[size_t(g.charIndex)];
         Color c = base;
-        if (ch.tagged) c = Color{ch.color.r * tint().r, ch.color.g * tint().g, ch.color.b * tint().b, ch.color.a * base.a};
+        if (ch.tagged)
+            c = Color{ch.color.r * tint().r, ch.color.g * tint().g, ch.color.b * tint().b, ch.color.a * base.a};
         if (c.a <= 0) continue;
         mesh.Quad(g.quad, {float(g.atlasX) / aw, float(g.atlasY) / ah, float(g.width) / aw, float(g.height) / ah}, c);
     }

@@ -38,14 +38,22 @@ FT_Face OpenFace(const std::string& path) {
     return face;
 }
 
-uint64_t Key(uint32_t codepoint, int pixelSize) { return (uint64_t(codepoint) << 16) | uint64_t(pixelSize); }
+uint64_t Key(uint32_t codepoint, int pixelSize) {
+    return (uint64_t(codepoint) << 16) | uint64_t(pixelSize);
+}
 
 } // namespace
 
-const char* UiFont::DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
-const char* UiFont::ChinesePath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+const char* UiFont::DefaultPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+const char* UiFont::ChinesePath() {
+    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
 
-std::shared_ptr<UiFont> UiFont::Load(const std::string& path) { return std::shared_ptr<UiFont>(new UiFont(path)); }
+std::shared_ptr<UiFont> UiFont::Load(const std::string& path) {
+    return std::shared_ptr<UiFont>(new UiFont(path));
+}
 
 std::shared_ptr<UiFont> UiFont::Default() {
     static std::shared_ptr<UiFont> font = Load(DefaultPath());
@@ -76,7 +84,8 @@ UiFont::UiFont(std::string path) : path_(std::move(path)) {
 }
 
 UiFont::~UiFont() {
-    for (void* f : faces_) FT_Done_Face(static_cast<FT_Face>(f));
+    for (void* f : faces_)
+        FT_Done_Face(static_cast<FT_Face>(f));
 }
 
 void UiFont::Reset(int width, int height) {
@@ -223,8 +232,8 @@ void UiFont::Rasterise(uint32_t codepoint, int pixelSize, Glyph& g) {
             int nw = atlasWidth_ * 2, nh = atlasHeight_ * 2;
             std::vector<uint8_t> bigger(size_t(nw) * size_t(nh) * 4, 0);
             for (int row = 0; row < atlasHeight_; ++row)
-                std::copy_n(staging_.begin() + ptrdiff_t(size_t(row) * size_t(atlasWidth_) * 4), size_t(atlasWidth_) * 4,
-                            bigger.begin() + ptrdiff_t(size_t(row) * size_t(nw) * 4));
+                std::copy_n(staging_.begin() + ptrdiff_t(size_t(row) * size_t(atlasWidth_) * 4),
+                            size_t(atlasWidth_) * 4, bigger.begin() + ptrdiff_t(size_t(row) * size_t(nw) * 4));
             staging_.swap(bigger);
             atlasWidth_ = nw;
             atlasHeight_ = nh;
@@ -250,7 +259,8 @@ void UiFont::Rasterise(uint32_t codepoint, int pixelSize, Glyph& g) {
         const uint8_t* src = bitmap + ptrdiff_t(row) * pitch;
         int dy = y + g.height - 1 - row;
         uint8_t* dst = staging_.data() + (size_t(dy) * size_t(atlasWidth_) + size_t(x)) * 4;
-        for (int col = 0; col < g.width; ++col, dst += 4) dst[0] = dst[1] = dst[2] = dst[3] = src[col];
+        for (int col = 0; col < g.width; ++col, dst += 4)
+            dst[0] = dst[1] = dst[2] = dst[3] = src[col];
     }
     dirty_ = true;
 }

@@ -19,9 +19,9 @@ class Texture;
 class UiFont {
 public:
     struct Glyph {
-        float advance = 0;   // pixels
-        float bearingX = 0;  // pen to the bitmap's left edge
-        float bearingY = 0;  // baseline up to the bitmap's top edge
+        float advance = 0;  // pixels
+        float bearingX = 0; // pen to the bitmap's left edge
+        float bearingY = 0; // baseline up to the bitmap's top edge
         int width = 0, height = 0;
         int atlasX = 0, atlasY = 0; // bottom-left of the bitmap in the atlas
     };

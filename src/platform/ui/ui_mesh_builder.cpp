@@ -32,8 +32,9 @@ DrawCommand2D& UiMeshBuilder::CurrentCommand() {
     const std::shared_ptr<Texture>& tex = texture_;
     if (!out_.commands.empty()) {
         DrawCommand2D& last = out_.commands.back();
-        bool sameClip = last.clip == clip_ && (!clip_ || (last.clipRect[0] == clipRect_[0] && last.clipRect[1] == clipRect_[1] &&
-                                                         last.clipRect[2] == clipRect_[2] && last.clipRect[3] == clipRect_[3]));
+        bool sameClip =
+            last.clip == clip_ && (!clip_ || (last.clipRect[0] == clipRect_[0] && last.clipRect[1] == clipRect_[1] &&
+                                              last.clipRect[2] == clipRect_[2] && last.clipRect[3] == clipRect_[3]));
         if (last.texture == tex && last.alphaTexture == alphaTexture_ && sameClip &&
             last.firstIndex + last.indexCount == out_.indices.size())
             return last;
@@ -43,7 +44,8 @@ DrawCommand2D& UiMeshBuilder::CurrentCommand() {
     cmd.firstIndex = uint32_t(out_.indices.size());
     cmd.alphaTexture = alphaTexture_;
     cmd.clip = clip_;
-    for (int i = 0; i < 4; ++i) cmd.clipRect[i] = clipRect_[i];
+    for (int i = 0; i < 4; ++i)
+        cmd.clipRect[i] = clipRect_[i];
     return cmd;
 }
 

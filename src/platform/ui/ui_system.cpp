@@ -7,21 +7,21 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
 #include "platform/ui/grid_layout_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/text.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_font.h"
 #include "platform/ui/ui_lookup.h"
 #include "platform/ui/ui_mesh_builder.h"
@@ -29,7 +29,9 @@
 namespace portolan {
 namespace {
 
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 
 PointerEvent MakeEvent(int id, Vector2 position, Vector2 delta, Vector2 pressPosition) {
     PointerEvent e;
@@ -40,7 +42,9 @@ PointerEvent MakeEvent(int id, Vector2 position, Vector2 delta, Vector2 pressPos
     return e;
 }
 
-bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
+bool IsIdentity(const Quaternion& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0;
+}
 
 } // namespace
 
@@ -235,13 +239,15 @@ void UiSystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) 
         UiMeshBuilder mesh(out);
         Traverse(&mesh);
         bool moved = false;
-        for (size_t i = 0; i < fontsUsed_.size(); ++i) moved = moved || fontsUsed_[i]->generation() != generations_[i];
+        for (size_t i = 0; i < fontsUsed_.size(); ++i)
+            moved = moved || fontsUsed_[i]->generation() != generations_[i];
         if (!moved) break;
         out.vertices.resize(vertices);
         out.indices.resize(indices);
         out.commands.resize(commands);
     }
-    for (UiFont* f : fontsUsed_) f->Commit();
+    for (UiFont* f : fontsUsed_)
+        f->Commit();
 }
 
 Graphic* UiSystem::Raycast(Vector2 position) {
@@ -446,17 +452,26 @@ void UiSystem::InjectText(const std::string& typed) {
 // ---- per frame ----------------------------------------------------------------------------------
 
 void UiSystem::ReadInput() {
-    if (Input::ScreenWidth() > 0 && Input::ScreenHeight() > 0) SetScreenSize(Input::ScreenWidth(), Input::ScreenHeight());
+    if (Input::ScreenWidth() > 0 && Input::ScreenHeight() > 0)
+        SetScreenSize(Input::ScreenWidth(), Input::ScreenHeight());
     int touches = Input::TouchCount();
     bool fingerDown = false;
     for (int i = 0; i < touches; ++i) {
         Touch t = Input::GetTouch(i);
         switch (t.phase) {
-        case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+        case TouchPhase::Began:
+            PointerDown(t.fingerId, t.position);
+            break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: PointerMove(t.fingerId, t.position); break;
-        case TouchPhase::Ended: PointerUp(t.fingerId, t.position); break;
-        case TouchPhase::Canceled: PointerCancel(t.fingerId); break;
+        case TouchPhase::Stationary:
+            PointerMove(t.fingerId, t.position);
+            break;
+        case TouchPhase::Ended:
+            PointerUp(t.fingerId, t.position);
+            break;
+        case TouchPhase::Canceled:
+            PointerCancel(t.fingerId);
+            break;
         }
         fingerDown = true;
     }

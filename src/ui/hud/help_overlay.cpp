@@ -52,8 +52,14 @@ HelpOverlay* HelpOverlay::Build(GameObject& parent) {
     return overlay;
 }
 
-void HelpOverlay::Toggle() { Show(!IsShown()); }
-void HelpOverlay::Show(bool visible) { gameObject().SetActive(visible); }
-bool HelpOverlay::IsShown() const { return gameObject().activeSelf(); }
+void HelpOverlay::Toggle() {
+    Show(!IsShown());
+}
+void HelpOverlay::Show(bool visible) {
+    gameObject().SetActive(visible);
+}
+bool HelpOverlay::IsShown() const {
+    return gameObject().activeSelf();
+}
 
 } // namespace portolan

@@ -41,7 +41,9 @@ float RoundedBox(float px, float py, float halfW, float halfH, float radius) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float Coverage(float distance) { return Mathf::Clamp01(0.5f - distance); }
+float Coverage(float distance) {
+    return Mathf::Clamp01(0.5f - distance);
+}
 
 Color Over(const Color& top, const Color& bottom) {
     float a = top.a + bottom.a * (1 - top.a);
@@ -159,7 +161,9 @@ const std::shared_ptr<UiFont>& HudIcons::IconFont() {
     return font;
 }
 
-bool HudIcons::IconFontAvailable() { return IconFont() && IconFont()->path() == kIconFontPath && IconFont()->HasGlyph(Anchor); }
+bool HudIcons::IconFontAvailable() {
+    return IconFont() && IconFont()->path() == kIconFontPath && IconFont()->HasGlyph(Anchor);
+}
 
 const Sprite& HudIcons::PanelSprite() {
     static const Sprite s = Face(96, 22, 3, Color(0.12f, 0.17f, 0.23f, 0.93f), Color(0.05f, 0.08f, 0.12f, 0.93f),
@@ -167,28 +171,28 @@ const Sprite& HudIcons::PanelSprite() {
     return s;
 }
 const Sprite& HudIcons::ButtonUp() {
-    static const Sprite s = Face(96, 24, 3, Color(0.22f, 0.3f, 0.38f, 1), Color(0.1f, 0.15f, 0.2f, 1),
-                                 Color(0.78f, 0.64f, 0.36f, 1));
+    static const Sprite s =
+        Face(96, 24, 3, Color(0.22f, 0.3f, 0.38f, 1), Color(0.1f, 0.15f, 0.2f, 1), Color(0.78f, 0.64f, 0.36f, 1));
     return s;
 }
 const Sprite& HudIcons::ButtonDown() {
-    static const Sprite s = Face(96, 24, 3, Color(0.98f, 0.8f, 0.38f, 1), Color(0.75f, 0.52f, 0.16f, 1),
-                                 Color(1.0f, 0.9f, 0.62f, 1));
+    static const Sprite s =
+        Face(96, 24, 3, Color(0.98f, 0.8f, 0.38f, 1), Color(0.75f, 0.52f, 0.16f, 1), Color(1.0f, 0.9f, 0.62f, 1));
     return s;
 }
 const Sprite& HudIcons::ButtonActive() {
-    static const Sprite s = Face(96, 24, 3, Color(0.35f, 0.85f, 0.5f, 1), Color(0.1f, 0.5f, 0.25f, 1),
-                                 Color(0.7f, 1.0f, 0.8f, 1));
+    static const Sprite s =
+        Face(96, 24, 3, Color(0.35f, 0.85f, 0.5f, 1), Color(0.1f, 0.5f, 0.25f, 1), Color(0.7f, 1.0f, 0.8f, 1));
     return s;
 }
 const Sprite& HudIcons::ButtonGold() {
-    static const Sprite s = Face(96, 24, 3, Color(0.95f, 0.66f, 0.2f, 1), Color(0.62f, 0.32f, 0.06f, 1),
-                                 Color(1.0f, 0.86f, 0.5f, 1));
+    static const Sprite s =
+        Face(96, 24, 3, Color(0.95f, 0.66f, 0.2f, 1), Color(0.62f, 0.32f, 0.06f, 1), Color(1.0f, 0.86f, 0.5f, 1));
     return s;
 }
 const Sprite& HudIcons::ButtonPlain() {
-    static const Sprite s = Face(96, 24, 3, Color(0.97f, 0.97f, 0.95f, 1), Color(0.72f, 0.74f, 0.76f, 1),
-                                 Color(1, 1, 1, 1));
+    static const Sprite s =
+        Face(96, 24, 3, Color(0.97f, 0.97f, 0.95f, 1), Color(0.72f, 0.74f, 0.76f, 1), Color(1, 1, 1, 1));
     return s;
 }
 const Sprite& HudIcons::RadarFace() {
@@ -203,7 +207,8 @@ const Sprite& HudIcons::RadarFace() {
             screen.a = Coverage(r - (half - 7));
             Color c = Over(screen, rim);
             float ring = 1e9f;
-            for (float rr : {half * 0.3f, half * 0.6f, half * 0.88f}) ring = std::min(ring, std::fabs(r - rr));
+            for (float rr : {half * 0.3f, half * 0.6f, half * 0.88f})
+                ring = std::min(ring, std::fabs(r - rr));
             float cross = std::min(std::fabs(dx), std::fabs(dy));
             float line = std::min(ring, r < half * 0.9f ? cross : 1e9f);
             Color grid(0.35f, 0.9f, 0.6f, 0.45f * Coverage(line - 0.8f) * screen.a);
@@ -222,13 +227,13 @@ const Sprite& HudIcons::LedStop() {
     return s;
 }
 const Sprite& HudIcons::Track() {
-    static const Sprite s = Face(48, 20, 2, Color(0.02f, 0.04f, 0.06f, 1), Color(0.1f, 0.13f, 0.17f, 1),
-                                 Color(0.45f, 0.38f, 0.24f, 1));
+    static const Sprite s =
+        Face(48, 20, 2, Color(0.02f, 0.04f, 0.06f, 1), Color(0.1f, 0.13f, 0.17f, 1), Color(0.45f, 0.38f, 0.24f, 1));
     return s;
 }
 const Sprite& HudIcons::Knob() {
-    static const Sprite s = Face(64, 18, 3, Color(1.0f, 0.88f, 0.56f, 1), Color(0.66f, 0.48f, 0.2f, 1),
-                                 Color(0.4f, 0.28f, 0.1f, 1));
+    static const Sprite s =
+        Face(64, 18, 3, Color(1.0f, 0.88f, 0.56f, 1), Color(0.66f, 0.48f, 0.2f, 1), Color(0.4f, 0.28f, 0.1f, 1));
     return s;
 }
 const Sprite& HudIcons::Wheel() {

@@ -15,26 +15,26 @@ class UiFont;
 class HudIcons {
 public:
     // Font Awesome 4.7 code points.
-    static constexpr uint32_t Lights = 0xf0eb;      // lightbulb
-    static constexpr uint32_t Horn = 0xf0a1;        // bullhorn
+    static constexpr uint32_t Lights = 0xf0eb;       // lightbulb
+    static constexpr uint32_t Horn = 0xf0a1;         // bullhorn
     static constexpr uint32_t CameraSwitch = 0xf03d; // video camera
-    static constexpr uint32_t Screenshot = 0xf030;  // camera
+    static constexpr uint32_t Screenshot = 0xf030;   // camera
     static constexpr uint32_t Anchor = 0xf13d;
-    static constexpr uint32_t Radio = 0xf2ce;       // podcast
+    static constexpr uint32_t Radio = 0xf2ce; // podcast
     static constexpr uint32_t Pause = 0xf04c;
-    static constexpr uint32_t SpeedBoost = 0xf050;  // fast-forward
+    static constexpr uint32_t SpeedBoost = 0xf050; // fast-forward
     static constexpr uint32_t Map = 0xf279;
-    static constexpr uint32_t ZoomIn = 0xf067;      // plus
-    static constexpr uint32_t ZoomOut = 0xf068;     // minus
-    static constexpr uint32_t Sos = 0xf1cd;         // life ring
-    static constexpr uint32_t TurnLeft = 0xf0e2;    // rotate left
-    static constexpr uint32_t TurnRight = 0xf01e;   // rotate right
-    static constexpr uint32_t Hull = 0xf132;        // shield
-    static constexpr uint32_t Fuel = 0xf043;        // drop
-    static constexpr uint32_t Help = 0xf11c;        // keyboard
+    static constexpr uint32_t ZoomIn = 0xf067;    // plus
+    static constexpr uint32_t ZoomOut = 0xf068;   // minus
+    static constexpr uint32_t Sos = 0xf1cd;       // life ring
+    static constexpr uint32_t TurnLeft = 0xf0e2;  // rotate left
+    static constexpr uint32_t TurnRight = 0xf01e; // rotate right
+    static constexpr uint32_t Hull = 0xf132;      // shield
+    static constexpr uint32_t Fuel = 0xf043;      // drop
+    static constexpr uint32_t Help = 0xf11c;      // keyboard
     static constexpr uint32_t Share = 0xf1e0;
     static constexpr uint32_t Save = 0xf0c7;
-    static constexpr uint32_t Discard = 0xf1f8;     // trash
+    static constexpr uint32_t Discard = 0xf1f8; // trash
     static constexpr uint32_t CaretUp = 0xf0d8;
     static constexpr uint32_t CaretDown = 0xf0d7;
     static constexpr uint32_t CaretLeft = 0xf0d9;

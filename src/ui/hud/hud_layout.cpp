@@ -133,8 +133,8 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     wheelImage->sprite = HudIcons::Wheel();
     auto* wheelButton = wheel->AddComponent<MyButton>();
     wheelButton->SetTargetGraphic(wheelImage);
-    MyButton* turnLeft = HudWidgets::IconButton(root, "TurnLeft", {0, 0}, {40 + 85, 40 + 85}, {170, 170},
-                                                HudIcons::TurnLeft, up);
+    MyButton* turnLeft =
+        HudWidgets::IconButton(root, "TurnLeft", {0, 0}, {40 + 85, 40 + 85}, {170, 170}, HudIcons::TurnLeft, up);
     MyButton* turnRight = HudWidgets::IconButton(root, "TurnRight", {0, 0}, {40 + 85 + 200, 40 + 85}, {170, 170},
                                                  HudIcons::TurnRight, up);
     hud->steeringWheelButton = wheel;
@@ -142,8 +142,8 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     hud->arrowRightButton = &turnRight->gameObject();
 
     // Radio, speed boost and anchor, bottom centre.
-    MyButton* radio = HudWidgets::IconButton(root, "RadioButton", {0.5f, 0}, {-200, 40 + 60}, {120, 120},
-                                             HudIcons::Radio, up);
+    MyButton* radio =
+        HudWidgets::IconButton(root, "RadioButton", {0.5f, 0}, {-200, 40 + 60}, {120, 120}, HudIcons::Radio, up);
     MyButton* boost = HudWidgets::IconButton(root, "SpeedBoostButton", {0.5f, 0}, {-40, 40 + 70}, {140, 140},
                                              HudIcons::SpeedBoost, HudIcons::ButtonGold());
     boost->gameObject().AddComponent<HudPulse>();
@@ -203,21 +203,32 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     hud->messageBox = box;
     hud->messageText = message;
     hud->sosButton = &sos->gameObject();
-    MyButton* sosTest = HudWidgets::IconButton(root, "SOSButtonTesting", {0.5f, 1}, {0, -40}, {80, 80}, HudIcons::Sos, up);
+    MyButton* sosTest =
+        HudWidgets::IconButton(root, "SOSButtonTesting", {0.5f, 1}, {0, -40}, {80, 80}, HudIcons::Sos, up);
     hud->sosButtonTesting = &sosTest->gameObject();
 
     hud->buttonsList = {
-        Entry(lights, up, down, false), Entry(horn, up, down), Entry(camera, up, down), Entry(shot, up, down),
-        Entry(help, up, down), Entry(pause, up, down), Entry(zoomIn, up, down), Entry(zoomOut, up, down),
-        Entry(map, up, down), Entry(radio, up, down), Entry(turnLeft, up, down), Entry(turnRight, up, down),
+        Entry(lights, up, down, false),
+        Entry(horn, up, down),
+        Entry(camera, up, down),
+        Entry(shot, up, down),
+        Entry(help, up, down),
+        Entry(pause, up, down),
+        Entry(zoomIn, up, down),
+        Entry(zoomOut, up, down),
+        Entry(map, up, down),
+        Entry(radio, up, down),
+        Entry(turnLeft, up, down),
+        Entry(turnRight, up, down),
         Entry(anchor, HudIcons::ButtonPlain(), HudIcons::ButtonPlain(), false),
     };
 
     HelpOverlay* chart = HelpOverlay::Build(root);
     root.AddComponent<HudShortcuts>()->Bind(hud, chart);
-    if (help) help->onClick.Subscribe([ref = Ref<HelpOverlay>(chart)](int) {
-        if (ref) ref->Toggle();
-    });
+    if (help)
+        help->onClick.Subscribe([ref = Ref<HelpOverlay>(chart)](int) {
+            if (ref) ref->Toggle();
+        });
 }
 
 void HudLayout::BuildMakeScreenshot(GameObject& root) {
@@ -242,7 +253,8 @@ void HudLayout::BuildShareScreenshot(GameObject& root) {
     share->displayImage = image;
     auto action = [&](const char* name, float x, uint32_t icon, const char* textId, const Sprite& face) {
         MyButton* b = HudWidgets::IconButton(root, name, {0.5f, 0.5f}, {x, -380}, {260, 96}, icon, face);
-        if (Transform* t = b->transform().Find("Icon")) RectTransform::Of(t->gameObject()).SetAnchoredPosition({-80, 0});
+        if (Transform* t = b->transform().Find("Icon"))
+            RectTransform::Of(t->gameObject()).SetAnchoredPosition({-80, 0});
         HudWidgets::Label(b->gameObject(), "Label", {0.5f, 0.5f}, {30, 0}, {170, 60}, HudTexts::Get(textId), 30,
                           HudIcons::Ink());
     };

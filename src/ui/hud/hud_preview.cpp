@@ -7,9 +7,9 @@
 #include "core/game_scenes.h"
 #include "core/general_functions.h"
 #include "input/arrows_input.h"
-#include "input/user_input_manager.h"
 #include "input/keyboard_input.h"
 #include "input/tilt_input.h"
+#include "input/user_input_manager.h"
 #include "input/wheel_input.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -35,10 +35,14 @@ namespace {
 
 GenericInput* AddScheme(GameObject& holder, InputOptions scheme) {
     switch (scheme) {
-    case InputOptions::Keyboard: return holder.AddComponent<KeyboardInput>();
-    case InputOptions::Wheel: return holder.AddComponent<WheelInput>();
-    case InputOptions::Arrows: return holder.AddComponent<ArrowsInput>();
-    case InputOptions::Tilt: return holder.AddComponent<TiltInput>();
+    case InputOptions::Keyboard:
+        return holder.AddComponent<KeyboardInput>();
+    case InputOptions::Wheel:
+        return holder.AddComponent<WheelInput>();
+    case InputOptions::Arrows:
+        return holder.AddComponent<ArrowsInput>();
+    case InputOptions::Tilt:
+        return holder.AddComponent<TiltInput>();
     }
     return holder.AddComponent<KeyboardInput>();
 }

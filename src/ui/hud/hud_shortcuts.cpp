@@ -5,10 +5,10 @@
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/find_widget.h"
 #include "ui/hud/help_overlay.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/my_button.h"
-#include "platform/ui/find_widget.h"
 
 namespace portolan {
 

@@ -36,24 +36,31 @@ std::string HudTexts::Get(std::string_view textId) {
     for (const auto& [id, text] : kEnglish)
         if (id == textId) return std::string(text);
     std::string upper(textId);
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
 int HudTexts::GetSpeed(int speed, Metrics metric) {
     switch (metric) {
-    case Metrics::Metric: return speed;
-    case Metrics::Imperial: return int(double(speed) * 0.621371);
-    case Metrics::Knots: return int(double(speed) * 0.539957);
+    case Metrics::Metric:
+        return speed;
+    case Metrics::Imperial:
+        return int(double(speed) * 0.621371);
+    case Metrics::Knots:
+        return int(double(speed) * 0.539957);
     }
     return speed;
 }
 
 std::string HudTexts::GetSpeedUnit(Metrics metric) {
     switch (metric) {
-    case Metrics::Metric: return "KMH";
-    case Metrics::Imperial: return "MPH";
-    case Metrics::Knots: return "KN";
+    case Metrics::Metric:
+        return "KMH";
+    case Metrics::Imperial:
+        return "MPH";
+    case Metrics::Knots:
+        return "KN";
     }
     return "KMH";
 }

@@ -72,7 +72,8 @@ Slider* HudWidgets::Lever(GameObject& parent, const std::string& name, Vector2 a
     track->type = Image::Type::Sliced;
     // Stop mark across the middle of the track.
     GameObject* mark = CreateUiObject("StopMark", *go);
-    RectTransform::Of(*mark).SetFixed({0.5f, 0.5f}, {0, 0}, vertical ? Vector2(size.x + 36, 5) : Vector2(5, size.y + 36));
+    RectTransform::Of(*mark).SetFixed({0.5f, 0.5f}, {0, 0},
+                                      vertical ? Vector2(size.x + 36, 5) : Vector2(5, size.y + 36));
     auto* markImage = mark->AddComponent<Image>();
     markImage->color = HudIcons::Amber();
     markImage->raycastTarget = false;

@@ -15,6 +15,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/services/share_sheet.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -26,9 +27,8 @@
 #include "ui/hud/hud_icons.h"
 #include "ui/hud/hud_pulse.h"
 #include "ui/hud/hud_texts.h"
-#include "ui/hud/share_screenshot.h"
-#include "platform/services/share_sheet.h"
 #include "ui/hud/make_screenshot.h"
+#include "ui/hud/share_screenshot.h"
 #include "ui/my_button.h"
 #include "ui/tween_manager.h"
 #include "ui/ui_sounds.h"
@@ -40,7 +40,9 @@ constexpr const char* kShareScreenName = "ShareScreenshot";
 constexpr const char* kPhotoScreenName = "MakeScreenshot";
 constexpr const char* kMessageTween = "MessageBoxSlide";
 
-SoundNames Voice(SoundNames first, int number) { return SoundNames(int(first) + number - 1); }
+SoundNames Voice(SoundNames first, int number) {
+    return SoundNames(int(first) + number - 1);
+}
 
 } // namespace
 
@@ -95,7 +97,9 @@ void InGameInterface::OnDestroy() {
     GenericInterfaceController::OnDestroy();
 }
 
-LevelManager* InGameInterface::Level() const { return LevelManager::Instance(); }
+LevelManager* InGameInterface::Level() const {
+    return LevelManager::Instance();
+}
 
 SpeedBoostManager* InGameInterface::SpeedBoost() const {
     if (LevelManager* level = Level())
@@ -103,7 +107,9 @@ SpeedBoostManager* InGameInterface::SpeedBoost() const {
     return SpeedBoostManager::CachedInstance();
 }
 
-void InGameInterface::Tap() { UiSounds::Play(SoundNames::ButtonGenericTap); }
+void InGameInterface::Tap() {
+    UiSounds::Play(SoundNames::ButtonGenericTap);
+}
 
 bool InGameInterface::TutorialCanShow(ShowOneTime item) const {
     GameStatusTracker* status = const_cast<InGameInterface*>(this)->GameStatus();
@@ -112,10 +118,17 @@ bool InGameInterface::TutorialCanShow(ShowOneTime item) const {
     // the controls it would explain.
     const char* popup = nullptr;
     switch (item) {
-    case ShowOneTime::TutorialSideEngines: popup = "TutorialSideEngines"; break;
-    case ShowOneTime::TutorialSkipTime: popup = "TutorialSkipTime"; break;
-    case ShowOneTime::TutorialBuySpeedboost: popup = "TutorialBuySpeedboost"; break;
-    default: return true;
+    case ShowOneTime::TutorialSideEngines:
+        popup = "TutorialSideEngines";
+        break;
+    case ShowOneTime::TutorialSkipTime:
+        popup = "TutorialSkipTime";
+        break;
+    case ShowOneTime::TutorialBuySpeedboost:
+        popup = "TutorialBuySpeedboost";
+        break;
+    default:
+        return true;
     }
     return Resources::HasTemplate(std::string(AssetsLoaderManager::kPopupsPath) + popup);
 }
@@ -139,8 +152,8 @@ bool InGameInterface::OpenPopup(PopupNames popup, bool pause) {
 // Per frame
 
 void InGameInterface::UpdateInterface(float mainAcc, float frontAcc, float backAcc, float speed, float rpm,
-                                      float frontRpm, float backRpm, float _fuel, float _damage,
-                                      bool canUseSpeedBoost, bool lightsOn) {
+                                      float frontRpm, float backRpm, float _fuel, float _damage, bool canUseSpeedBoost,
+                                      bool lightsOn) {
     if (Text* t = speedText.Get()) {
         std::string text = HudTexts::SpeedText(speed, HudTexts::CurrentMetric(GameStatus()));
         if (t->text() != text) t->SetText(std::move(text));
@@ -191,8 +204,10 @@ void InGameInterface::ApplySpeedBoostState(SpeedBoostState state) {
     auto show = [&](bool interactive, const Sprite& picture, bool pulsing) {
         if (button) button->SetInteractable(interactive);
         if (image) image->sprite = picture;
-        if (pulse) pulse->SetPulsing(pulsing);
-        else if (button && !pulsing) button->transform().SetLocalScale(Vector3(1, 1, 1));
+        if (pulse)
+            pulse->SetPulsing(pulsing);
+        else if (button && !pulsing)
+            button->transform().SetLocalScale(Vector3(1, 1, 1));
     };
     LevelManager* level = Level();
     switch (state) {
@@ -210,8 +225,12 @@ void InGameInterface::ApplySpeedBoostState(SpeedBoostState state) {
             ShowDockAreaMessage("DockAreaCleared");
         }
         break;
-    case SpeedBoostState::BoughtAndCanUseAndNotActive: show(true, speedBoostInactiveSprite, true); break;
-    case SpeedBoostState::BoughtAndCanUseAndActive: show(true, speedBoostActiveSprite, false); break;
+    case SpeedBoostState::BoughtAndCanUseAndNotActive:
+        show(true, speedBoostInactiveSprite, true);
+        break;
+    case SpeedBoostState::BoughtAndCanUseAndActive:
+        show(true, speedBoostActiveSprite, false);
+        break;
     }
 }
 
@@ -263,8 +282,8 @@ void InGameInterface::MakeActions(bool resume) {
 }
 
 void InGameInterface::ActivateWithoutTransition() {
-    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(
-        static_cast<GenericInterfaceController*>(this), &GenericInterfaceController::ContinueTransition);
+    AssetsLoaderManager::onMiddleTransitionReached.Unsubscribe(static_cast<GenericInterfaceController*>(this),
+                                                               &GenericInterfaceController::ContinueTransition);
     AssetsLoaderManager::onInterfaceWasLoaded.Unsubscribe(static_cast<GenericInterfaceController*>(this),
                                                           &GenericInterfaceController::AllWasLoaded);
     GenericInterfaceController::AllWasLoaded();
@@ -280,8 +299,10 @@ void InGameInterface::UnlockSideEngines() {
 void InGameInterface::SetSlidersInteractable(bool main, bool sides) {
     auto set = [](AccelerationScript* s, bool on) {
         if (!s) return;
-        if (on) s->EnableInput();
-        else s->DisableInput();
+        if (on)
+            s->EnableInput();
+        else
+            s->DisableInput();
     };
     set(GetMainEngienScript(), main);
     set(GetFrontEngienScript(), sides);
@@ -326,11 +347,21 @@ void InGameInterface::PopupWasClosed(std::string name) {
 // ---------------------------------------------------------------------------------------------
 // Popups asked for by the sailing controller
 
-void InGameInterface::LevelComplete() { OpenPopup(PopupNames::LevelCompletePopup, false); }
-void InGameInterface::SelectMission() { OpenPopup(PopupNames::SelectMissionPopup, false); }
-void InGameInterface::RepairBoat() { OpenPopup(PopupNames::RepairPopup, false); }
-void InGameInterface::RefuelBoat() { OpenPopup(PopupNames::RefuelPopup, false); }
-void InGameInterface::ShowDockingModePopup() { OpenPopup(PopupNames::DockingModePopup, false); }
+void InGameInterface::LevelComplete() {
+    OpenPopup(PopupNames::LevelCompletePopup, false);
+}
+void InGameInterface::SelectMission() {
+    OpenPopup(PopupNames::SelectMissionPopup, false);
+}
+void InGameInterface::RepairBoat() {
+    OpenPopup(PopupNames::RepairPopup, false);
+}
+void InGameInterface::RefuelBoat() {
+    OpenPopup(PopupNames::RefuelPopup, false);
+}
+void InGameInterface::ShowDockingModePopup() {
+    OpenPopup(PopupNames::DockingModePopup, false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Buttons
@@ -346,8 +377,10 @@ void InGameInterface::PerformClickActions(GameObject* button, int id) {
     } else if (name == "SpeedBoostButton") {
         Tap();
         SpeedBoostManager* boost = SpeedBoost();
-        if (!boost || !boost->HasSpeedBoost()) OpenPopup(PopupNames::SpeedBoostPopup, true);
-        else boost->ModifySpeedBoost();
+        if (!boost || !boost->HasSpeedBoost())
+            OpenPopup(PopupNames::SpeedBoostPopup, true);
+        else
+            boost->ModifySpeedBoost();
     } else if (name == "CameraButton") {
         Tap();
         if (level) level->ChangeCamera();
@@ -397,9 +430,9 @@ bool InGameInterface::PauseAndLeave() {
     LevelManager* level = Level();
     bool tutorial = level && level->tutorialIsActive;
     // A screen that is not part of this build would leave the game paused behind a dead console.
-    std::string target = tutorial ? std::string(AssetsLoaderManager::kPopupsPath) + ToString(PopupNames::TutorialPausePopup)
-                                  : std::string(AssetsLoaderManager::kInterfacesPath) +
-                                        ToString(GUIInterfaceNames::HarborInterface);
+    std::string target =
+        tutorial ? std::string(AssetsLoaderManager::kPopupsPath) + ToString(PopupNames::TutorialPausePopup)
+                 : std::string(AssetsLoaderManager::kInterfacesPath) + ToString(GUIInterfaceNames::HarborInterface);
     if (!Resources::HasTemplate(target)) {
         Log::Warning("InGameInterface: there is no \"" + target + "\" to pause to; sailing goes on.");
         return false;
@@ -449,15 +482,24 @@ Vector2 InGameInterface::ScreenCentre(const Component* component) {
     return component ? ScreenCentre(&component->gameObject()) : Vector2{};
 }
 
-Vector2 InGameInterface::GetMainEnginePozition() const { return ScreenCentre(mainEngine.accScript.Get()); }
-Vector2 InGameInterface::GetLeftEnginePoz() const { return ScreenCentre(frontEngine.accScript.Get()); }
-Vector2 InGameInterface::GetRightEnginePoz() const { return ScreenCentre(backEngine.accScript.Get()); }
+Vector2 InGameInterface::GetMainEnginePozition() const {
+    return ScreenCentre(mainEngine.accScript.Get());
+}
+Vector2 InGameInterface::GetLeftEnginePoz() const {
+    return ScreenCentre(frontEngine.accScript.Get());
+}
+Vector2 InGameInterface::GetRightEnginePoz() const {
+    return ScreenCentre(backEngine.accScript.Get());
+}
 Vector2 InGameInterface::GetAnchorButton() const {
     for (const ButtonProperties& entry : buttonsList)
-        if (entry.button && entry.button->gameObject().name() == "AncoraButton") return ScreenCentre(entry.button.Get());
+        if (entry.button && entry.button->gameObject().name() == "AncoraButton")
+            return ScreenCentre(entry.button.Get());
     return {};
 }
-Vector2 InGameInterface::GetSpeedBoostButton() const { return ScreenCentre(speedBoostButton.Get()); }
+Vector2 InGameInterface::GetSpeedBoostButton() const {
+    return ScreenCentre(speedBoostButton.Get());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Voices
@@ -537,8 +579,8 @@ GameObject* InGameInterface::PhotoScreen() const {
 
 GameObject* InGameInterface::ShareScreen() {
     if (Transform* t = transform().Find(kShareScreenName)) return &t->gameObject();
-    GameObject* screen = Resources::Instantiate(std::string(AssetsLoaderManager::kInterfacesPath) + kShareScreenName,
-                                                &transform());
+    GameObject* screen =
+        Resources::Instantiate(std::string(AssetsLoaderManager::kInterfacesPath) + kShareScreenName, &transform());
     if (screen) screen->SetActive(false);
     return screen;
 }
@@ -549,8 +591,10 @@ bool InGameInterface::ShareScreenVisible() const {
 }
 
 void InGameInterface::ShowPhotoScreens(bool shareScreen) {
-    if (GameObject* share = shareScreen ? ShareScreen() : nullptr) share->SetActive(true);
-    else if (Transform* t = transform().Find(kShareScreenName)) t->gameObject().SetActive(false);
+    if (GameObject* share = shareScreen ? ShareScreen() : nullptr)
+        share->SetActive(true);
+    else if (Transform* t = transform().Find(kShareScreenName))
+        t->gameObject().SetActive(false);
     if (GameObject* photo = PhotoScreen()) photo->SetActive(!shareScreen);
 }
 
@@ -575,7 +619,8 @@ Routine InGameInterface::CaptureRoutine(std::string file) {
     bool captured = Renderer::CaptureScreenshot(file);
     co_await WaitForSecondsRealtime(kScreenshotLoadDelay);
     double giveUp = Time::RealtimeSinceStartup() + kScreenshotLoadTimeout;
-    while (!Files::Exists(file) && Time::RealtimeSinceStartup() < giveUp && captured) co_await NextFrame();
+    while (!Files::Exists(file) && Time::RealtimeSinceStartup() < giveUp && captured)
+        co_await NextFrame();
     captureRoutine_ = 0;
     if (!Files::Exists(file)) {
         Log::Warning("InGameInterface: no picture was written to " + file + ".");

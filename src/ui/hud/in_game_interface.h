@@ -10,10 +10,10 @@
 #include "platform/ui/image.h"
 #include "state/state_enums.h"
 #include "ui/generic_interface_controller.h"
-#include "ui/screen_names.h"
 #include "ui/hud/button_properties.h"
 #include "ui/hud/consumable_properties.h"
 #include "ui/hud/engine_properties.h"
+#include "ui/screen_names.h"
 
 namespace portolan {
 

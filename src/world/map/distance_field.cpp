@@ -19,8 +19,10 @@ void Transform1D(const double* f, int n, double* d, std::vector<int>& v, std::ve
         while (k >= 0) {
             int p = v[k];
             s = ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * double(q - p));
-            if (s <= z[k]) --k;
-            else break;
+            if (s <= z[k])
+                --k;
+            else
+                break;
         }
         if (k < 0) {
             k = 0;
@@ -34,12 +36,14 @@ void Transform1D(const double* f, int n, double* d, std::vector<int>& v, std::ve
         z[k + 1] = kFar;
     }
     if (k < 0) {
-        for (int q = 0; q < n; ++q) d[q] = kFar;
+        for (int q = 0; q < n; ++q)
+            d[q] = kFar;
         return;
     }
     k = 0;
     for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < double(q)) ++k;
+        while (z[k + 1] < double(q))
+            ++k;
         double dq = double(q - v[k]);
         d[q] = dq * dq + f[v[k]];
     }
@@ -52,19 +56,23 @@ std::vector<float> DistanceField::Compute(const std::vector<std::uint8_t>& flags
     if (width <= 0 || height <= 0 || flags.size() != result.size()) return result;
 
     std::vector<double> grid(result.size());
-    for (std::size_t k = 0; k < grid.size(); ++k) grid[k] = flags[k] ? 0.0f : kFar;
+    for (std::size_t k = 0; k < grid.size(); ++k)
+        grid[k] = flags[k] ? 0.0f : kFar;
 
     const auto span = static_cast<std::size_t>(width > height ? width : height);
     std::vector<double> in(span), out(span), z;
     std::vector<int> v;
     for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) in[y] = grid[std::size_t(y) * width + x];
+        for (int y = 0; y < height; ++y)
+            in[y] = grid[std::size_t(y) * width + x];
         Transform1D(in.data(), height, out.data(), v, z);
-        for (int y = 0; y < height; ++y) grid[std::size_t(y) * width + x] = out[y];
+        for (int y = 0; y < height; ++y)
+            grid[std::size_t(y) * width + x] = out[y];
     }
     for (int y = 0; y < height; ++y) {
         double* row = &grid[std::size_t(y) * width];
-        for (int x = 0; x < width; ++x) in[x] = row[x];
+        for (int x = 0; x < width; ++x)
+            in[x] = row[x];
         Transform1D(in.data(), width, out.data(), v, z);
         for (int x = 0; x < width; ++x) {
             double sq = out[x];

@@ -18,7 +18,9 @@ Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-float Ramp(float from, float to, float v) { return std::clamp((v - from) / (to - from), 0.0f, 1.0f); }
+float Ramp(float from, float to, float v) {
+    return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
+}
 
 } // namespace
 
@@ -32,12 +34,18 @@ std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, flo
         brown{128, 104, 74}, rock{128, 126, 122}, snow{242, 244, 248};
     float h = heightAboveSea;
     Rgb c;
-    if (h < 0.0f) c = Mix(wetSand, sand, Ramp(-6.0f, 0.0f, h));
-    else if (h < 10.0f) c = Mix(sand, green, Ramp(4.5f, 7.5f, h));
-    else if (h < 120.0f) c = Mix(green, darkGreen, Ramp(10.0f, 120.0f, h));
-    else if (h < 260.0f) c = Mix(darkGreen, brown, Ramp(120.0f, 260.0f, h));
-    else if (h < 420.0f) c = Mix(brown, rock, Ramp(260.0f, 420.0f, h));
-    else c = Mix(rock, snow, Ramp(420.0f, 480.0f, h));
+    if (h < 0.0f)
+        c = Mix(wetSand, sand, Ramp(-6.0f, 0.0f, h));
+    else if (h < 10.0f)
+        c = Mix(sand, green, Ramp(4.5f, 7.5f, h));
+    else if (h < 120.0f)
+        c = Mix(green, darkGreen, Ramp(10.0f, 120.0f, h));
+    else if (h < 260.0f)
+        c = Mix(darkGreen, brown, Ramp(120.0f, 260.0f, h));
+    else if (h < 420.0f)
+        c = Mix(brown, rock, Ramp(260.0f, 420.0f, h));
+    else
+        c = Mix(rock, snow, Ramp(420.0f, 480.0f, h));
     const Rgb desert{204, 168, 110};
     if (h > 4.5f && h < 420.0f) c = Mix(c, desert, std::clamp(dryness, 0.0f, 1.0f) * 0.85f * Ramp(4.5f, 9.0f, h));
     // Steep ground shows bare rock whatever its height.
@@ -58,9 +66,11 @@ LandMeshTile LandMeshBuilder::BuildTile(int tileX, int tileZ, int step) const {
     const int i0 = tileX * (w - 1) / kTilesX, i1 = (tileX + 1) * (w - 1) / kTilesX;
     const int j0 = tileZ * (h - 1) / kTilesZ, j1 = (tileZ + 1) * (h - 1) / kTilesZ;
     std::vector<int> columns, rows;
-    for (int i = i0; i < i1; i += step) columns.push_back(i);
+    for (int i = i0; i < i1; i += step)
+        columns.push_back(i);
     columns.push_back(i1);
-    for (int j = j0; j < j1; j += step) rows.push_back(j);
+    for (int j = j0; j < j1; j += step)
+        rows.push_back(j);
     rows.push_back(j1);
 
     const int nc = int(columns.size()), nr = int(rows.size());

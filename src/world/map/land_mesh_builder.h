@@ -16,7 +16,7 @@ struct LandMeshTile {
     int tileZ = 0;
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
-    std::vector<std::array<std::uint8_t, 4>> colours;  ///< RGBA
+    std::vector<std::array<std::uint8_t, 4>> colours; ///< RGBA
     std::vector<std::uint32_t> indices;
 
     bool Empty() const { return indices.empty(); }

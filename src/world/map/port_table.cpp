@@ -10,17 +10,19 @@
 namespace portolan {
 namespace {
 
-constexpr std::array<std::string_view, kPortSpotKindCount> kSpotNames = {"Parking", "Fuel", "Repair",
-                                                                         "SelectMission", "Sos", "Start"};
+constexpr std::array<std::string_view, kPortSpotKindCount> kSpotNames = {"Parking",       "Fuel", "Repair",
+                                                                         "SelectMission", "Sos",  "Start"};
 constexpr std::array<std::string_view, 6> kCountries = {"None", "France", "Italy", "Spain", "Greece", "Oriental"};
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t k = 0;
     while (k < line.size()) {
-        while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || line[k] == '\r')) ++k;
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || line[k] == '\r'))
+            ++k;
         std::size_t start = k;
-        while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != '\r') ++k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != '\r')
+            ++k;
         if (k > start) words.push_back(line.substr(start, k - start));
     }
     return words;
@@ -46,7 +48,9 @@ std::string FormatFloat(float value) {
 
 } // namespace
 
-std::string_view PortTable::SpotKindName(PortSpotKind kind) { return kSpotNames[std::size_t(kind)]; }
+std::string_view PortTable::SpotKindName(PortSpotKind kind) {
+    return kSpotNames[std::size_t(kind)];
+}
 
 bool PortTable::ParseSpotKind(std::string_view text, PortSpotKind& kind) {
     for (std::size_t k = 0; k < kSpotNames.size(); ++k)

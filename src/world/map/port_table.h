@@ -21,11 +21,11 @@ struct PortSpot {
 
 /// One port as placed on the world map.
 struct PortRecord {
-    int index = -1;        ///< the port's number in the port enumeration
-    std::string name;      ///< the enumeration member name, e.g. "TelAviv"
-    std::string country;   ///< a country member name: None, France, Italy, Spain, Greece or Oriental
+    int index = -1;      ///< the port's number in the port enumeration
+    std::string name;    ///< the enumeration member name, e.g. "TelAviv"
+    std::string country; ///< a country member name: None, France, Italy, Spain, Greece or Oriental
     bool oilRig = false;
-    Vector2 position;      ///< the port's root point (world x, z)
+    Vector2 position; ///< the port's root point (world x, z)
     std::array<PortSpot, kPortSpotKindCount> spots{};
 
     const PortSpot& Spot(PortSpotKind kind) const { return spots[std::size_t(kind)]; }

@@ -103,8 +103,7 @@ void WaterGrid::LabelRegions() {
 
 std::vector<Vector2> WaterGrid::FindRoute(Vector2 from, Vector2 to) const {
     int sc = 0, sr = 0, gc = 0, gr = 0;
-    if (!CellOf(from, sc, sr) || !CellOf(to, gc, gr) || !CellNavigable(sc, sr) || !CellNavigable(gc, gr))
-        return {};
+    if (!CellOf(from, sc, sr) || !CellOf(to, gc, gr) || !CellNavigable(sc, sr) || !CellNavigable(gc, gr)) return {};
     const int start = sr * columns_ + sc, goal = gr * columns_ + gc;
     if (region_[start] != region_[goal]) return {};
 
@@ -145,17 +144,21 @@ std::vector<Vector2> WaterGrid::FindRoute(Vector2 from, Vector2 to) const {
     if (!closed[goal]) return {};
 
     std::vector<Vector2> route;
-    for (int cell = goal; cell >= 0; cell = parent[cell]) route.push_back(CellCentre(cell % columns_, cell / columns_));
+    for (int cell = goal; cell >= 0; cell = parent[cell])
+        route.push_back(CellCentre(cell % columns_, cell / columns_));
     std::reverse(route.begin(), route.end());
     route.front() = from;
-    if (route.size() == 1) route.push_back(to);
-    else route.back() = to;
+    if (route.size() == 1)
+        route.push_back(to);
+    else
+        route.back() = to;
     return route;
 }
 
 float WaterGrid::RouteLength(const std::vector<Vector2>& route) {
     float length = 0.0f;
-    for (std::size_t k = 1; k < route.size(); ++k) length += Vector2::Distance(route[k - 1], route[k]);
+    for (std::size_t k = 1; k < route.size(); ++k)
+        length += Vector2::Distance(route[k - 1], route[k]);
     return length;
 }
 

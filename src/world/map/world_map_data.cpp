@@ -16,17 +16,21 @@ constexpr char kMagic[4] = {'P', 'H', 'M', '1'};
 constexpr std::uint32_t kMaxSide = 16384;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-float ReadF32(const std::uint8_t* p) { return std::bit_cast<float>(ReadU32(p)); }
+float ReadF32(const std::uint8_t* p) {
+    return std::bit_cast<float>(ReadU32(p));
+}
 
 void WriteU32(std::uint8_t* p, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(v >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        p[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
-void WriteF32(std::uint8_t* p, float v) { WriteU32(p, std::bit_cast<std::uint32_t>(v)); }
+void WriteF32(std::uint8_t* p, float v) {
+    WriteU32(p, std::bit_cast<std::uint32_t>(v));
+}
 
 } // namespace
 
