@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "input/generic_input.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -50,7 +51,7 @@ public:
         ship = level->GetBoatEngine();
         start_ = ship->transform().position();
         mapStart_ = level->GetMapPosition();
-        InputProperties& commands = level->GetUserInput()->GetUserInput();
+        InputProperties& commands = static_cast<GenericInput*>(level->GetUserInput())->inputProperties;
         commands.accelerationEngineMainPercent = 1;
         commands.turn = 0.3f;
     }

@@ -11,10 +11,8 @@
 #include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "input/acceleration_script.h"
-#include "input/arrows_input.h"
-#include "input/keyboard_input.h"
-#include "input/tilt_input.h"
-#include "input/wheel_input.h"
+#include "input/control_schemes.h"
+#include "input/generic_input.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -236,31 +234,12 @@ void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float 
     }
     GameStatusTracker* status = GameStatus();
     SettingsProperties settings = status ? SettingsOf(*status) : SettingsProperties{};
-    GenericInput* scheme = nullptr;
-    switch (settings.input) {
-    case InputOptions::Keyboard:
-        scheme = gameObject().AddComponent<KeyboardInput>();
-        break;
-    case InputOptions::Wheel:
-        scheme = gameObject().AddComponent<WheelInput>();
-        break;
-    case InputOptions::Arrows:
-        scheme = gameObject().AddComponent<ArrowsInput>();
-        break;
-    case InputOptions::Tilt:
-        scheme = gameObject().AddComponent<TiltInput>();
-        break;
-    default:
-        Log::Warning("LevelManager: unknown input option " + std::to_string(int(settings.input)) +
-                     "; using the keyboard.");
-        scheme = gameObject().AddComponent<KeyboardInput>();
-    }
+    GenericInput* scheme = CreateControlScheme(gameObject(), settings.input);
     userInput = scheme;
     if (inGameInterface) inGameInterface->UpdateInput(settings.input);
     scheme->InitializeInput(mainSlider_.Get(), frontSlider_.Get(), backSlider_.Get(), lights, settings.tiltSensitivity,
                             acc, leftSideAcc, rightSideAcc);
     scheme->UpdateTilt(tiltValue);
-    inputProperties = &scheme->GetUserInput();
 }
 
 void LevelManager::LoadCameras() {
@@ -313,7 +292,7 @@ void LevelManager::Update() {
     if (!isPaused && initialized) {
         speedBoostManager->UpdateSpeedBoost(closestPortDistance_, boatEngine->GetDistanceFromBoatToLand(), isArriving_);
         // The game clock advances here by the speed level.
-        if (userInput) inputProperties = &userInput->GetUserInput();
+        if (userInput) userInput->Advance(dt);
         ReadCameraGestures();
         UpdateInterface();
         ShiftWorld(GetSpeedLevel(), dt);
@@ -332,8 +311,8 @@ void LevelManager::ReadCameraGestures() {
 }
 
 void LevelManager::UpdateInterface() {
-    if (!inGameInterface || !inputProperties) return;
-    const InputProperties& c = *inputProperties;
+    if (!inGameInterface || !userInput) return;
+    const InputProperties& c = userInput->GetUserInput();
     inGameInterface->UpdateInterface(c.accelerationEngineMainPercent, c.accelerationEngineFrontPercent,
                                      c.accelerationEngineBackPercent, GetBoatSpeed(), boatEngine->GetBoatRPM(),
                                      boatEngine->GetBoatFrontEngineRPM(), boatEngine->GetBoatBackEngineRPM(),
@@ -437,14 +416,16 @@ void LevelManager::PlayRadioChatter() {
 // Every physics step
 
 void LevelManager::FixedUpdate() {
-    if (!isPaused && initialized && inputProperties) {
-        if (tutorialIsActive && (inputProperties->accelerationEngineFrontPercent < 0.9f ||
-                                 inputProperties->accelerationEngineBackPercent < 0.9f)) {
-            // During the first berth the side engines act only when both are pushed to 0.9.
-            inputProperties->accelerationEngineFrontPercent = 0;
-            inputProperties->accelerationEngineBackPercent = 0;
+    if (!isPaused && initialized && userInput) {
+        InputProperties commands = userInput->GetUserInput();
+        if (tutorialIsActive &&
+            (commands.accelerationEngineFrontPercent < 0.9f || commands.accelerationEngineBackPercent < 0.9f)) {
+            // During the first berth the side engines act only when both are pushed to 0.9; the
+            // player's levers keep what they were set to.
+            commands.accelerationEngineFrontPercent = 0;
+            commands.accelerationEngineBackPercent = 0;
         }
-        boatEngine->Move(*inputProperties, GetSpeedLevel(), isInteriorCamera, closestPortDistance_, 0, GetHourOfDay());
+        boatEngine->Move(commands, GetSpeedLevel(), isInteriorCamera, closestPortDistance_, 0, GetHourOfDay());
         PlaceWaterAtBoat();
         UpdateCameras();
     }

@@ -224,8 +224,6 @@ private:
     Ref<CameraManager> cameraManager;
     Ref<CameraInput> cameraInput;
     Ref<GenericInput> userInput;
-    InputProperties* inputProperties = nullptr;
-    InputProperties idleInput_;
     double realGameTime = 0;
     bool initialized = false;
     float updatePortsTimeElapsed = 0;

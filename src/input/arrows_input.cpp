@@ -19,15 +19,14 @@ void ArrowsInput::Released(GameObject* button, int id) {
     if (button->name() == "TurnRight") turnRight = false;
 }
 
-InputProperties& ArrowsInput::GetUserInput() {
+void ArrowsInput::Advance(float dt) {
     if (initialized) {
-        float dt = Time::DeltaTime();
         float& turn = inputProperties.turn;
         if (turnLeft) turn = Capped(turn - turnSpeed * dt);
         if (turnRight) turn = Capped(turn + turnSpeed * dt);
         if (!turnLeft && !turnRight) turn = TowardZero(turn, Time::FixedDeltaTime());
     }
-    return GenericInput::GetUserInput();
+    GenericInput::Advance(dt);
 }
 
 } // namespace portolan

@@ -8,7 +8,7 @@ class ArrowsInput : public GenericInput {
 public:
     void Pressed(GameObject* button, int id) override;
     void Released(GameObject* button, int id) override;
-    InputProperties& GetUserInput() override;
+    void Advance(float dt) override;
 };
 
 } // namespace portolan

@@ -4,7 +4,6 @@
 
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/time.h"
 #include "platform/math/mathf.h"
 
 namespace portolan {
@@ -18,9 +17,8 @@ float GenericInput::Capped(float value) {
     return Mathf::Clamp(value, -1.0f, 1.0f);
 }
 
-InputProperties& GenericInput::GetUserInput() {
-    if (!initialized) return inputProperties;
-    float dt = Time::DeltaTime();
+void GenericInput::Advance(float dt) {
+    if (!initialized) return;
     if (turnRight) inputProperties.turn = Capped(inputProperties.turn + turnSpeed * dt);
     if (turnLeft) inputProperties.turn = Capped(inputProperties.turn - turnSpeed * dt);
     if (!turnLeft && !turnRight) inputProperties.turn = TowardZero(inputProperties.turn, turnSpeed * dt);
@@ -31,7 +29,6 @@ InputProperties& GenericInput::GetUserInput() {
         inputProperties.accelerationEngineFrontPercent = accelerationEngineFrontScript->GetInput();
     if (accelerationEngineBackScript)
         inputProperties.accelerationEngineBackPercent = accelerationEngineBackScript->GetInput();
-    return inputProperties;
 }
 
 void GenericInput::InitializeBase(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,
@@ -110,7 +107,7 @@ void GenericInput::Released(GameObject* button, int) {
 }
 
 void GenericInput::Clicked(GameObject* button, int) {
-    if (button && button->name() == "LightsButton") inputProperties.lightsOn = !inputProperties.lightsOn;
+    if (button && button->name() == "LightsButton") ToggleLights();
 }
 
 } // namespace portolan

@@ -12,13 +12,16 @@ class GameObject;
 /// button, and the three throttle sliders as the authority for the engine commands.
 class GenericInput : public Component, public IUserInput {
 public:
-    InputProperties& GetUserInput() override;
+    const InputProperties& GetUserInput() const override { return inputProperties; }
+    /// The common step every scheme ends its own step with: turn flags, then the sliders.
+    void Advance(float dt) override;
     void InitializeInput(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,
                          AccelerationScript* backEngineScript, bool lights, float tiltSensitivity, float acc,
                          float leftSideAcc, float rightSideAcc) override;
     void DisableInput() override;
     void SetAccelerationToIdle() override;
     void UpdateTilt(float origin) override;
+    void ToggleLights() override { inputProperties.lightsOn = !inputProperties.lightsOn; }
     float GetMainAcceleration() const override { return inputProperties.accelerationEngineMainPercent; }
     float GetFrontAcceleration() const override { return inputProperties.accelerationEngineFrontPercent; }
     float GetBackAcceleration() const override { return inputProperties.accelerationEngineBackPercent; }

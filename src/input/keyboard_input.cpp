@@ -16,9 +16,8 @@ void KeyboardInput::DisableInput() {
     initialized = false;
 }
 
-InputProperties& KeyboardInput::GetUserInput() {
+void KeyboardInput::Advance(float dt) {
     if (initialized) {
-        float dt = Time::DeltaTime();
         float step = accelerationSpeed * dt;
         InputProperties& p = inputProperties;
         turnLeft = false;
@@ -46,7 +45,7 @@ InputProperties& KeyboardInput::GetUserInput() {
         if (accelerationEngineFrontScript) accelerationEngineFrontScript->SetInput(p.accelerationEngineFrontPercent);
         if (accelerationEngineBackScript) accelerationEngineBackScript->SetInput(p.accelerationEngineBackPercent);
     }
-    return GenericInput::GetUserInput();
+    GenericInput::Advance(dt);
 }
 
 } // namespace portolan

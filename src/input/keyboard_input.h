@@ -10,7 +10,7 @@ public:
     void InitializeInput(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,
                          AccelerationScript* backEngineScript, bool lights, float tiltSensitivity, float acc,
                          float leftSideAcc, float rightSideAcc) override;
-    InputProperties& GetUserInput() override;
+    void Advance(float dt) override;
     void DisableInput() override;
 };
 

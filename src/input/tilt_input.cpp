@@ -24,10 +24,10 @@ void TiltInput::Released(GameObject* button, int id) {
     GenericInput::Released(button, id);
 }
 
-InputProperties& TiltInput::GetUserInput() {
+void TiltInput::Advance(float dt) {
     if (initialized && maxXTilt != 0.0f)
         inputProperties.turn = Capped(Input::Acceleration().x / maxXTilt * tiltSensitivity);
-    return GenericInput::GetUserInput();
+    GenericInput::Advance(dt);
 }
 
 } // namespace portolan

@@ -13,7 +13,7 @@ public:
     void UpdateTilt(float origin) override;
     void Pressed(GameObject* button, int id) override;
     void Released(GameObject* button, int id) override;
-    InputProperties& GetUserInput() override;
+    void Advance(float dt) override;
 
     float maxXTilt = 0.25f;
     /// Calibration value; kept for the scheme but not part of the steering formula.

@@ -78,11 +78,11 @@ void WheelInput::SampleWheel(Vector2 p) {
     oldAngle = actualAngle;
 }
 
-InputProperties& WheelInput::GetUserInput() {
+void WheelInput::Advance(float dt) {
     if (initialized) {
         if (wheelGraphic && wheelGraphic->transform().position() != oldWheel) ComputeCentre();
         if (!wheelPressed) {
-            currentSteerWheelRotation = TowardZero(currentSteerWheelRotation, wheelReverseSpeed * Time::DeltaTime());
+            currentSteerWheelRotation = TowardZero(currentSteerWheelRotation, wheelReverseSpeed * dt);
             RotateGraphic();
         } else if (touchId == -1) {
             SampleWheel(Input::MousePosition());
@@ -94,7 +94,7 @@ InputProperties& WheelInput::GetUserInput() {
         }
         inputProperties.turn = currentSteerWheelRotation / maxSteerWheelRotation;
     }
-    return GenericInput::GetUserInput();
+    GenericInput::Advance(dt);
 }
 
 } // namespace portolan

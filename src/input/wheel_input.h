@@ -13,7 +13,7 @@ public:
                          float leftSideAcc, float rightSideAcc) override;
     void Pressed(GameObject* button, int id) override;
     void Released(GameObject* button, int id) override;
-    InputProperties& GetUserInput() override;
+    void Advance(float dt) override;
 
     float CurrentRotation() const { return currentSteerWheelRotation; }
     Vector2 CenterOfWheel() const { return centerOfWheel; }

@@ -2,6 +2,7 @@
 
 #include "hud_fixture.h"
 #include "input/wheel_input.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/ui/slider.h"
@@ -26,17 +27,17 @@ public:
     void MouseFrame(Vector2 p) {
         script.Next().MouseMove(p);
         Engine::RunFrame(1.0f / 60.0f);
-        if (wheel) wheel->GetUserInput();
+        if (wheel) wheel->Advance(Time::DeltaTime());
     }
     void Press(Vector2 p) {
         script.Next().MouseMove(p).MouseDown(0);
         Engine::RunFrame(1.0f / 60.0f);
-        if (wheel) wheel->GetUserInput();
+        if (wheel) wheel->Advance(Time::DeltaTime());
     }
     void Release(Vector2 p) {
         script.Next().MouseMove(p).MouseUp(0);
         Engine::RunFrame(1.0f / 60.0f);
-        if (wheel) wheel->GetUserInput();
+        if (wheel) wheel->Advance(Time::DeltaTime());
     }
     Vector2 Centre(const std::string& name) {
         ui.UpdateLayout();

@@ -29,9 +29,10 @@ template <class Scheme> struct Rig {
     void Init(float acc = 0, float frontAcc = 0, float backAcc = 0, bool lightsOn = false) {
         scheme->InitializeInput(main, front, back, lightsOn, 1.0f, acc, frontAcc, backAcc);
     }
-    /// One frame of the engine, then the scheme's step of that frame.
-    InputProperties& Step() {
+    /// One frame of the engine, then the scheme's step of that frame, as the controller runs it.
+    const InputProperties& Step() {
         Engine::RunFrame(kFrame);
+        scheme->Advance(Time::DeltaTime());
         return scheme->GetUserInput();
     }
 };
@@ -88,7 +89,7 @@ TEST_F(ControlSchemes, SchemeSubscribesOnceAndDisableStopsIt) {
     rig.scheme->DisableInput();
     UserInputManager::TriggerButtonClickEvent(rig.lights, -1);
     UserInputManager::TriggerButtonDownEvent(rig.turnRight, 0);
-    InputProperties& p = rig.Step();
+    const InputProperties& p = rig.Step();
     EXPECT_TRUE(p.lightsOn);
     EXPECT_FLOAT_EQ(p.turn, 0.0f);
 }
@@ -96,12 +97,12 @@ TEST_F(ControlSchemes, SchemeSubscribesOnceAndDisableStopsIt) {
 TEST_F(ControlSchemes, SlidersAreTheAuthorityForEngineCommands) {
     Rig<ArrowsInput> rig;
     rig.Init(0.7f, -0.4f, 0.3f);
-    InputProperties& p = rig.Step();
+    const InputProperties& p = rig.Step();
     EXPECT_FLOAT_EQ(p.accelerationEngineMainPercent, 0.7f);
     EXPECT_FLOAT_EQ(p.accelerationEngineFrontPercent, -0.4f);
     EXPECT_FLOAT_EQ(p.accelerationEngineBackPercent, 0.3f);
     // A value written only into the record does not survive the step.
-    p.accelerationEngineMainPercent = 0.1f;
+    rig.scheme->inputProperties.accelerationEngineMainPercent = 0.1f;
     EXPECT_FLOAT_EQ(rig.Step().accelerationEngineMainPercent, 0.7f);
     rig.scheme->SetAccelerationToIdle();
     EXPECT_FLOAT_EQ(rig.main->GetInput(), 0.0f);
@@ -113,7 +114,7 @@ TEST_F(ControlSchemes, SlidersAreTheAuthorityForEngineCommands) {
 TEST_F(ControlSchemes, UninitialisedSchemeReturnsItsRecordUnchanged) {
     Rig<ArrowsInput> rig;
     UserInputManager::TriggerButtonDownEvent(rig.turnRight, 0);
-    InputProperties& p = rig.Step();
+    const InputProperties& p = rig.Step();
     EXPECT_FLOAT_EQ(p.turn, 0.0f);
     EXPECT_FALSE(p.lightsOn);
     EXPECT_EQ(&p, &rig.scheme->GetUserInput()); // the same record every time
@@ -124,7 +125,7 @@ TEST_F(ControlSchemes, KeyboardIgnoresOnScreenButtons) {
     rig.Init(0.5f);
     UserInputManager::TriggerButtonClickEvent(rig.lights, -1);
     UserInputManager::TriggerButtonDownEvent(rig.turnLeft, 0);
-    InputProperties& p = rig.Step();
+    const InputProperties& p = rig.Step();
     EXPECT_FALSE(p.lightsOn);
     EXPECT_FLOAT_EQ(p.turn, 0.0f);
     EXPECT_FLOAT_EQ(p.accelerationEngineMainPercent, 0.5f);
@@ -178,7 +179,7 @@ TEST_F(KeyboardScheme, DSteersRightAndRaisesTheBackEngine) {
     Rig<KeyboardInput> rig;
     rig.Init();
     keys.Next().PressKey(KeyCode::D);
-    InputProperties* p = nullptr;
+    const InputProperties* p = nullptr;
     for (int i = 0; i < 6; ++i)
         p = &rig.Step();
     EXPECT_NEAR(p->turn, 6 * 3.2f / 60, 1e-4f);
@@ -213,7 +214,7 @@ TEST_F(KeyboardScheme, EngineKeysMoveTheirOwnCommandsWithinLimits) {
         Rig<KeyboardInput> rig;
         rig.Init();
         keys.Next().PressKey(c.key);
-        InputProperties* p = nullptr;
+        const InputProperties* p = nullptr;
         for (int i = 0; i < 150; ++i)
             p = &rig.Step(); // 2.5 s: every command has hit its limit
         EXPECT_FLOAT_EQ(p->accelerationEngineMainPercent, c.main) << int(c.key);

@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/box_collider.h"
@@ -78,7 +79,8 @@ protected:
         ASSERT_TRUE(level->IsInitialized());
     }
     BoatEngine& Ship() const { return *level->GetBoatEngine(); }
-    InputProperties& Commands() const { return level->GetUserInput()->GetUserInput(); }
+    /// The scheme's command record, written directly as the scheme's controls would.
+    InputProperties& Commands() const { return static_cast<GenericInput*>(level->GetUserInput())->inputProperties; }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)
             Engine::RunFrame(Time::FixedDeltaTime());
@@ -187,9 +189,29 @@ TEST_F(SailingScene, TutorialLetsSideEnginesActOnlyWhenBothAreNearlyFull) {
         Commands().accelerationEngineFrontPercent = c.front;
         Commands().accelerationEngineBackPercent = c.back;
         Steps(1);
-        EXPECT_FLOAT_EQ(Commands().accelerationEngineFrontPercent, c.expectFront) << c.front << "/" << c.back;
-        EXPECT_FLOAT_EQ(Commands().accelerationEngineBackPercent, c.expectBack) << c.front << "/" << c.back;
+        // The ship gets the limited commands; the scheme's record keeps what the player set.
+        EXPECT_FLOAT_EQ(Ship().GetFrontAcceleration(), c.expectFront) << c.front << "/" << c.back;
+        EXPECT_FLOAT_EQ(Ship().GetBackAcceleration(), c.expectBack) << c.front << "/" << c.back;
+        EXPECT_FLOAT_EQ(Commands().accelerationEngineFrontPercent, c.front);
+        EXPECT_FLOAT_EQ(Commands().accelerationEngineBackPercent, c.back);
     }
+}
+
+TEST_F(SailingScene, TheControllerAdvancesTheSchemeOnceAFrameWhoeverReadsIt) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    ScriptedInput keys;
+    Input::SetBackend(&keys);
+    keys.Next().PressKey(KeyCode::LeftShift);
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        // Readers besides the controller (the display, the shortcuts) must not move the ramp.
+        level->GetUserInput()->GetUserInput();
+        level->GetUserInput()->GetMainAcceleration();
+    }
+    Input::SetBackend(nullptr);
+    // Half a second of Left Shift at one per second.
+    EXPECT_NEAR(level->GetUserInput()->GetUserInput().accelerationEngineMainPercent, 0.5f, 1e-4f);
 }
 
 TEST_F(SailingScene, PauseFreezesAndResumeRestoresTheMotion) {

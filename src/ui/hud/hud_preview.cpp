@@ -6,15 +6,14 @@
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "core/general_functions.h"
-#include "input/arrows_input.h"
-#include "input/keyboard_input.h"
-#include "input/tilt_input.h"
+#include "input/control_schemes.h"
+#include "input/generic_input.h"
 #include "input/user_input_manager.h"
-#include "input/wheel_input.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input_backend.h"
 #include "platform/render/camera.h"
@@ -31,23 +30,6 @@
 #include "ui/screen_templates.h"
 
 namespace portolan {
-namespace {
-
-GenericInput* AddScheme(GameObject& holder, InputOptions scheme) {
-    switch (scheme) {
-    case InputOptions::Keyboard:
-        return holder.AddComponent<KeyboardInput>();
-    case InputOptions::Wheel:
-        return holder.AddComponent<WheelInput>();
-    case InputOptions::Arrows:
-        return holder.AddComponent<ArrowsInput>();
-    case InputOptions::Tilt:
-        return holder.AddComponent<TiltInput>();
-    }
-    return holder.AddComponent<KeyboardInput>();
-}
-
-} // namespace
 
 int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames) {
     return RunHudPreview(w, h, screenshotPath, frames, HudPreviewOptions{});
@@ -103,7 +85,7 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
     auto* boost = sailing->AddComponent<SpeedBoostManager>();
     boost->SetGameStatus(status);
     boost->Initialize(true, SpeedBoostCategory::Coins);
-    GenericInput* scheme = AddScheme(*sailing, options.scheme);
+    GenericInput* scheme = CreateControlScheme(*sailing, options.scheme);
 
     loader->Load(ToString(GUIInterfaceNames::InGameInterface), LoadingType::Interface,
                  InterfaceLoadingType::UseLoadingScreen);
@@ -125,7 +107,8 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
             }
         }
         if (hud) {
-            InputProperties& cmd = scheme->GetUserInput();
+            scheme->Advance(Time::DeltaTime());
+            const InputProperties& cmd = scheme->GetUserInput();
             float t = float(frame) / 60.0f;
             float rpm = 100 + 6400 * cmd.accelerationEngineMainPercent;
             hud->UpdateInterface(cmd.accelerationEngineMainPercent, cmd.accelerationEngineFrontPercent,

@@ -1,7 +1,7 @@
 #include "ui/hud/hud_shortcuts.h"
 
 #include "core/level_manager.h"
-#include "input/keyboard_input.h"
+#include "input/i_user_input.h"
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -31,9 +31,10 @@ bool HudShortcuts::Press(const char* buttonName) {
 void HudShortcuts::ToggleLights() {
     InGameInterface* hud = hud_.Get();
     if (!hud || !hud->buttonsAreEnabled) return;
+    // The key works under every scheme, also the keyboard's, where the on-screen button does not.
     LevelManager* level = LevelManager::Instance();
-    if (auto* keyboard = level ? dynamic_cast<KeyboardInput*>(level->GetUserInput()) : nullptr) {
-        keyboard->inputProperties.lightsOn = !keyboard->inputProperties.lightsOn;
+    if (IUserInput* scheme = level ? level->GetUserInput() : nullptr) {
+        scheme->ToggleLights();
         return;
     }
     Press("LightsButton");
