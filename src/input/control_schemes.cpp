@@ -22,8 +22,7 @@ GenericInput* CreateControlScheme(GameObject& holder, InputOptions option) {
     case InputOptions::Tilt:
         return holder.AddComponent<TiltInput>();
     }
-    Log::Warning("CreateControlScheme: unknown input option " + std::to_string(int(option)) +
-                 "; using the keyboard.");
+    Log::Warning("CreateControlScheme: unknown input option " + std::to_string(int(option)) + "; using the keyboard.");
     return holder.AddComponent<KeyboardInput>();
 }
 
