@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/boat_types.h"
+#include "common/screen_names.h"
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "input/user_input_manager.h"
@@ -11,10 +13,8 @@
 #include "platform/input/scripted_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
-#include "ship/boat_characteristic_types.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
-#include "ui/screen_names.h"
 
 namespace portolan {
 
@@ -27,7 +27,7 @@ bool StartGame(const Options& options) {
             return false;
         }
         GameScenes::SetStartSwitches(*switches);
-        Log::Info("Start: " + ToString(switches->typeToLoad) + " " + switches->whatToLoad);
+        Log::Info("Start: " + std::string(ToString(switches->typeToLoad)) + " " + switches->whatToLoad);
     }
     if (!options.boat.empty() && !SailThisShip(options.boat)) return false;
     SceneManager::LoadSceneNow(GameScenes::kIntroScene);
@@ -35,14 +35,14 @@ bool StartGame(const Options& options) {
 }
 
 bool SailThisShip(const std::string& name) {
-    std::optional<BoatName> boat = ParseBoatName(name, true);
+    std::optional<BoatName> boat = Parse<BoatName>(name, true);
     if (!boat) {
         std::fprintf(stderr, "portolan: --boat %s is not one of the ships.\n", name.c_str());
         return false;
     }
     // Selected as the sailing scene comes in, before its controller starts and builds the ship.
     SceneManager::sceneLoaded().Subscribe([ship = *boat](Scene& scene, LoadSceneMode) {
-        if (scene.name() != ToString(SceneNames::Game)) return;
+        if (scene.name() != std::string(ToString(SceneNames::Game))) return;
         GameStatusTracker* status = FindObjectOfType<GameStatusTracker>(true);
         if (!status) return;
         if (!status->OwnedBoat(ship))

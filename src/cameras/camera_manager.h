@@ -3,10 +3,10 @@
 
 #include "cameras/boat_camera.h"
 #include "cameras/camera_properties.h"
+#include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "common/player_state_lookup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
-#include "ship/player_state_lookup.h"
 #include "state/game_status_tracker.h"
 
 namespace portolan {

@@ -1,6 +1,6 @@
 #pragma once
 #include "cameras/generic_camera_script.h"
-#include "ship/boat_characteristic_types.h"
+#include "common/boat_types.h"
 
 namespace portolan {
 

@@ -2,10 +2,10 @@
 #include <array>
 
 #include "cameras/camera_properties.h"
+#include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

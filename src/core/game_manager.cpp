@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -26,6 +27,14 @@ Transform* GameManager::ListenerHolder() {
     return listenerHolder_.Get();
 }
 
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+    RegisterPlayerStateLookup(PlayerStateSource::Root, []() -> GameStatusTracker* {
+        GameManager* root = FindObjectOfType<GameManager>(true);
+        return root ? root->GameStatus() : nullptr;
+    });
+}
+
 void GameManager::Start() {
     DontDestroyOnLoad(&gameObject());
     Engine::SetTargetFrameRate(60);
@@ -50,7 +59,8 @@ void GameManager::LoadGraphics() {
         return;
     }
     if (runGameFromStart) {
-        AssetsLoader()->Load(ToString(SceneNames::Harbor), ToString(GUIInterfaceNames::TitleScreenInterface),
+        AssetsLoader()->Load(std::string(ToString(SceneNames::Harbor)),
+                             std::string(ToString(GUIInterfaceNames::TitleScreenInterface)),
                              InterfaceLoadingType::UseLoadingScreen);
         return;
     }
@@ -79,7 +89,8 @@ void GameManager::StartFromAnotherScene() {
 
 std::string GameManager::InterfaceOfScene(const std::string& scene) {
     // The sailing scene is always entered with its display (from the title or the sea map).
-    if (scene == ToString(SceneNames::Game)) return ToString(GUIInterfaceNames::InGameInterface);
+    if (scene == std::string(ToString(SceneNames::Game)))
+        return std::string(ToString(GUIInterfaceNames::InGameInterface));
     return {};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/singleton.h"
+#include "common/screen_names.h"
+#include "common/singleton.h"
 #include "platform/core/object.h"
-#include "ui/screen_names.h"
 
 namespace portolan {
 
@@ -27,6 +27,8 @@ public:
     /// The child "AudioListener" of the root object; looked up again while missing.
     Transform* ListenerHolder();
 
+    /// Registers the root as the place where the lower modules find the player state.
+    void Awake() override;
     void Start() override;
     /// Loads the first screen; runs once, one second after start-up.
     void LoadGraphics();

@@ -86,10 +86,10 @@ void GameScenes::RegisterAll() {
         AddCamera(Color(0.03f, 0.09f, 0.16f, 1));
         IntroPopup::BuildIntro();
     });
-    SceneManager::RegisterScene(ToString(SceneNames::MainScene), BuildMainScene);
-    SceneManager::RegisterScene(ToString(SceneNames::Harbor),
+    SceneManager::RegisterScene(std::string(ToString(SceneNames::MainScene)), BuildMainScene);
+    SceneManager::RegisterScene(std::string(ToString(SceneNames::Harbor)),
                                 [](Scene& scene) { BuildWorldScene(scene, Color(0.42f, 0.62f, 0.78f, 1)); });
-    SceneManager::RegisterScene(ToString(SceneNames::Game),
+    SceneManager::RegisterScene(std::string(ToString(SceneNames::Game)),
                                 [](Scene& scene) { BuildWorldScene(scene, Color(0.36f, 0.56f, 0.74f, 1)); });
     // The sailing world joins "Game" as scene content.
     RegisterSailingScene();
@@ -119,18 +119,18 @@ std::optional<GameScenes::StartSwitches> GameScenes::ResolveStartTarget(const st
     s.runGameFromStart = false;
     size_t colon = target.find(':');
     if (colon != std::string::npos) {
-        auto type = LoadingTypeFromString(target.substr(0, colon));
+        auto type = Parse<LoadingType>(target.substr(0, colon));
         if (!type || colon + 1 >= target.size()) return std::nullopt;
         s.typeToLoad = *type;
         s.whatToLoad = target.substr(colon + 1);
         return s;
     }
     s.whatToLoad = target;
-    if (SceneManager::HasScene(target) || SceneNameFromString(target))
+    if (SceneManager::HasScene(target) || Parse<SceneNames>(target))
         s.typeToLoad = LoadingType::Scene;
-    else if (Resources::HasTemplate("Interfaces/" + target) || InterfaceNameFromString(target))
+    else if (Resources::HasTemplate("Interfaces/" + target) || Parse<GUIInterfaceNames>(target))
         s.typeToLoad = LoadingType::Interface;
-    else if (Resources::HasTemplate("Popups/" + target) || PopupNameFromString(target))
+    else if (Resources::HasTemplate("Popups/" + target) || Parse<PopupNames>(target))
         s.typeToLoad = LoadingType::Popup;
     else
         return std::nullopt;

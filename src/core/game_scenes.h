@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/screen_names.h"
+#include "common/screen_names.h"
 
 namespace portolan {
 

@@ -1,5 +1,6 @@
 #include "core/intro_popup.h"
 
+#include "common/screen_names.h"
 #include "platform/anim/animated_properties.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "ui/screen_names.h"
 #include "ui/screen_templates.h"
 
 namespace portolan {
@@ -32,7 +32,7 @@ void IntroPopup::Start() {
 }
 
 void IntroPopup::LoadNewScene() {
-    SceneManager::LoadScene(ToString(SceneNames::MainScene), LoadSceneMode::Single);
+    SceneManager::LoadScene(std::string(ToString(SceneNames::MainScene)), LoadSceneMode::Single);
 }
 
 std::shared_ptr<const AnimatorController> IntroPopup::Controller() {

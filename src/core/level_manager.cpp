@@ -6,8 +6,9 @@
 
 #include "cameras/camera_input.h"
 #include "cameras/camera_manager.h"
+#include "common/general_functions.h"
+#include "common/player_state_lookup.h"
 #include "core/game_manager.h"
-#include "core/general_functions.h"
 #include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "input/acceleration_script.h"
@@ -28,7 +29,6 @@
 #include "ship/boat_engine.h"
 #include "ship/damage_manager.h"
 #include "ship/fuel_manager.h"
-#include "ship/player_state_lookup.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
@@ -155,7 +155,7 @@ void LevelManager::LoadBoat() {
     // Placement: a saved position of exactly zero means "at the current port's start point".
     const SerializableTransform& saved = status->BoatSerializableTransform();
     if (saved.position == Vector3::Zero()) {
-        std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort());
+        std::optional<AllPorts> port = Parse<AllPorts>(status->GetCurrentPort());
         Transform* start = port && portsManager ? portsManager->GetStartTransform(*port) : nullptr;
         if (!PlaceBoatAtSpot(start, false, 0))
             Log::Error("LevelManager: no start point for port \"" + status->GetCurrentPort() +
@@ -210,8 +210,8 @@ void LevelManager::LoadInterface() {
             Log::Error("LevelManager: the scene has no \"InterfaceCanvas\" node.");
             return;
         }
-        current =
-            Resources::Instantiate("Interfaces/" + ToString(GUIInterfaceNames::InGameInterface), &canvas->transform());
+        current = Resources::Instantiate("Interfaces/" + std::string(ToString(GUIInterfaceNames::InGameInterface)),
+                                         &canvas->transform());
         if (!current) return;
         current->SetName("InGameInterface");
         current->transform().SetAsFirstSibling();
@@ -506,10 +506,10 @@ void LevelManager::StopBoat() {
 void LevelManager::OpenDisplayPopup(PopupNames popup) {
     AssetsLoaderManager* loader = FindObjectOfType<AssetsLoaderManager>(true);
     if (!loader) {
-        Log::Warning("LevelManager: no screen framework to open " + ToString(popup) + ".");
+        Log::Warning("LevelManager: no screen framework to open " + std::string(ToString(popup)) + ".");
         return;
     }
-    loader->Load(ToString(popup), inGameInterface.Get());
+    loader->Load(std::string(ToString(popup)), inGameInterface.Get());
 }
 
 void LevelManager::SelectMission() {
@@ -584,7 +584,7 @@ void LevelManager::SetCameraPosition() {
 void LevelManager::SkipToDestination() {
     GameStatusTracker* status = GameStatus();
     if (!status || !boatEngine) return;
-    std::optional<AllPorts> destination = ParseAllPorts(status->GetDestinationPort());
+    std::optional<AllPorts> destination = Parse<AllPorts>(status->GetDestinationPort());
     Transform* berth = destination && portsManager ? portsManager->GetParkingTransform(*destination) : nullptr;
     if (!berth) {
         Log::Warning("LevelManager: no destination to skip to.");
@@ -638,7 +638,7 @@ void LevelManager::DropTheAnchor() {
     GameStatusTracker* status = GameStatus();
     if (!status || !boatEngine) return;
     EnableActiveCamera(false); // the ship's drop-anchor camera takes over
-    std::optional<AllPorts> destination = ParseAllPorts(status->GetDestinationPort());
+    std::optional<AllPorts> destination = Parse<AllPorts>(status->GetDestinationPort());
     if (destination) status->SetCurrentPort(ToString(*destination));
     if (destination && portsManager) portsManager->DestroyParkingSpot(*destination);
     if (userInput) userInput->SetAccelerationToIdle();
@@ -714,13 +714,13 @@ void LevelManager::SaveCheckpoint() {
 void LevelManager::RefreshSelectMissionSpots() {
     GameStatusTracker* status = GameStatus();
     if (!portsManager || !status) return;
-    if (std::optional<AllPorts> port = ParseAllPorts(status->GetCurrentPort()))
+    if (std::optional<AllPorts> port = Parse<AllPorts>(status->GetCurrentPort()))
         portsManager->UpdateSelectMissionSpots(*port);
 }
 
 void LevelManager::RefreshParkingSpots(const std::string& portName) {
     if (!portsManager) return;
-    if (std::optional<AllPorts> port = ParseAllPorts(portName)) portsManager->UpdateParking(*port);
+    if (std::optional<AllPorts> port = Parse<AllPorts>(portName)) portsManager->UpdateParking(*port);
 }
 
 void LevelManager::ShowCargo(bool val) {
@@ -914,7 +914,7 @@ const PortProperties* LevelManager::GetPortList() const {
     return portsManager ? &portsManager->GetPortsList() : nullptr;
 }
 Transform* LevelManager::GetParkingTransform(const std::string& portName) const {
-    std::optional<AllPorts> port = ParseAllPorts(portName);
+    std::optional<AllPorts> port = Parse<AllPorts>(portName);
     return port && portsManager ? portsManager->GetParkingTransform(*port) : nullptr;
 }
 float LevelManager::GetDistanceFromStorm() const {

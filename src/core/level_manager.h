@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "core/parking_result.h"
-#include "core/precipitation_level.h"
+#include "common/boat_types.h"
+#include "common/parking_result.h"
+#include "common/screen_names.h"
+#include "common/state_enums.h"
+#include "common/weather_enums.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "ship/boat_characteristic_types.h"
-#include "state/state_enums.h"
-#include "ui/screen_names.h"
 
 namespace portolan {
 

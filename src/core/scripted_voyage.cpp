@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/units.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
@@ -81,9 +82,10 @@ void PrintStatus(double t, const Run& run, const char* what) {
     Vector3 p = ship->transform().position();
     std::printf("voyage t=%.1f %s x=%.1f z=%.1f heading=%.1f speed_shown=%.1f rpm=%.0f life=%.2f fuel=%.1f "
                 "land_hits=%d port=%s port_distance=%.0f level=%.2f\n",
-                t, what, p.x, p.z, ship->transform().eulerAngles().y, ship->Velocity().Magnitude() * 5,
-                ship->GetBoatRPM(), ship->GetBoatLife(), ship->GetBoatFuel(), ship->LandHits(),
-                run.level->ClosestPortName().c_str(), run.level->DistanceToClosestPort(), run.level->GetSpeedLevel());
+                t, what, p.x, p.z, ship->transform().eulerAngles().y,
+                ship->Velocity().Magnitude() * units::kShownSpeedFactor, ship->GetBoatRPM(), ship->GetBoatLife(),
+                ship->GetBoatFuel(), ship->LandHits(), run.level->ClosestPortName().c_str(),
+                run.level->DistanceToClosestPort(), run.level->GetSpeedLevel());
 }
 
 } // namespace

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "cameras/boat_camera.h"
+#include "common/state_enums.h"
 #include "harbor/body_color_components.h"
 #include "harbor/body_text_components.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "state/state_enums.h"
 #include "state/upgrade_visual.h"
 
 namespace portolan {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "common/state_enums.h"
 #include "platform/core/object.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

@@ -15,13 +15,6 @@ namespace portolan {
 
 namespace {
 
-constexpr std::array<std::string_view, 30> kFlagNames = {
-    "Tolvek",    "Austria",  "Belgium",  "Bulgaria", "Czech",     "Denmark",       "Finland", "Germany",
-    "Greece",    "Hungary",  "Iceland",  "Ireland",  "Lithuania", "Norway",        "Poland",  "Romania",
-    "Serbia",    "Slovakia", "Slovenia", "Spain",    "Ukraine",   "UnitedKingdom", "ACMilan", "Arsenal",
-    "Barcelona", "Chelsea",  "Inter",    "Juventus", "Lyon",      "Manchester",
-};
-
 // A flag is a colour for every point (u, v) of the cloth: u from the hoist (0) to the fly (1),
 // v from the top (0) to the bottom (1).
 using Design = std::function<Color(float u, float v)>;
@@ -297,20 +290,6 @@ const std::map<std::string, std::shared_ptr<Texture>>& Registry() {
 }
 
 } // namespace
-
-std::string_view ToString(FlagsEnum flag) {
-    int i = int(flag);
-    return i >= 0 && i < int(kFlagNames.size()) ? kFlagNames[size_t(i)] : std::string_view{};
-}
-
-bool ParseFlagsEnum(std::string_view name, FlagsEnum& out) {
-    for (size_t i = 0; i < kFlagNames.size(); ++i)
-        if (kFlagNames[i] == name) {
-            out = FlagsEnum(int(i));
-            return true;
-        }
-    return false;
-}
 
 std::string FlagTextures::PathOf(FlagsEnum flag) {
     return std::string(kPathPrefix) + std::string(ToString(flag));

@@ -3,16 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "state/state_enums.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 
 class Texture;
-
-/// "Tolvek", "Austria", ... "Manchester"; "" outside the enumeration.
-std::string_view ToString(FlagsEnum flag);
-/// Member from its exact name.
-bool ParseFlagsEnum(std::string_view name, FlagsEnum& out);
 
 /// The 30 flag textures, drawn in code the first time any is asked for and kept under
 /// "FlagsTextures/" + member name.

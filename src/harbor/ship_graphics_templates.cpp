@@ -31,7 +31,7 @@ namespace portolan {
 
 namespace {
 
-std::array<int, 11> g_triangles{};
+std::array<int, kShipCount> g_triangles{};
 
 // ---- shared look ------------------------------------------------------------------------------
 
@@ -373,7 +373,7 @@ CameraProperties ShipCameraProperties(BoatName boat) {
 
 int ShipModelTriangleCount(BoatName boat) {
     int i = int(boat);
-    return i >= 0 && i < 11 ? g_triangles[size_t(i)] : 0;
+    return i >= 0 && i < kShipCount ? g_triangles[size_t(i)] : 0;
 }
 
 void BuildShipGraphics(GameObject& root, BoatName boat) {
@@ -608,7 +608,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
 }
 
 void RegisterShipGraphicsTemplates() {
-    for (int i = 0; i < EnumValueCount(BoatName{}); ++i) {
+    for (int i = 0; i < kShipCount; ++i) {
         const BoatName boat = BoatName(i);
         const std::string name(ToString(boat));
         Resources::RegisterTemplate("Boats/Graphics/" + name,

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "cameras/camera_properties.h"
-#include "ship/boat_characteristic_types.h"
+#include "common/boat_types.h"
 
 namespace portolan {
 

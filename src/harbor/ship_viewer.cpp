@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cameras/camera_manager.h"
+#include "common/units.h"
 #include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
@@ -60,8 +61,8 @@ public:
             }
             const bool night = IsNightHour(options.hour);
             visual->UpdateVisual(options.rpmFraction * maxRpm, 100, anchoring, 0.25f,
-                                 cameras && cameras->IsInteriorCamera(), night, true, options.speed * 3.6f, 5000, 0,
-                                 options.hour);
+                                 cameras && cameras->IsInteriorCamera(), night, true, units::MsToKmh(options.speed),
+                                 5000, 0, options.hour);
         }
         if (cameras) {
             cameras->UpdateCamera(Vector3::Zero(), Vector3::Zero(), 0);
@@ -74,7 +75,7 @@ public:
 
 ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
     ShipViewerScene result;
-    auto boat = ParseBoatName(options.boatName, true);
+    auto boat = Parse<BoatName>(options.boatName, true);
     if (!boat) {
         Log::Error("ShipViewer: \"" + options.boatName + "\" is not a ship.");
         return result;
@@ -120,7 +121,7 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
 
     if (!options.port.empty()) {
         // The port as the sailing scene streams it in, at the chosen quality, the ship at its berth.
-        auto port = ParseAllPorts(options.port);
+        auto port = Parse<AllPorts>(options.port);
         if (!port) {
             Log::Error("ShipViewer: \"" + options.port + "\" is not a port; showing the open sea.");
         } else {
@@ -170,7 +171,7 @@ int RunShipViewer(const std::string& boatName, int cameraIndex, const std::strin
 }
 
 int RunShipViewer(const ShipViewerOptions& options) {
-    if (!ParseBoatName(options.boatName, true)) {
+    if (!Parse<BoatName>(options.boatName, true)) {
         std::fprintf(stderr, "portolan: \"%s\" is not a ship.\n", options.boatName.c_str());
         return 2;
     }

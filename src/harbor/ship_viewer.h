@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "common/state_enums.h"
 #include "platform/core/object.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

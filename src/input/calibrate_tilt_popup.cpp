@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/screen_names.h"
 #include "core/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -9,7 +10,6 @@
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "ui/hud/hud_texts.h"
-#include "ui/screen_names.h"
 #include "ui/screen_templates.h"
 
 namespace portolan {
@@ -30,7 +30,8 @@ void CalibrateTiltPopup::PerformClickActionsPopup(GameObject* button, int id) {
 }
 
 void CalibrateTiltPopup::RegisterTemplate() {
-    Resources::RegisterTemplate("Popups/" + ToString(PopupNames::CalibrateTiltPopup), [](GameObject& root) {
+    Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::CalibrateTiltPopup)), [](GameObject&
+                                                                                                          root) {
         const Color ink(0.12f, 0.14f, 0.2f, 1);
         ScreenTemplates::SetupPopupRoot(root, {900, 560});
         Text* first = ScreenTemplates::AddLabel(root, "MainText", {0.5f, 1}, {0, -110}, {820, 120}, "", 40, ink);

@@ -9,55 +9,28 @@
 namespace portolan {
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::vector<BoatCharacteristic> BuildCatalogue() {
-    using N = BoatName;
-    using C = BoatCategory;
-    // name, category, range km, top speed km/h, capacity, length m, weight t, sold for credits, price
-    return {
-        {N::Tanker_Ship_0, C::Tanker, 10000, 45, 30000, 105, 15000, false, 1000000},
-        {N::Tanker_Ship_2, C::Tanker, 18000, 48, 50000, 110, 23000, false, 12000000},
-        {N::Tanker_Ship_3, C::Tanker, 20000, 52, 75000, 190, 28000, false, 30000000},
-        {N::Tanker_Ship_4, C::Tanker, 25000, 63, 120000, 250, 35000, true, 2000},
-        {N::Cruise_Ship_2, C::Cruise, 15000, 48, 1500, 170, 25000, false, 8000000},
-        {N::Cruise_Ship_3, C::Cruise, 20000, 56, 3500, 260, 35000, false, 15000000},
-        {N::Cruise_Ship_4, C::Cruise, 25000, 67, 4200, 290, 40000, true, 1800},
-        {N::Container_Ship_0, C::Container, 8000, 41, 1800, 100, 16000, false, 3000000},
-        {N::Container_Ship_2, C::Container, 15000, 45, 8100, 140, 23000, false, 10000000},
-        {N::Container_Ship_3, C::Container, 20000, 52, 10200, 190, 30000, false, 18000000},
-        {N::Container_Ship_5, C::Container, 35000, 63, 18300, 310, 45000, true, 2100},
-    };
-}
+using N = BoatName;
+using C = BoatCategory;
+// name, category, range km, top speed km/h, capacity, length m, weight t, sold for credits, price
+constexpr BoatCharacteristic kCatalogue[] = {
+    {N::Tanker_Ship_0, C::Tanker, 10000, 45, 30000, 105, 15000, false, 1000000},
+    {N::Tanker_Ship_2, C::Tanker, 18000, 48, 50000, 110, 23000, false, 12000000},
+    {N::Tanker_Ship_3, C::Tanker, 20000, 52, 75000, 190, 28000, false, 30000000},
+    {N::Tanker_Ship_4, C::Tanker, 25000, 63, 120000, 250, 35000, true, 2000},
+    {N::Cruise_Ship_2, C::Cruise, 15000, 48, 1500, 170, 25000, false, 8000000},
+    {N::Cruise_Ship_3, C::Cruise, 20000, 56, 3500, 260, 35000, false, 15000000},
+    {N::Cruise_Ship_4, C::Cruise, 25000, 67, 4200, 290, 40000, true, 1800},
+    {N::Container_Ship_0, C::Container, 8000, 41, 1800, 100, 16000, false, 3000000},
+    {N::Container_Ship_2, C::Container, 15000, 45, 8100, 140, 23000, false, 10000000},
+    {N::Container_Ship_3, C::Container, 20000, 52, 10200, 190, 30000, false, 18000000},
+    {N::Container_Ship_5, C::Container, 35000, 63, 18300, 310, 45000, true, 2100},
+};
+static_assert(std::size(kCatalogue) == kShipCount, "one catalogue row per ship");
 
 } // namespace
 
-std::string_view ToString(BoatName boat) {
-    const auto index = static_cast<std::size_t>(boat);
-    return index < kBoatNameNames.size() ? kBoatNameNames[index] : std::string_view();
-}
-
-std::string_view ToString(BoatCategory category) {
-    const auto index = static_cast<std::size_t>(category);
-    return index < kBoatCategoryNames.size() ? kBoatCategoryNames[index] : std::string_view();
-}
-
-std::optional<BoatName> ParseBoatName(std::string_view name, bool ignoreCase) {
-    for (std::size_t i = 0; i < kBoatNameNames.size(); ++i) {
-        if (ignoreCase ? EqualsIgnoringCase(name, kBoatNameNames[i]) : name == kBoatNameNames[i])
-            return static_cast<BoatName>(i);
-    }
-    return std::nullopt;
-}
-
 const std::vector<BoatCharacteristic>& BoatCharacteristicList::boatCharacteristicList() {
-    static const std::vector<BoatCharacteristic> list = BuildCatalogue();
+    static const std::vector<BoatCharacteristic> list(std::begin(kCatalogue), std::end(kCatalogue));
     return list;
 }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ship/boat_characteristic_types.h"
+#include "common/boat_types.h"
 
 namespace portolan {
 
@@ -19,11 +19,11 @@ struct BoatCharacteristic {
     std::int32_t length = 0;        ///< metres
     std::int32_t weight = 0;        ///< tonnes
 
-    BoatCharacteristic() = default;
+    constexpr BoatCharacteristic() = default;
     /// Note the argument order, which is not the field order.
-    BoatCharacteristic(BoatName boatName_, BoatCategory boatCategory_, std::int32_t range_, std::int32_t topSpeed_,
-                       std::int32_t cargoCapacity_, std::int32_t length_, std::int32_t weight_, bool priceInCoins_,
-                       std::int32_t price_)
+    constexpr BoatCharacteristic(BoatName boatName_, BoatCategory boatCategory_, std::int32_t range_,
+                                 std::int32_t topSpeed_, std::int32_t cargoCapacity_, std::int32_t length_,
+                                 std::int32_t weight_, bool priceInCoins_, std::int32_t price_)
         : boatName(boatName_), boatCategory(boatCategory_), range(range_), topSpeed(topSpeed_),
           priceInCoins(priceInCoins_), price(price_), cargoCapacity(cargoCapacity_), length(length_), weight(weight_) {}
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/units.h"
 #include "core/level_manager.h"
 #include "harbor/boat_visual.h"
 #include "platform/core/game_object.h"
@@ -300,7 +301,7 @@ void BoatEngine::Teleport(const Vector3& position, const Quaternion& rotation) {
 }
 
 float BoatEngine::GetBoatSpeed() const {
-    return Velocity().Magnitude() * 3.6f;
+    return units::MsToKmh(Velocity().Magnitude());
 }
 
 Rigidbody* BoatEngine::GetRigidbody() const {

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "cameras/camera_properties.h"
-#include "core/precipitation_level.h"
+#include "common/weather_enums.h"
 
+#include "common/state_enums.h"
 #include "input/input_limitation.h"
 #include "input/input_properties.h"
 #include "platform/core/component.h"
@@ -16,7 +17,6 @@
 #include "ship/boat_properties.h"
 #include "ship/damage_manager.h"
 #include "ship/fuel_manager.h"
-#include "state/state_enums.h"
 #include "state/upgrade_visual.h"
 
 namespace portolan {

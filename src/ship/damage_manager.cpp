@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/player_state_lookup.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
-#include "ship/player_state_lookup.h"
 #include "state/game_status_tracker.h"
 
 namespace portolan {

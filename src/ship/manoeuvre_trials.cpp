@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/units.h"
 #include "input/input_properties.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -86,7 +87,7 @@ ManoeuvreResult RunManoeuvres(BoatName boat) {
     if (auto t = Launch(boat)) {
         r.length = t->length;
         SettleFullAhead(*t);
-        r.topShownKmh = t->Speed() * 5.0f;
+        r.topShownKmh = t->Speed() * units::kShownSpeedFactor;
         Vector3 start = t->Position();
         Vector3 ahead = t->engine->transform().forward();
         Vector3 starboard = t->engine->transform().right();
@@ -150,7 +151,7 @@ std::string FormatManoeuvreLine(const ManoeuvreResult& r) {
 
 int RunManoeuvreTrials() {
     std::vector<ManoeuvreResult> results;
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < kShipCount; ++i)
         results.push_back(RunManoeuvres(BoatName(i)));
     bool allPass = true;
     for (const ManoeuvreResult& r : results)

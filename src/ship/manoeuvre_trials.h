@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ship/boat_characteristic_types.h"
+#include "common/boat_types.h"
 
 namespace portolan {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/units.h"
 #include "harbor/ship_graphics_templates.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr float kOpenWaterDrag = 0.2f;
 constexpr float kQuadraticDrag = 4 * BoatEngine::horizontalDragCoef;
 // The display shows the speed in m/s times five as km/h.
-constexpr float kShownSpeedFactor = 5.0f;
 
 /// Main-engine force per rudder point that holds `speed` against the two drags.
 float EngineForFor(float mass, float speed) {
@@ -54,9 +54,10 @@ constexpr Hull kHulls[] = {
     {BoatName::Tanker_Ship_3, 31, 11, 11, 35, 9.5f, 1.36f, 40, 85, 3600},
     {BoatName::Tanker_Ship_4, 42, 14, 14, 35, 12.5f, 1.50f, 50, 110, 3400},
 };
+static_assert(std::size(kHulls) == kShipCount, "one hull row per ship");
 
-std::array<ShipEngineTuning, 11> BuildTunings() {
-    std::array<ShipEngineTuning, 11> tunings{};
+std::array<ShipEngineTuning, kShipCount> BuildTunings() {
+    std::array<ShipEngineTuning, kShipCount> tunings{};
     for (const Hull& hull : kHulls) {
         const BoatCharacteristic* row = BoatCharacteristicList::GetCharacteristic(hull.boat);
         ShipEngineTuning& t = tunings[size_t(hull.boat)];
@@ -67,7 +68,7 @@ std::array<ShipEngineTuning, 11> BuildTunings() {
         t.freeboard = hull.freeboard;
         t.mass = float(row->weight) * 1000.0f;
         t.angularDrag = hull.angularDrag;
-        float speed = float(row->topSpeed) / kShownSpeedFactor;
+        float speed = float(row->topSpeed) / units::kShownSpeedFactor;
         BoatProperties& p = t.properties;
         p.maxEnginePower = EngineForFor(t.mass, speed);
         p.maxEngineRPM = 10000;
@@ -121,14 +122,14 @@ void BuildShip(GameObject& ship, const ShipEngineTuning& t) {
 
 } // namespace
 
-const std::array<ShipEngineTuning, 11>& ShipEngineTunings() {
-    static const std::array<ShipEngineTuning, 11> tunings = BuildTunings();
+const std::array<ShipEngineTuning, kShipCount>& ShipEngineTunings() {
+    static const std::array<ShipEngineTuning, kShipCount> tunings = BuildTunings();
     return tunings;
 }
 
 const ShipEngineTuning& ShipEngineTuningOf(BoatName boat) {
     int index = int(boat);
-    if (index < 0 || index >= 11) {
+    if (index < 0 || index >= kShipCount) {
         Log::Error("ShipEngineTuningOf: " + std::to_string(index) + " is not a ship; using the default ship.");
         index = int(BoatName::Tanker_Ship_0);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "ship/boat_characteristic_types.h"
+#include "common/boat_types.h"
 #include "ship/boat_properties.h"
 
 namespace portolan {
@@ -19,7 +19,7 @@ struct ShipEngineTuning {
 };
 
 /// The eleven ships' templates, in BoatName order.
-const std::array<ShipEngineTuning, 11>& ShipEngineTunings();
+const std::array<ShipEngineTuning, kShipCount>& ShipEngineTunings();
 const ShipEngineTuning& ShipEngineTuningOf(BoatName boat);
 
 /// Names the physics layers the sailing scene uses ("Map" for land, "Bot" for other ships) if

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "core/singleton.h"
-#include "state/state_enums.h"
+#include "common/singleton.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 

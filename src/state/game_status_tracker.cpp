@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "common/player_state_lookup.h"
 #include "platform/core/application.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/services/save_package.h"
 #include "ship/boat_characteristic.h"
@@ -19,6 +21,11 @@ int SaturateToInt(std::int64_t value) {
 }
 
 } // namespace
+
+void GameStatusTracker::Awake() {
+    RegisterPlayerStateLookup(PlayerStateSource::AnyTracker,
+                              []() -> GameStatusTracker* { return FindObjectOfType<GameStatusTracker>(true); });
+}
 
 const std::string& GameStatusTracker::DataFolder() const {
     return dataFolder_.empty() ? Application::PersistentDataPath() : dataFolder_;
@@ -191,7 +198,7 @@ int GameStatusTracker::GetUserXPLevel() const {
 BoatName GameStatusTracker::SelectedBoat() {
     const std::string& stored = savedPlayerProperties.selectedBoat;
     if (!stored.empty()) {
-        if (auto boat = ParseBoatName(stored, true)) return *boat;
+        if (auto boat = Parse<BoatName>(stored, true)) return *boat;
         // Only a damaged or hand-edited file gets here; sail the default ship rather than crash.
         Log::Error("Selected ship '" + stored + "' is not a ship name; selecting " +
                    std::string(ToString(defaultBoat)));
@@ -281,7 +288,7 @@ BoatCategory GameStatusTracker::GetBoatCategory() {
 }
 
 void GameStatusTracker::SetCurrentPort(std::string_view portName) {
-    const auto port = ParseAllPorts(portName);
+    const auto port = Parse<AllPorts>(portName);
     if (!port) {
         Log::Error("SetCurrentPort: '" + std::string(portName) + "' is not a port name; current port unchanged");
         return;

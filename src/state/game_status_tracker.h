@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/boat_types.h"
+#include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
-#include "ship/boat_characteristic_types.h"
 #include "state/saved_game_properties.h"
 #include "state/saved_player_properties.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 
@@ -49,6 +49,9 @@ public:
 
     GameStatusTracker() = default;
     explicit GameStatusTracker(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+    /// Lets the modules below find a tracker in the loaded scenes (FindPlayerState).
+    void Awake() override;
 
     /// Folder that holds the two save files; the application's persistent data folder unless set.
     void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }

@@ -1,7 +1,7 @@
 #pragma once
 #include <utility>
 
-#include "ship/boat_characteristic_types.h"
+#include "common/boat_types.h"
 #include "state/upgrade_visual.h"
 
 namespace portolan {

@@ -2,8 +2,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/state_enums.h"
 #include "state/settings_properties.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/boat_types.h"
+#include "common/state_enums.h"
 #include "platform/math/vector.h"
-#include "ship/boat_characteristic_types.h"
 #include "state/income_overview.h"
 #include "state/my_boat.h"
 #include "state/serializable_transform.h"
-#include "state/state_enums.h"
 #include "state/time_holder.h"
 
 namespace portolan {

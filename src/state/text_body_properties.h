@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "common/state_enums.h"
 #include "state/custom_color.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

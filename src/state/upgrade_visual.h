@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/state_enums.h"
 #include "state/custom_color.h"
-#include "state/state_enums.h"
 #include "state/text_body_properties.h"
 
 namespace portolan {

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "core/singleton.h"
+#include "common/screen_names.h"
+#include "common/singleton.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
-#include "ui/screen_names.h"
 
 namespace portolan {
 

@@ -73,7 +73,7 @@ void FrameworkSamplePopup::PerformClickActionsPopup(GameObject* button, int id) 
     AssetsLoaderManager* loader = AssetsLoader();
     if (name == "CloseButton") ClosePopup(true);
     if (name == "NextPopupButton" && loader) loader->Load(FrameworkSample::kNextPopup, nullptr);
-    if (name == "BackButton" && loader) loader->Load(ToString(PopupNames::ParentPopup), nullptr);
+    if (name == "BackButton" && loader) loader->Load(std::string(ToString(PopupNames::ParentPopup)), nullptr);
     if (name == "WatchVideoButton")
         if (ADManager* ads = ADManager::Instance()) ads->ShowVideo("SampleReward", gameObject().name(), "VideoWatched");
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
+#include "common/screen_names.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "ui/screen_names.h"
 
 namespace portolan {
 

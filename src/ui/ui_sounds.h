@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "state/state_enums.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 

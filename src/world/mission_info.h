@@ -1,6 +1,6 @@
 #pragma once
-#include "ship/boat_characteristic_types.h"
-#include "state/state_enums.h"
+#include "common/boat_types.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 

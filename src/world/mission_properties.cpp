@@ -3,7 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/general_functions.h"
+#include "common/general_functions.h"
+#include "common/units.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
@@ -23,9 +24,9 @@ std::string MissionProperties::FormatThousands(long long value) {
 int MissionProperties::ConvertDistance(float distance, Metrics metric) {
     switch (metric) {
     case Metrics::Imperial:
-        return int(distance * 0.621371f);
+        return int(distance * float(units::kKmToMiles));
     case Metrics::Knots:
-        return int(distance * 0.539957f);
+        return int(distance * float(units::kKmToNauticalMiles));
     case Metrics::Metric:
         break;
     }

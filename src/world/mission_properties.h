@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "common/boat_types.h"
+#include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
-#include "ship/boat_characteristic_types.h"
-#include "state/state_enums.h"
 #include "world/mission_info.h"
 
 namespace portolan {

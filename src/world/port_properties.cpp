@@ -33,7 +33,7 @@ PortProperties PortProperties::FromPortTable(const PortTable& table) {
         s.portSos = SpotRelativeTo(port, PortSpotKind::Sos);
         s.portStart = SpotRelativeTo(port, PortSpotKind::Start);
         s.oilRig = port.oilRig;
-        if (auto country = ParseCountryName(port.country))
+        if (auto country = Parse<CountryName>(port.country))
             s.country = *country;
         else
             Log::Warning("PortProperties: port " + port.name + " has an unknown country \"" + port.country + "\".");

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "common/country_name.h"
 #include "state/serializable_transform.h"
-#include "world/country_name.h"
 
 namespace portolan {
 

@@ -45,7 +45,7 @@ void PortsManager::Initialize(GameObject* ground, GameObject* /*botParent*/) {
         list->clear();
 
     for (const PortSettings& s : portProperties.portList) {
-        const auto name = ParseAllPorts(s.portName);
+        const auto name = Parse<AllPorts>(s.portName);
         if (!name) {
             Log::Error("PortsManager: \"" + s.portName + "\" in PortProperties is not a port; it is left out.");
             continue;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/country_name.h"
+#include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "state/state_enums.h"
-#include "world/country_name.h"
 #include "world/port_graphics.h"
 #include "world/port_properties.h"
 #include "world/reference_point.h"

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/state_enums.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
-#include "state/state_enums.h"
 
 namespace portolan {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/state_enums.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "state/state_enums.h"
 #include "world/bot_controller.h"
 #include "world/building_templates.h"
 #include "world/map/port_table.h"
@@ -195,8 +195,7 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
     const bool rain = type == WeatherType::Rain;
     const bool fog = type == WeatherType::Fog;
     const float shade = rain ? 0.72f - 0.16f * float(lv) : fog ? 0.85f : 0.97f;
-    const std::string key =
-        std::string(kWeatherTypeNames[size_t(type)]) + "_" + std::string(kPrecipitationLevelNames[size_t(lv)]);
+    const std::string key = std::string(ToString(type)) + "_" + std::string(ToString(level));
     static std::shared_ptr<Mesh> meshes[3][3];
     auto& mesh = meshes[int(type)][lv];
     if (!mesh) {
@@ -227,8 +226,7 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
     body->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     if (!rain) return;
     // The volume reaches from above the cloud down below the sea, so a ship under it is inside.
-    GameObject* volume =
-        GameObject::Create("RainVolume_" + std::string(kPrecipitationLevelNames[size_t(lv)]), &root.transform());
+    GameObject* volume = GameObject::Create("RainVolume_" + std::string(ToString(level)), &root.transform());
     volume->SetTag("Clouds");
     volume->SetLayer(2); // "Ignore Raycast": no probe or query mistakes rain for land
     volume->transform().SetLocalPosition({0, 150, 0});
@@ -283,8 +281,8 @@ void RegisterSeaLifeTemplates() {
         for (int l = 0; l < 3; ++l) {
             const auto type = WeatherType(t);
             const auto level = PrecipitationLevel(l);
-            Resources::RegisterTemplate("Clouds/" + std::string(kWeatherTypeNames[size_t(t)]) + "_" +
-                                            std::string(kPrecipitationLevelNames[size_t(l)]),
+            Resources::RegisterTemplate("Clouds/" + std::string(ToString(WeatherType(t))) + "_" +
+                                            std::string(ToString(PrecipitationLevel(l))),
                                         [type, level](GameObject& root) { BuildCloud(root, type, level); });
         }
 }
@@ -296,8 +294,8 @@ std::vector<WeatherCloudsProperties> CloudKinds() {
             WeatherCloudsProperties k;
             k.weatherType = WeatherType(t);
             k.precipitationsLevel = PrecipitationLevel(l);
-            k.cloudTemplate = "Clouds/" + std::string(kWeatherTypeNames[size_t(t)]) + "_" +
-                              std::string(kPrecipitationLevelNames[size_t(l)]);
+            k.cloudTemplate =
+                "Clouds/" + std::string(ToString(WeatherType(t))) + "_" + std::string(ToString(PrecipitationLevel(l)));
             kinds.push_back(std::move(k));
         }
     return kinds;

@@ -1,21 +1,12 @@
 #pragma once
-#include <array>
 #include <string>
-#include <string_view>
 
-#include "core/precipitation_level.h"
+#include "common/weather_enums.h"
 #include "platform/core/object.h"
 
 namespace portolan {
 
 class GameObject;
-
-enum class WeatherType { ClearSky = 0, Rain = 1, Fog = 2 };
-constexpr int EnumValueCount(WeatherType) {
-    return 3;
-}
-inline constexpr std::array<std::string_view, 3> kWeatherTypeNames = {"ClearSky", "Rain", "Fog"};
-inline constexpr std::array<std::string_view, 3> kPrecipitationLevelNames = {"Light", "Medium", "Heavy"};
 
 /// One cloud kind or cloud instance: a template path in the weather's list, an instance in the pool.
 struct WeatherCloudsProperties {

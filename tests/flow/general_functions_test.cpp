@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/general_functions.h"
+#include "common/general_functions.h"
 
 using namespace portolan;
 

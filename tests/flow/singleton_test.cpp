@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/singleton.h"
+#include "common/singleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -15,7 +15,7 @@ namespace {
 const std::map<BoatName, ManoeuvreResult>& Results() {
     static const std::map<BoatName, ManoeuvreResult> results = [] {
         std::map<BoatName, ManoeuvreResult> r;
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < kShipCount; ++i)
             r[BoatName(i)] = RunManoeuvres(BoatName(i));
         return r;
     }();
@@ -40,7 +40,7 @@ TEST_P(ShipTrials, MeetsSpeedTurningAndStoppingBounds) {
     EXPECT_GT(r.stopL, 1.0f) << "a ship carries its way";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShip, ShipTrials, ::testing::Range(0, 11),
+INSTANTIATE_TEST_SUITE_P(EveryShip, ShipTrials, ::testing::Range(0, kShipCount),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::string(ToString(BoatName(param.param)));
                          });

@@ -121,15 +121,15 @@ TEST(Catalogue, ValuesOutsideTheEnumerationsAreLoggedNotFatal) {
 TEST(Catalogue, ShipNamesParseBackToTheirMembers) {
     for (int i = 0; i < EnumValueCount(N{}); ++i) {
         const std::string name(ToString(N(i)));
-        EXPECT_EQ(ParseBoatName(name), N(i));
+        EXPECT_EQ(Parse<BoatName>(name), N(i));
         std::string lower = name;
         for (char& c : lower)
             c = char(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(ParseBoatName(lower, true), N(i));
-        EXPECT_EQ(ParseBoatName(lower, false), std::nullopt);
+        EXPECT_EQ(Parse<BoatName>(lower, true), N(i));
+        EXPECT_EQ(Parse<BoatName>(lower, false), std::nullopt);
     }
-    EXPECT_EQ(ParseBoatName("Tanker_Ship_1", true), std::nullopt);
-    EXPECT_EQ(ParseBoatName("", true), std::nullopt);
+    EXPECT_EQ(Parse<BoatName>("Tanker_Ship_1", true), std::nullopt);
+    EXPECT_EQ(Parse<BoatName>("", true), std::nullopt);
 }
 
 TEST(Catalogue, TuningAssetKeepsClassDefaultsForValuesItDoesNotSet) {

@@ -37,9 +37,7 @@ TEST(FlagTexturesTest, EveryFlagHasItsOwnTextureUnderItsPath) {
         EXPECT_EQ(t, FlagTextures::Get(flag));
         EXPECT_EQ(t->name(), path);
         pictures.insert(hash(t->pixels()));
-        FlagsEnum parsed{};
-        EXPECT_TRUE(ParseFlagsEnum(ToString(flag), parsed));
-        EXPECT_EQ(parsed, flag);
+        EXPECT_EQ(Parse<FlagsEnum>(ToString(flag)), flag);
     }
     EXPECT_EQ(pictures.size(), 30u);
 }

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "common/boat_types.h"
 #include "harbor/ship_models/mesh_builder.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
-#include "ship/boat_characteristic_types.h"
 
 namespace portolan {
 

@@ -28,8 +28,8 @@ ShipDesign Make(BoatName boat, BoatCategory category, int variant, float deck, c
     return d;
 }
 
-std::array<ShipDesign, 11> BuildDesigns() {
-    std::array<ShipDesign, 11> all;
+std::array<ShipDesign, kShipCount> BuildDesigns() {
+    std::array<ShipDesign, kShipCount> all;
     const Color red = Rgb(0.55f, 0.12f, 0.10f), white = Rgb(0.93f, 0.93f, 0.9f);
     // Container ships: hull colours of the liner trade, bridge aft on the smaller three, forward on
     // the largest.
@@ -177,9 +177,9 @@ std::array<ShipDesign, 11> BuildDesigns() {
 } // namespace
 
 const ShipDesign& ShipDesignOf(BoatName boat) {
-    static const std::array<ShipDesign, 11> designs = BuildDesigns();
+    static const std::array<ShipDesign, kShipCount> designs = BuildDesigns();
     int i = int(boat);
-    return designs[size_t(i >= 0 && i < 11 ? i : int(BoatName::Tanker_Ship_0))];
+    return designs[size_t(i >= 0 && i < kShipCount ? i : int(BoatName::Tanker_Ship_0))];
 }
 
 float HullHalfWidth(const ShipDesign& d, float t) {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/general_functions.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
-#include "core/general_functions.h"
 #include "input/control_schemes.h"
 #include "input/generic_input.h"
 #include "input/user_input_manager.h"
@@ -87,7 +87,7 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
     boost->Initialize(true, SpeedBoostCategory::Coins);
     GenericInput* scheme = CreateControlScheme(*sailing, options.scheme);
 
-    loader->Load(ToString(GUIInterfaceNames::InGameInterface), LoadingType::Interface,
+    loader->Load(std::string(ToString(GUIInterfaceNames::InGameInterface)), LoadingType::Interface,
                  InterfaceLoadingType::UseLoadingScreen);
     InGameInterface* hud = nullptr;
     int rc = 0;

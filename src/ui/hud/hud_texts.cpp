@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/units.h"
 #include "state/game_status_tracker.h"
 
 namespace portolan {
@@ -46,9 +47,9 @@ int HudTexts::GetSpeed(int speed, Metrics metric) {
     case Metrics::Metric:
         return speed;
     case Metrics::Imperial:
-        return int(double(speed) * 0.621371);
+        return int(double(speed) * units::kKmToMiles);
     case Metrics::Knots:
-        return int(double(speed) * 0.539957);
+        return int(double(speed) * units::kKmToNauticalMiles);
     }
     return speed;
 }
@@ -66,7 +67,7 @@ std::string HudTexts::GetSpeedUnit(Metrics metric) {
 }
 
 std::string HudTexts::SpeedText(float speed, Metrics metric) {
-    double shown = std::isfinite(speed) ? double(speed) * 5.0 : 0.0;
+    double shown = std::isfinite(speed) ? double(speed) * double(units::kShownSpeedFactor) : 0.0;
     // Keep the conversion inside int whatever the physics reports.
     if (shown > 1e6) shown = 1e6;
     if (shown < -1e6) shown = -1e6;

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/state_enums.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 

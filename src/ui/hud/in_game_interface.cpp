@@ -136,10 +136,10 @@ bool InGameInterface::TutorialCanShow(ShowOneTime item) const {
 bool InGameInterface::OpenPopup(PopupNames popup, bool pause) {
     AssetsLoaderManager* loader = AssetsLoader();
     if (!loader) {
-        Log::Warning("InGameInterface: no screen loader to open " + ToString(popup) + ".");
+        Log::Warning("InGameInterface: no screen loader to open " + std::string(ToString(popup)) + ".");
         return false;
     }
-    loader->Load(ToString(popup), this);
+    loader->Load(std::string(ToString(popup)), this);
     // The loader tells the console through PopupIsActive when the popup really exists.
     bool opened = popUpIsActive && AssetsLoaderManager::CurrentPopUp() &&
                   AssetsLoaderManager::CurrentPopUp()->name() == ToString(popup);
@@ -431,8 +431,9 @@ bool InGameInterface::PauseAndLeave() {
     bool tutorial = level && level->tutorialIsActive;
     // A screen that is not part of this build would leave the game paused behind a dead console.
     std::string target =
-        tutorial ? std::string(AssetsLoaderManager::kPopupsPath) + ToString(PopupNames::TutorialPausePopup)
-                 : std::string(AssetsLoaderManager::kInterfacesPath) + ToString(GUIInterfaceNames::HarborInterface);
+        tutorial ? std::string(AssetsLoaderManager::kPopupsPath) + std::string(ToString(PopupNames::TutorialPausePopup))
+                 : std::string(AssetsLoaderManager::kInterfacesPath) +
+                       std::string(ToString(GUIInterfaceNames::HarborInterface));
     if (!Resources::HasTemplate(target)) {
         Log::Warning("InGameInterface: there is no \"" + target + "\" to pause to; sailing goes on.");
         return false;
@@ -442,7 +443,7 @@ bool InGameInterface::PauseAndLeave() {
         OpenPopup(PopupNames::TutorialPausePopup, false);
         level->GamePause();
     } else if (AssetsLoaderManager* loader = AssetsLoader()) {
-        loader->Load(ToString(GUIInterfaceNames::HarborInterface), LoadingType::Interface,
+        loader->Load(std::string(ToString(GUIInterfaceNames::HarborInterface)), LoadingType::Interface,
                      InterfaceLoadingType::UseLoadingScreen);
         if (level) level->OpenHarbor();
     }

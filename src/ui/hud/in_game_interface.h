@@ -2,18 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_names.h"
+#include "common/state_enums.h"
 #include "input/acceleration_script.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/math/vector.h"
 #include "platform/ui/image.h"
-#include "state/state_enums.h"
 #include "ui/generic_interface_controller.h"
 #include "ui/hud/button_properties.h"
 #include "ui/hud/consumable_properties.h"
 #include "ui/hud/engine_properties.h"
-#include "ui/screen_names.h"
 
 namespace portolan {
 

@@ -1,4 +1,4 @@
-#include "core/general_functions.h"
+#include "common/general_functions.h"
 
 #include <cstdio>
 
