@@ -1,5 +1,5 @@
 #pragma once
-#include "state/state_enums.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 
