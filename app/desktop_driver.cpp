@@ -66,6 +66,7 @@ int RunDesktop(const Options& options, UiSystem& ui) {
                 nextFrame = now;
         }
     }
+    if (rc == 0) rc = Engine::ExitCode();
     if (rc == 0 && !options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;
     std::printf("%s\n", ScreensLine().c_str());
     Renderer::RemoveOverlaySource(&ui);

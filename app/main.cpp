@@ -10,6 +10,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
@@ -34,7 +35,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
-    Log::OpenFile(Application::PersistentDataPath() + "/portolan.log");
+    const std::string& dataFolder = Application::PersistentDataPath();
+    // One game per data folder: two would write the same save files under each other.
+    Files::FolderLock dataLock;
+    std::string lockError;
+    switch (Files::FolderLock::Acquire(dataFolder, dataLock, &lockError)) {
+    case Files::FolderLock::Result::Locked:
+        break;
+    case Files::FolderLock::Result::Busy:
+        std::fprintf(stderr, "portolan: already running with this data folder (%s)\n", dataFolder.c_str());
+        return 1;
+    case Files::FolderLock::Result::Failed:
+        std::fprintf(stderr, "portolan: cannot use the data folder %s: %s\n", dataFolder.c_str(), lockError.c_str());
+        return 1;
+    }
+    Files::RemoveLeftoverTemporaries(dataFolder);
+    Log::OpenFile(dataFolder + "/portolan.log");
     if (options.seed) Random::InitState(*options.seed);
 
     if (options.demoScene) {
@@ -67,6 +83,7 @@ int main(int argc, char** argv) {
         Input::SetScreenSize(options.windowWidth, options.windowHeight);
         if (!StartGame(options)) return 2;
         RunHeadless(options.frames, [&](int frame) { RunFrameScript(options, frame, ui, &script); });
+        rc = Engine::ExitCode();
         Log::Info("Headless run finished after " + std::to_string(options.frames) + " frames.");
         std::printf("%s\n", ScreensLine().c_str());
         Engine::Reset();

@@ -1,5 +1,8 @@
 #include "core/game_manager.h"
 
+#include <cstdio>
+#include <limits>
+
 #include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
@@ -40,7 +43,12 @@ void GameManager::Start() {
     Engine::SetTargetFrameRate(60);
     Application::SetSleepTimeout(-1);
     gameObject().AddComponent<UserInputManager>();
-    GameStatus()->LoadGameStatus();
+    if (!GameStatus()->LoadGameStatus()) {
+        // Starting over here would throw away progress that is only out of reach.
+        std::fprintf(stderr, "portolan: %s\n", GameStatus()->LoadFailure().c_str());
+        Engine::RequestQuit(1);
+        return;
+    }
     InitSocialGateway();
     InitAdvertising();
     LoginGameServices();
@@ -48,7 +56,8 @@ void GameManager::Start() {
     InitSoundManager();
     Invoke([this] { LoadGraphics(); }, kLoadGraphicsDelay, "LoadGraphics");
     // Written by the next save, not here.
-    GameStatus()->SetNumberOfGameEntries(GameStatus()->NumberOfGameEntries() + 1);
+    const int entries = GameStatus()->NumberOfGameEntries();
+    GameStatus()->SetNumberOfGameEntries(entries < std::numeric_limits<int>::max() ? entries + 1 : entries);
     Log::Info("GameManager: game entry " + std::to_string(GameStatus()->NumberOfGameEntries()));
 }
 

@@ -12,6 +12,7 @@
 #include "core/sailing_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -122,6 +123,10 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
             fail("'" + timeText + "' is not a time in seconds");
             continue;
         }
+        if (step.time > kMaxScriptSeconds) {
+            fail("time " + timeText + " lies beyond a day (" + std::to_string(int(kMaxScriptSeconds)) + " s)");
+            continue;
+        }
         if (!(words >> step.action) || std::find(kActions.begin(), kActions.end(), step.action) == kActions.end()) {
             fail("unknown action '" + step.action + "'");
             continue;
@@ -144,21 +149,23 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
         }
         steps_.push_back(std::move(step));
     }
+    if (steps_.empty() && errors_.empty()) {
+        lineNo = 0;
+        fail("the script has no steps");
+    }
     std::stable_sort(steps_.begin(), steps_.end(),
                      [](const VoyageStep& a, const VoyageStep& b) { return a.time < b.time; });
     return errors_.empty();
 }
 
 bool ScriptedVoyage::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        errors_ = {"cannot read " + path};
-        Log::Error("Voyage script: cannot read " + path);
+    const Files::ReadResult read = Files::ReadBounded(path, Files::Caps::kTextFile);
+    if (read.status != Files::ReadStatus::Ok) {
+        errors_ = {"cannot read " + path + ": " + read.error};
+        Log::Error("Voyage script: cannot read " + path + ": " + read.error);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(read.bytes, path);
 }
 
 int ScriptedVoyage::Run(double reportEvery) {

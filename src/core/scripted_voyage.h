@@ -34,6 +34,9 @@ struct VoyageStep {
 /// equal times keep their order.
 class ScriptedVoyage {
 public:
+    /// Steps later than this are refused: a day of sailing is far beyond any test voyage.
+    static constexpr double kMaxScriptSeconds = 24 * 60 * 60;
+
     /// Reads a script; on a bad line logs it, adds it to errors() and returns false.
     bool Parse(std::string_view text, std::string_view sourceName);
     bool Load(const std::string& path);

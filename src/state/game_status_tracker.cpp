@@ -8,6 +8,7 @@
 
 #include "common/player_state_lookup.h"
 #include "platform/core/application.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/services/save_package.h"
@@ -371,47 +372,71 @@ void GameStatusTracker::SetUserSavedProperties(const SavedPlayerProperties& reco
     SaveGameStatus(false);
 }
 
-template <class T> void GameStatusTracker::LoadRecord(const std::string& path, T& target) {
-    bool loaded = false;
-    std::string failure;
-    SavePackage::Instance().Load<T>(
-        path,
-        [&](std::optional<T> record, SaveResultCode result, const std::string& message) {
-            if (result == SaveResultCode::Success && record) {
-                target = std::move(*record);
-                loaded = true;
-            } else {
-                target = T{};
-                failure = message;
-            }
-        },
-        encrypted, false);
-    if (loaded) return;
-
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+template <class T> bool GameStatusTracker::LoadRecord(const std::string& path, T& target) {
+    SaveFileReport<T> report = SavePackage::Instance().Inspect<T>(path, encrypted);
+    switch (report.state) {
+    case SaveFileState::Ok:
+        target = std::move(report.record);
+        return true;
+    case SaveFileState::Missing:
+        target = T{};
         Log::Info("No save file at " + path + "; starting from defaults");
-        return;
+        return true;
+    case SaveFileState::Unreadable:
+        // Not damaged, only out of reach: starting over would write defaults over progress that
+        // is still there.
+        target = T{};
+        loadFailure_ = "The save file " + path + " cannot be read (" + report.message +
+                       "); fix its permissions or the disk and start again. Nothing was changed.";
+        Log::Error(loadFailure_);
+        return false;
+    case SaveFileState::Corrupt:
+    case SaveFileState::Repaired:
+        break;
     }
-    // The file is there but unusable. Keep it (the newest damaged copy wins) so that the next
-    // save cannot destroy what may still be recoverable.
-    const std::string aside = path + ".corrupt";
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        Log::Error("Save file " + path + " could not be read (" + failure + "); kept as " + aside +
+    // Damaged: keep a copy under a new name before anything is written over it.
+    const std::string_view bytes(reinterpret_cast<const char*>(report.bytes.data()), report.bytes.size());
+    std::string error;
+    const std::optional<std::string> kept = Files::WriteNumberedCopy(path + ".corrupt", bytes, &error);
+    if (!kept) {
+        target = T{};
+        loadFailure_ = "The save file " + path + " is damaged and no copy of it could be kept (" + error +
+                       "); start again once the folder is writable. Nothing was changed.";
+        Log::Error(loadFailure_);
+        return false;
+    }
+    if (report.state == SaveFileState::Corrupt) {
+        // The copy is on disk, so the damaged original can go; the next start then does not keep
+        // the same damage a second time.
+        std::remove(path.c_str());
+        target = T{};
+        Log::Error("Save file " + path + " could not be read (" + report.message + "); kept as " + *kept +
                    ", starting from defaults");
-    } else {
-        Log::Error("Save file " + path + " could not be read (" + failure + ") nor moved to " + aside +
-                   "; starting from defaults");
+        return true;
     }
+    for (const std::string& line : report.repairs)
+        Log::Warning(line);
+    target = std::move(report.record);
+    MarkDirty();
+    Log::Warning("Save file " + path + " had " + std::to_string(report.repairs.size()) +
+                 " damaged value(s), now repaired; the original is kept as " + *kept);
+    return true;
 }
 
-void GameStatusTracker::LoadGameStatus() {
-    LoadRecord(GameFilePath(), savedGameProperties);
-    LoadRecord(PlayerFilePath(), savedPlayerProperties);
+bool GameStatusTracker::LoadGameStatus() {
+    loadFailure_.clear();
+    const bool game = LoadRecord(GameFilePath(), savedGameProperties);
+    const bool player = LoadRecord(PlayerFilePath(), savedPlayerProperties);
+    savesBlocked_ = !(game && player);
+    return !savesBlocked_;
 }
 
 void GameStatusTracker::SaveGameStatus(bool forceSave) {
     if (!saveGameRequested && !forceSave) return;
+    if (savesBlocked_) {
+        Log::Warning("Save skipped: the save files could not be read at start-up and are left as they are");
+        return;
+    }
     // The flag clears only when both files are written: clearing it after the first file alone
     // would let a failed player file be skipped by the next save request.
     bool allWritten = true;

@@ -174,9 +174,12 @@ public:
     /// Takes a whole progress record (a cloud copy) and saves.
     void SetUserSavedProperties(const SavedPlayerProperties& record);
 
-    /// Reads both files; a missing file gives defaults, a damaged one is kept aside as
-    /// "<name>.corrupt" before defaults are used.
-    void LoadGameStatus();
+    /// Reads both files. A missing file gives defaults; a damaged one is first copied to the next
+    /// free "<name>.corrupt-N", then replaced by defaults (unusable) or by its repaired record.
+    /// False when a save file exists but cannot be read: the game must stop, and saves are refused
+    /// so that nothing is written over the file. LoadFailure() then says why.
+    bool LoadGameStatus();
+    const std::string& LoadFailure() const { return loadFailure_; }
     /// Writes both files when something changed or when forced.
     void SaveGameStatus(bool forceSave);
     /// The player has come far enough (the anchor tutorial was shown) that a new game would lose something.
@@ -189,9 +192,11 @@ private:
     void PlaySound(SoundNames sound) const;
     void BookMoney(int& held, IncomeOverview& balance, int value);
     MyBoat* SelectedBoatEntry(const char* operation);
-    template <class T> void LoadRecord(const std::string& path, T& target);
+    template <class T> bool LoadRecord(const std::string& path, T& target);
 
     std::string dataFolder_;
+    std::string loadFailure_;
+    bool savesBlocked_ = false;
     SoundPlayer soundPlayer_;
     BoatPurchaser boatPurchaser_;
 };

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "common/boat_types.h"
+#include "platform/services/save_record_io.h"
 #include "state/upgrade_visual.h"
 
 namespace portolan {
@@ -20,8 +21,8 @@ struct MyBoat {
 
     template <class V> void Visit(V& v) {
         v("name", name);
-        v("fuel", fuel);
-        v("damage", damage);
+        v("fuel", fuel, save_io::Range{0, 1600});
+        v("damage", damage, save_io::Range{0, 100});
         v("upgradeVisual", upgradeVisual);
     }
 };

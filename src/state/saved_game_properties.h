@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/state_enums.h"
+#include "platform/services/save_record_io.h"
 #include "state/settings_properties.h"
 
 namespace portolan {
@@ -22,7 +23,7 @@ struct SavedGameProperties {
     template <class V> void Visit(V& v) {
         v("rateSeen", rateSeen);
         v("settings", settings);
-        v("numberOfGameEnteries", numberOfGameEnteries);
+        v("numberOfGameEnteries", numberOfGameEnteries, save_io::Range{0, 1e9});
         v("playerRate", playerRate);
         v("shareOnFacebook", shareOnFacebook);
         v("freeCoinsGived", freeCoinsGived);

@@ -6,6 +6,7 @@
 #include "common/boat_types.h"
 #include "common/state_enums.h"
 #include "platform/math/vector.h"
+#include "platform/services/save_record_io.h"
 #include "state/income_overview.h"
 #include "state/my_boat.h"
 #include "state/serializable_transform.h"
@@ -57,16 +58,23 @@ struct SavedPlayerProperties {
 
     bool operator==(const SavedPlayerProperties&) const = default;
 
+    // Valid values, so that a damaged file cannot carry the ship or the purse beyond reason.
+    static constexpr save_io::Range kCount{0, 2147483647.0};
+    static constexpr save_io::Range kAmount{0, 1e15};
+    static constexpr save_io::Range kVelocity{-1e4, 1e4};
+    static constexpr save_io::Range kCommand{-1, 1};
+    static constexpr save_io::Range kRevolutions{-1e5, 1e5};
+
     template <class V> void Visit(V& v) {
-        v("totalCredits", totalCredits);
-        v("totalCoins", totalCoins);
-        v("totalXp", totalXp);
-        v("allTimeCredits", allTimeCredits);
-        v("allTimeCoins", allTimeCoins);
-        v("jobsDone", jobsDone);
-        v("distanceTraveled", distanceTraveled);
+        v("totalCredits", totalCredits, kCount);
+        v("totalCoins", totalCoins, kCount);
+        v("totalXp", totalXp, kCount);
+        v("allTimeCredits", allTimeCredits, kCount);
+        v("allTimeCoins", allTimeCoins, kCount);
+        v("jobsDone", jobsDone, kCount);
+        v("distanceTraveled", distanceTraveled, kAmount);
         v("gameTime", gameTime);
-        v("realGameTime", realGameTime);
+        v("realGameTime", realGameTime, kAmount);
         v("owenedBoats", owenedBoats);
         v("selectedBoat", selectedBoat);
         v("currentPort", currentPort);
@@ -76,23 +84,23 @@ struct SavedPlayerProperties {
         v("creditsPreviousBalance", creditsPreviousBalance);
         v("boatTransform", boatTransform);
         v("mapTransform", mapTransform);
-        v("boatVelocity", boatVelocity);
-        v("accMainPercent", accMainPercent);
-        v("accFrontPercent", accFrontPercent);
-        v("accBackPercent", accBackPercent);
+        v("boatVelocity", boatVelocity, kVelocity);
+        v("accMainPercent", accMainPercent, kCommand);
+        v("accFrontPercent", accFrontPercent, kCommand);
+        v("accBackPercent", accBackPercent, kCommand);
         v("fuel", fuel);
         v("life", life);
         v("lightsOn", lightsOn);
-        v("RPM", RPM);
-        v("missionXP", missionXP);
-        v("bonusXP", bonusXP);
+        v("RPM", RPM, kRevolutions);
+        v("missionXP", missionXP, kCount);
+        v("bonusXP", bonusXP, kCount);
         v("dockingMode", dockingMode);
         v("haveSpeedBoost", haveSpeedBoost);
         v("speedBoostType", speedBoostType);
         v("destinationPort", destinationPort);
         v("missionCategory", missionCategory);
-        v("prize", prize);
-        v("missionDistance", missionDistance);
+        v("prize", prize, kCount);
+        v("missionDistance", missionDistance, kCount);
         v("selectMissionPort", selectMissionPort);
         v("timeHolder", timeHolder);
         v("showOneTime", showOneTime);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/vector.h"
+#include "platform/services/save_record_io.h"
 
 namespace portolan {
 
@@ -20,9 +21,10 @@ struct SerializableTransform {
     bool operator==(const SerializableTransform&) const = default;
 
     template <class V> void Visit(V& v) {
-        v("position", position);
-        v("rotation", rotation);
-        v("scale", scale);
+        // Far beyond the 40000 x 20000 world, yet finite in every product the physics forms.
+        v("position", position, save_io::Range{-1e6, 1e6});
+        v("rotation", rotation, save_io::Range{-1e6, 1e6});
+        v("scale", scale, save_io::Range{-1e4, 1e4});
     }
 };
 

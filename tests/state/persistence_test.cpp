@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/application.h"
 #include "platform/services/save_json.h"
 #include "platform/services/save_package.h"
@@ -162,8 +165,11 @@ TEST_F(Persistence, DamagedFilesAreKeptAsideAndDefaultsUsed) {
         {"UTF-16 big-endian, unscrambled", bigEndian},
     };
     const std::string path = tracker->PlayerFilePath();
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Every damaged file gets a name of its own: an earlier copy is never overwritten.
+        const std::string kept = path + ".corrupt-" + std::to_string(++number);
         WriteBytes(path, c.bytes);
         LogCapture log;
         GameStatusTracker& later = Restart();
@@ -171,14 +177,16 @@ TEST_F(Persistence, DamagedFilesAreKeptAsideAndDefaultsUsed) {
         EXPECT_EQ(later.savedGameProperties, FullGameRecord()) << "the intact file still loads";
         EXPECT_EQ(log.Count(path + " could not be read"), 1);
         EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_EQ(ReadBytes(path + ".corrupt"), c.bytes) << "the newest damaged copy is kept";
+        EXPECT_EQ(ReadBytes(kept), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-" + std::to_string(number + 1)));
 
         // Playing on saves over the defaults without touching the kept copy.
         later.SetTotalCoins(10);
         later.SaveGameStatus(false);
-        EXPECT_EQ(ReadBytes(path + ".corrupt"), c.bytes);
+        EXPECT_EQ(ReadBytes(kept), c.bytes);
         EXPECT_EQ(Restart().TotalCoins(), 10);
     }
+    EXPECT_EQ(ReadBytes(path + ".corrupt-1"), cases[0].bytes) << "the first copy survives the later ones";
 }
 
 TEST_F(Persistence, AFailedWriteKeepsTheStateDirty) {
@@ -205,12 +213,13 @@ TEST_F(Persistence, APlayerFileThatFailsAfterTheGameFileKeepsTheStateDirty) {
     EXPECT_EQ(Restart().TotalXP(), 10);
 }
 
-TEST_F(Persistence, MembersOfWrongTypeKeepTheirDefaultsAndTheRestLoads) {
+TEST_F(Persistence, MembersOfWrongTypeKeepTheirDefaultsTheRestLoadsAndTheOriginalIsKept) {
     const std::string json = std::string(PORTOLAN_TEST_FIXTURES) + "/saves/player_mixed_types.json";
     std::vector<std::uint8_t> text = ReadBytes(json);
     ASSERT_FALSE(text.empty()) << json;
-    WriteBytes(tracker->PlayerFilePath(),
-               SavePackage::EncodeText(std::string(text.begin(), text.end()), GameStatusTracker::encrypted));
+    const auto original =
+        SavePackage::EncodeText(std::string(text.begin(), text.end()), GameStatusTracker::encrypted);
+    WriteBytes(tracker->PlayerFilePath(), original);
     LogCapture log;
     GameStatusTracker& later = Restart();
     const SavedPlayerProperties& p = later.savedPlayerProperties;
@@ -225,7 +234,9 @@ TEST_F(Persistence, MembersOfWrongTypeKeepTheirDefaultsAndTheRestLoads) {
     EXPECT_EQ(p.mapTransform.position, Vector3(0, -128, 0));
     EXPECT_EQ(p.showOneTime, std::vector<ShowOneTime>{ShowOneTime::TutorialAnchor});
     EXPECT_EQ(log.Count("keeping the default"), 6);
-    EXPECT_FALSE(std::filesystem::exists(tracker->PlayerFilePath() + ".corrupt"));
+    // The player's own values must survive the repaired record being saved over them.
+    EXPECT_EQ(ReadBytes(tracker->PlayerFilePath() + ".corrupt-1"), original);
+    EXPECT_TRUE(later.saveGameRequested) << "the repaired record is written at the next save";
 }
 
 // Many damaged variants of a real file: each must load, as the record or as defaults, and
@@ -239,7 +250,7 @@ TEST_F(Persistence, RandomlyDamagedFilesNeverCrashTheLoader) {
     const char* replacements[] = {"null", "true", "\"x\"", "-1", "1e40", "[]", "{}", "[1,{\"a\":2}]", "99999999999"};
 
     std::mt19937 rng(2024);
-    int loadedAsRecord = 0, loadedAsDefaults = 0;
+    int loadedAsRecord = 0, loadedRepaired = 0, loadedAsDefaults = 0;
     for (int round = 0; round < 1500; ++round) {
         std::vector<std::uint8_t> bytes;
         switch (round % 4) {
@@ -276,19 +287,116 @@ TEST_F(Persistence, RandomlyDamagedFilesNeverCrashTheLoader) {
             break;
         }
         WriteBytes(path, bytes);
-        std::filesystem::remove(path + ".corrupt");
+        std::filesystem::remove(path + ".corrupt-1");
         GameStatusTracker& later = Restart();
-        if (std::filesystem::exists(path + ".corrupt")) {
+        const bool kept = std::filesystem::exists(path + ".corrupt-1");
+        if (kept) {
+            ASSERT_EQ(ReadBytes(path + ".corrupt-1"), bytes) << "round " << round;
+        }
+        if (!std::filesystem::exists(path)) {
             ++loadedAsDefaults;
+            ASSERT_TRUE(kept) << "round " << round;
             ASSERT_EQ(later.savedPlayerProperties, SavedPlayerProperties{}) << "round " << round;
-            ASSERT_FALSE(std::filesystem::exists(path)) << "round " << round;
         } else {
             ++loadedAsRecord;
-            ASSERT_TRUE(std::filesystem::exists(path)) << "round " << round;
+            // A repaired record is written back at the next save, so the original must be kept.
+            ASSERT_EQ(kept, later.saveGameRequested) << "round " << round;
+            if (kept) ++loadedRepaired;
         }
     }
     EXPECT_GT(loadedAsRecord, 300);
+    EXPECT_GT(loadedRepaired, 100);
     EXPECT_GT(loadedAsDefaults, 700);
+}
+
+// A save that is there but out of reach is not damage: the game must stop and write nothing,
+// or the defaults would replace progress that is still on disk.
+TEST_F(Persistence, AnUnreadableSaveStopsTheStartAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a FIFO in its place", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"no read permission",
+         [](const std::string& path) {
+             WriteBytes(path, SavePackage::EncodeText(R"({"totalCoins":777})", true));
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         }},
+    };
+    tracker->savedGameProperties = FullGameRecord();
+    tracker->SaveGameStatus(true);
+    const auto gameBytes = ReadBytes(tracker->GameFilePath());
+    const std::string path = tracker->PlayerFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make(path);
+        if (std::string(c.what) == "no read permission" && ::access(path.c_str(), R_OK) == 0) {
+            std::filesystem::remove(path);
+            continue; // root reads whatever the permissions say
+        }
+        LogCapture log;
+        auto later = std::make_unique<GameStatusTracker>(folder.Path());
+        EXPECT_FALSE(later->LoadGameStatus());
+        EXPECT_NE(later->LoadFailure().find(path + " cannot be read"), std::string::npos) << later->LoadFailure();
+        EXPECT_EQ(log.Count("cannot be read"), 1);
+        later->SetTotalCoins(5);
+        later->SaveGameStatus(true);
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+        EXPECT_EQ(ReadBytes(tracker->GameFilePath()), gameBytes) << "the game file is not rewritten either";
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+    }
+}
+
+// Values from a damaged or edited file are brought into their field's range one field at a
+// time; the rest of the record loads, and the original is kept before the repair is saved.
+TEST_F(Persistence, NumbersOutsideTheirRangeAreClampedFieldByField) {
+    struct Case {
+        const char* json;
+        const char* field;
+        double (*read)(const SavedPlayerProperties&);
+        double expected;
+    };
+    const Case cases[] = {
+        {R"({"owenedBoats":[{"name":7,"fuel":5000,"damage":80}]})", "owenedBoats[0].fuel",
+         [](const SavedPlayerProperties& p) { return double(p.owenedBoats.at(0).fuel); }, 1600},
+        {R"({"owenedBoats":[{"name":7,"fuel":800,"damage":-3}]})", "owenedBoats[0].damage",
+         [](const SavedPlayerProperties& p) { return double(p.owenedBoats.at(0).damage); }, 0},
+        {R"({"boatTransform":{"position":{"x":3.4e38,"y":0,"z":12}}})", "boatTransform.position.x",
+         [](const SavedPlayerProperties& p) { return double(p.boatTransform.position.x); }, 1e6},
+        // Beyond float: non-finite once stored, so that field alone keeps its default.
+        {R"({"boatTransform":{"position":{"x":1e39,"y":0,"z":12}}})", "boatTransform.position.x",
+         [](const SavedPlayerProperties& p) { return double(p.boatTransform.position.x); }, 0},
+        {R"({"boatTransform":{"position":{"x":1e39,"y":0,"z":12}}})", "boatTransform.position.x",
+         [](const SavedPlayerProperties& p) { return double(p.boatTransform.position.z); }, 12},
+        {R"({"accMainPercent":7})", "accMainPercent",
+         [](const SavedPlayerProperties& p) { return double(p.accMainPercent); }, 1},
+        {R"({"totalCoins":-40})", "totalCoins", [](const SavedPlayerProperties& p) { return double(p.totalCoins); },
+         0},
+        {R"({"realGameTime":1e300})", "realGameTime",
+         [](const SavedPlayerProperties& p) { return p.realGameTime; }, 1e15},
+    };
+    const std::string path = tracker->PlayerFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::filesystem::remove(path + ".corrupt-1");
+        const auto bytes = SavePackage::EncodeText(c.json, true);
+        WriteBytes(path, bytes);
+        LogCapture log;
+        GameStatusTracker& later = Restart();
+        EXPECT_EQ(c.read(later.savedPlayerProperties), c.expected);
+        EXPECT_EQ(log.Count("'" + std::string(c.field) + "'"), 1);
+        EXPECT_EQ(ReadBytes(path + ".corrupt-1"), bytes);
+        EXPECT_TRUE(later.saveGameRequested);
+    }
+
+    // The count of starts cannot reach the end of int and overflow at the next start.
+    WriteBytes(tracker->GameFilePath(), SavePackage::EncodeText(R"({"numberOfGameEnteries":2147483647})", true));
+    EXPECT_EQ(Restart().NumberOfGameEntries(), 1000000000);
 }
 
 #ifdef PORTOLAN_SAVE_TOOL
@@ -419,6 +527,39 @@ TEST_F(Persistence, ToolCheckTellsCleanFilesFromDamagedOnes) {
     const auto [status, output] = RunTool("check --as player " + folder.File("typed"));
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("totalCoins"), std::string::npos) << output;
+}
+// The game takes a file as it is exactly when the tool's check passes it.
+TEST_F(Persistence, GameAndToolAcceptAndRejectTheSameFiles) {
+    tracker->savedPlayerProperties = FullPlayerRecord();
+    tracker->SaveGameStatus(true);
+    auto good = ReadBytes(tracker->PlayerFilePath());
+    auto cut = good;
+    cut.resize(cut.size() / 2);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a full record", good, true},
+        {"a few members", SavePackage::EncodeText(R"({"totalCoins":12,"currentPort":"Nice"})", true), true},
+        {"a member of the wrong type", SavePackage::EncodeText(R"({"totalCredits":"123456"})", true), false},
+        {"an unknown ship", SavePackage::EncodeText(R"({"owenedBoats":[{"name":42}]})", true), false},
+        {"fuel beyond a full tank", SavePackage::EncodeText(R"({"owenedBoats":[{"fuel":1e9}]})", true), false},
+        {"cut short", cut, false},
+        {"not scrambled", SavePackage::EncodeText(R"({"totalCoins":12})", false), false},
+    };
+    const std::string path = tracker->PlayerFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path + ".corrupt-1");
+        WriteBytes(path, c.bytes);
+        const bool toolAccepts = RunTool("check --as player " + path).first == 0;
+        GameStatusTracker& later = Restart();
+        const bool gameAccepts = !std::filesystem::exists(path + ".corrupt-1") && !later.saveGameRequested;
+        EXPECT_EQ(toolAccepts, c.accepted);
+        EXPECT_EQ(gameAccepts, c.accepted);
+    }
 }
 #endif
 

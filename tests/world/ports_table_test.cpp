@@ -86,7 +86,7 @@ TEST(PortTableTest, BrokenRecordsAreLoggedAndLeftOutWhileTheRestLoads) {
     EXPECT_FALSE(table.Parse("spot Fuel 1 2 0\n", "test"));
     EXPECT_TRUE(log.Contains("outside a port"));
     EXPECT_FALSE(table.Load("/nonexistent/ports.txt"));
-    EXPECT_TRUE(log.Contains("cannot open"));
+    EXPECT_TRUE(log.Contains("cannot read"));
     EXPECT_TRUE(table.Ports().empty());
 }
 

@@ -97,7 +97,7 @@ TEST(WorldMapDataTest, BrokenFilesAreRefusedWithAReasonAndLeaveAnOpenSea) {
     LogCapture log;
     WorldMapData missing;
     EXPECT_FALSE(missing.Load(TempPath("does_not_exist.bin")));
-    EXPECT_TRUE(log.Contains("cannot open"));
+    EXPECT_TRUE(log.Contains("cannot read"));
 }
 
 TEST(WorldMapContentTest, GridCoversTheWholeWorld) {

@@ -37,6 +37,7 @@ std::optional<std::string> ReadSaveText(const std::string& path, bool encrypted)
     case SavePackage::ReadStatus::Missing:
         std::cerr << path << ": no such file\n";
         return std::nullopt;
+    case SavePackage::ReadStatus::Unreadable:
     case SavePackage::ReadStatus::Failed:
         std::cerr << path << ": " << error << "\n";
         return std::nullopt;
@@ -101,25 +102,15 @@ int Encode(const std::string& jsonPath, const std::string& path, bool encrypted)
     return 0;
 }
 
-// With a record kind, "clean" also means every member fits the record: no value was skipped.
+// With a record kind, "clean" means what the game means: the game takes the file as it is, with
+// no copy kept aside and nothing repaired. The verdict comes from the same SavePackage::Inspect.
 template <class T> bool FitsRecord(const std::string& path, bool encrypted) {
-    portolan::LogCapture capture;
-    bool loaded = false;
-    std::string message;
-    SavePackage::Instance().Load<T>(
-        path,
-        [&](std::optional<T> record, portolan::SaveResultCode result, const std::string& text) {
-            loaded = record && result == portolan::SaveResultCode::Success;
-            message = text;
-        },
-        encrypted, false);
-    if (!loaded) {
-        std::cerr << path << ": " << message << "\n";
-        return false;
-    }
-    for (const auto& line : capture.Lines())
+    const portolan::SaveFileReport<T> report = SavePackage::Instance().Inspect<T>(path, encrypted);
+    for (const auto& line : report.repairs)
         std::cerr << path << ": " << line << "\n";
-    return capture.Lines().empty();
+    if (report.state != portolan::SaveFileState::Ok && report.state != portolan::SaveFileState::Repaired)
+        std::cerr << path << ": " << report.message << "\n";
+    return report.state == portolan::SaveFileState::Ok;
 }
 
 int Check(const std::string& path, bool encrypted, const std::string& kind) {

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/pcm_data.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
@@ -97,13 +98,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const uint8_t* da
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Sound file not found: " + path);
+    const Files::ReadResult read = Files::ReadBounded(path, Files::Caps::kSound);
+    if (read.status != Files::ReadStatus::Ok) {
+        Log::Error(read.status == Files::ReadStatus::Missing ? "Sound file not found: " + path
+                                                            : "Cannot read sound file " + path + ": " + read.error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(StemOf(path), bytes.data(), bytes.size());
+    return Decode(StemOf(path), reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
 }
 
 std::shared_ptr<AudioClip> AudioClip::TryLoadResource(const std::string& resourcePath) {

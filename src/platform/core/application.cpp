@@ -26,7 +26,11 @@ std::string DefaultDataPath() {
     if (xdg && *xdg) return std::string(xdg) + "/portolan";
     const char* home = std::getenv("HOME");
     if (home && *home) return std::string(home) + "/.local/share/portolan";
-    return "./portolan-data";
+    std::error_code ec;
+    const std::string here = (std::filesystem::current_path(ec) / "portolan-data").string();
+    Log::Warning("Neither HOME nor XDG_DATA_HOME is set: saves and the log go to " + here +
+                 " (choose another folder with --data-dir)");
+    return here;
 }
 
 } // namespace

@@ -15,6 +15,7 @@ struct EngineState {
     double accumulator = 0;
     int targetFrameRate = 60;
     bool quit = false;
+    int exitCode = 0;
 };
 
 EngineState& S() {
@@ -76,6 +77,7 @@ void Engine::Reset() {
     Time::Reset();
     S().accumulator = 0;
     S().quit = false;
+    S().exitCode = 0;
 }
 
 int Engine::TargetFrameRate() {
@@ -86,6 +88,13 @@ void Engine::SetTargetFrameRate(int fps) {
 }
 bool Engine::QuitRequested() {
     return S().quit;
+}
+void Engine::RequestQuit(int exitCode) {
+    S().quit = true;
+    S().exitCode = exitCode;
+}
+int Engine::ExitCode() {
+    return S().exitCode;
 }
 void Engine::RequestQuit() {
     S().quit = true;

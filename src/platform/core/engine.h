@@ -37,6 +37,10 @@ public:
     static void SetTargetFrameRate(int fps);
     static bool QuitRequested();
     static void RequestQuit();
+    /// Asks the loop to stop and the process to exit with this code (a start that cannot go on).
+    static void RequestQuit(int exitCode);
+    /// The code asked for by RequestQuit (0 unless set); cleared by Reset.
+    static int ExitCode();
     /// Number of components receiving Update (for diagnostics and tests).
     static size_t UpdatingComponentCount();
 };

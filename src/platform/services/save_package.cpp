@@ -16,17 +16,6 @@
 #endif
 
 namespace portolan {
-namespace {
-
-// No save file comes near this; anything bigger is not ours and is not read into memory.
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
-
-std::string ErrnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-} // namespace
-
 SavePackage::SavePackage() : resourceRoot_(PORTOLAN_CONTENT_DIR) {}
 
 SavePackage& SavePackage::Instance() {
@@ -62,34 +51,21 @@ bool SavePackage::DecodeText(std::span<const std::uint8_t> bytes, bool encrypted
 SavePackage::ReadStatus SavePackage::ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
                                                    std::string& error) {
     bytes.clear();
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return ReadStatus::Missing;
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "not a regular file";
+    Files::ReadResult read = Files::ReadBounded(path, Files::Caps::kSaveFile);
+    error = read.error;
+    switch (read.status) {
+    case Files::ReadStatus::Ok:
+        bytes.assign(read.bytes.begin(), read.bytes.end());
+        return ReadStatus::Ok;
+    case Files::ReadStatus::Missing:
+        return ReadStatus::Missing;
+    case Files::ReadStatus::NotRegular:
+    case Files::ReadStatus::Unreadable:
+        return ReadStatus::Unreadable;
+    case Files::ReadStatus::TooLarge:
         return ReadStatus::Failed;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = ec.message();
-        return ReadStatus::Failed;
-    }
-    if (size > kMaxFileBytes) {
-        error = "file of " + std::to_string(size) + " bytes is too large";
-        return ReadStatus::Failed;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = ErrnoText("cannot open");
-        return ReadStatus::Failed;
-    }
-    bytes.resize(std::size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        error = "read stopped after " + std::to_string(in.gcount()) + " of " + std::to_string(size) + " bytes";
-        bytes.clear();
-        return ReadStatus::Failed;
-    }
-    return ReadStatus::Ok;
+    return ReadStatus::Failed;
 }
 
 bool SavePackage::WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
@@ -99,28 +75,6 @@ bool SavePackage::WriteFileAtomically(const std::string& path, std::span<const s
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return Files::WriteAtomic(path, view, &error);
-}
-
-SaveResultCode SavePackage::ReadText(const std::string& path, bool encrypted, bool fromResources, std::string& json,
-                                     std::string& message) const {
-    const std::string resolved = ResolvePath(path, fromResources);
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    switch (ReadFileBytes(resolved, bytes, error)) {
-    case ReadStatus::Missing:
-        message = "File does not exists " + resolved;
-        return SaveResultCode::Error;
-    case ReadStatus::Failed:
-        message = "Deserialization Error: " + error;
-        return SaveResultCode::Error;
-    case ReadStatus::Ok:
-        break;
-    }
-    if (!DecodeText(bytes, encrypted, json, error)) {
-        message = "Deserialization Error: " + error;
-        return SaveResultCode::Error;
-    }
-    return SaveResultCode::Success;
 }
 
 bool SavePackage::SerializeToText(const std::function<void(SaveJsonWriter&)>& write, std::string& json,

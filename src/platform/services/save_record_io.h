@@ -8,9 +8,13 @@
 // 3-vectors (any type with x, y, z members) and nested records.
 //
 // Reading fills fields by name and leaves missing members at their current (default) values.
-// A member of the wrong type is skipped with a log line. An enumeration may declare its valid
-// range by a function found by argument lookup, `constexpr int EnumValueCount(E)`, so that an
-// unknown number in a file is skipped like any other bad value.
+// A member of the wrong type is skipped (the field keeps its default) and reported. A number
+// field may name its valid range, `v("fuel", fuel, Range{0, 1600})`: a value outside it is
+// clamped and reported. An enumeration may declare its valid range by a function found by
+// argument lookup, `constexpr int EnumValueCount(E)`, so that an unknown number in a file is
+// skipped like any other bad value. Reports go to the innermost live ReadIssues, else to the log.
+#include <cmath>
+#include <cstdio>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -24,8 +28,43 @@
 
 namespace portolan::save_io {
 
+/// Valid values of a number field (each component of a 3-vector).
+struct Range {
+    double min;
+    double max;
+};
+
+/// Collects the reports of the reads made while it lives (one per repaired value), instead of
+/// logging them; for callers that decide themselves what a repaired record means.
+class ReadIssues {
+public:
+    ReadIssues() : outer_(Current()) { Current() = this; }
+    ~ReadIssues() { Current() = outer_; }
+    ReadIssues(const ReadIssues&) = delete;
+    ReadIssues& operator=(const ReadIssues&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Empty() const { return lines_.empty(); }
+
+    static void Report(const std::string& line) {
+        if (Current())
+            Current()->lines_.push_back(line);
+        else
+            Log::Warning(line);
+    }
+
+private:
+    static ReadIssues*& Current() {
+        thread_local ReadIssues* current = nullptr;
+        return current;
+    }
+    ReadIssues* outer_;
+    std::vector<std::string> lines_;
+};
+
 struct FieldProbe {
     template <class F> void operator()(const char*, F&) {}
+    template <class F> void operator()(const char*, F&, Range) {}
 };
 
 template <class T>
@@ -60,6 +99,7 @@ public:
         out_.Key(name);
         WriteValue(out_, field);
     }
+    template <class F> void operator()(const char* name, const F& field, Range) { (*this)(name, field); }
 
 private:
     SaveJsonWriter& out_;
@@ -111,8 +151,36 @@ template <class T> void WriteValue(SaveJsonWriter& out, const T& value) {
 }
 
 inline void ReportMismatch(const std::string& where, const char* expected, const SaveJsonNode& node) {
-    Log::Warning("Save data: '" + where + "' should be " + expected + " but is " + node.TypeName() +
-                 "; keeping the default");
+    ReadIssues::Report("Save data: '" + where + "' should be " + expected + " but is " + node.TypeName() +
+                       "; keeping the default");
+}
+
+inline std::string NumberText(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// Clamps one number into its range, reporting the change.
+template <class N> void ClampNumber(N& value, Range range, const std::string& where) {
+    const double v = double(value);
+    if (v >= range.min && v <= range.max) return;
+    const double clamped = v < range.min ? range.min : range.max;
+    value = static_cast<N>(clamped);
+    ReadIssues::Report("Save data: '" + where + "' is " + NumberText(v) + ", outside " + NumberText(range.min) +
+                       " ... " + NumberText(range.max) + "; clamped to " + NumberText(clamped));
+}
+
+template <class F> void ClampField(F& field, Range range, const std::string& where) {
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+        ClampNumber(field, range, where);
+    } else if constexpr (XyzVector<F>) {
+        ClampNumber(field.x, range, where + ".x");
+        ClampNumber(field.y, range, where + ".y");
+        ClampNumber(field.z, range, where + ".z");
+    } else {
+        static_assert(sizeof(F) == 0, "a range fits number and 3-vector fields only");
+    }
 }
 
 template <class T> bool ReadValue(const SaveJsonNode& node, T& out, const std::string& where);
@@ -124,6 +192,12 @@ public:
         const SaveJsonNode member = object_.Member(name);
         if (!member.IsValid()) return;
         ReadValue(member, field, where_.empty() ? std::string(name) : where_ + "." + name);
+    }
+    template <class F> void operator()(const char* name, F& field, Range range) {
+        const SaveJsonNode member = object_.Member(name);
+        if (!member.IsValid()) return;
+        const std::string where = where_.empty() ? std::string(name) : where_ + "." + name;
+        if (ReadValue(member, field, where)) ClampField(field, range, where);
     }
 
 private:
@@ -172,11 +246,15 @@ template <class T> bool ReadValue(const SaveJsonNode& node, T& out, const std::s
             out = float(v);
             return true;
         }
-        ReportMismatch(where, "a number in float range", node);
+        ReportMismatch(where, "a finite number in float range", node);
         return false;
     } else if constexpr (std::is_same_v<T, double>) {
-        if (node.GetDouble(out)) return true;
-        ReportMismatch(where, "a number", node);
+        double v = 0;
+        if (node.GetDouble(v) && std::isfinite(v)) {
+            out = v;
+            return true;
+        }
+        ReportMismatch(where, "a finite number", node);
         return false;
     } else if constexpr (std::is_same_v<T, std::string>) {
         // Absent and empty texts are the same thing; null is how other writers spell absent.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace portolan {
@@ -74,15 +75,13 @@ const PortRecord* PortTable::Find(std::string_view name) const {
 }
 
 bool PortTable::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Warning("Port table: cannot open " + path);
+    const std::optional<std::string> text = Files::ReadContent(path, Files::Caps::kTextFile, "Port table");
+    if (!text) {
+        Log::Warning("Port table: no ports are placed");
         ports_.clear();
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 bool PortTable::Parse(std::string_view text, std::string_view sourceName) {
@@ -165,6 +164,10 @@ bool PortTable::Parse(std::string_view text, std::string_view sourceName) {
         }
     }
     finish(lineNumber);
+    if (ports_.empty()) {
+        Log::Warning("Port table: " + std::string(sourceName) + " lists no ports");
+        return false;
+    }
     return clean;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace portolan {
@@ -35,23 +36,15 @@ void WriteF32(std::uint8_t* p, float v) {
 } // namespace
 
 bool WorldMapData::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Warning("World map: cannot open height grid " + path);
+    // The largest grid the header may describe, plus the header.
+    constexpr std::size_t kMaxBytes = kHeaderSize + std::size_t(kMaxSide) * kMaxSide * 2;
+    const std::optional<std::string> bytes = Files::ReadContent(path, kMaxBytes, "World map: height grid");
+    if (!bytes) {
+        Log::Warning("World map: the map is left empty");
         Clear();
         return false;
     }
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-    if (!bytes.empty()) file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) {
-        Log::Warning("World map: cannot read height grid " + path);
-        Clear();
-        return false;
-    }
-    return LoadFromBytes(bytes, path);
+    return LoadFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path);
 }
 
 bool WorldMapData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName) {
