@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "cameras/boat_camera.h"
-#include "cameras/camera_properties.h"
+#include "common/camera_properties.h"
 #include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "cameras/camera_properties.h"
+#include "common/camera_properties.h"
 #include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"

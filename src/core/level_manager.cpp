@@ -166,9 +166,24 @@ void LevelManager::LoadBoat() {
     }
     GameObject* graphics = Resources::Instantiate("Boats/Graphics/" + name, &ship->transform());
     boatVisuals = graphics ? graphics->GetComponent<BoatVisual>() : nullptr;
-    boatEngine->InitalizeBoat(boatVisuals.Get(), status->GetMyBoatVisualUpgrade(boat), status->BoatRPM(),
+    boatEngine->InitalizeBoat(boatVisuals ? boatVisuals->WaterlineHeight() : 0.0f, status->BoatRPM(),
                               status->MainAcceleration(), status->BoatVelocity(), status->GetBoatFuel(boat),
-                              status->GetBoatLife(boat), SettingsOf(*status).quality.qualityLevel, kLongestProbe);
+                              status->GetBoatLife(boat), kLongestProbe);
+    // What the ship reports upward; the subscriptions end with the ship or with this scene.
+    boatEngine->onImpact.Subscribe([this](const BoatImpact&) { ShakeCamera(); }, Id());
+    boatEngine->onEngineWarning.Subscribe([this](const char* textId) { ShowEngineWarning(textId); }, Id());
+    boatEngine->onEnterClouds.Subscribe(
+        [this](PrecipitationLevel level) {
+            PrecipitaionLevel(level);
+            IsRaining(true);
+        },
+        Id());
+    boatEngine->onLeaveClouds.Subscribe([this] { IsRaining(false); }, Id());
+    if (boatVisuals) {
+        boatVisuals->InitalizeBoat(status->GetMyBoatVisualUpgrade(boat), boatEngine->idleRPM,
+                                   boatEngine->MaxEngineRPM(), SettingsOf(*status).quality.qualityLevel);
+        boatVisuals->Bind(boatEngine.Get());
+    }
     // The ship's sounds are taken from the graphics here, with the country of the closest port.
     UpdatePorts();
     if (portsManager) ChangeCountryAudioClip(int(portsManager->GetCountry(portsManager->GetClosestPortName())));
@@ -300,7 +315,19 @@ void LevelManager::Update() {
         UpdateBuildingLights(GetHourOfDay());
         RunSlowTimers(dt);
     }
+    UpdateBoatVisualContext();
     if (doNotResume) ReadCameraGestures();
+}
+
+void LevelManager::UpdateBoatVisualContext() {
+    if (!boatVisuals) return;
+    BoatVisualContext context;
+    context.sailing = !isPaused && initialized;
+    context.isInteriorCamera = isInteriorCamera;
+    context.hour = GetHourOfDay();
+    context.distanceToClosestPort = closestPortDistance_;
+    // The weather's rain volume goes here once the scene has weather.
+    boatVisuals->SetContext(context);
 }
 
 void LevelManager::ReadCameraGestures() {
@@ -425,7 +452,7 @@ void LevelManager::FixedUpdate() {
             commands.accelerationEngineFrontPercent = 0;
             commands.accelerationEngineBackPercent = 0;
         }
-        boatEngine->Move(commands, GetSpeedLevel(), isInteriorCamera, closestPortDistance_, 0, GetHourOfDay());
+        boatEngine->Move(commands, GetSpeedLevel());
         PlaceWaterAtBoat();
         UpdateCameras();
     }
@@ -664,8 +691,7 @@ void LevelManager::LevelComplete() {
     if (levelComplete) return;
     GameStatusTracker* status = GameStatus();
     if (!status) return;
-    if (boatEngine)
-        if (Camera* anchorCamera = boatEngine->GetDropAnchorCamera()) anchorCamera->SetEnabled(false);
+    if (boatVisuals && boatVisuals->anchorCamera) boatVisuals->anchorCamera->SetEnabled(false);
     EnableActiveCamera(true);
     RemoveDestinationMarker();
     if (status->CanShow(ShowOneTime::TutorialLicense)) {
@@ -813,7 +839,8 @@ void LevelManager::ChangeBoat() {
             status->buyBoatCategoryMissing = false;
             SelectMission();
         }
-        boatEngine->ApplyVisual(status->GetMyBoatVisualUpgrade(selected));
+        if (auto look = status->GetMyBoatVisualUpgrade(selected); look && boatVisuals)
+            boatVisuals->UpdateVisualUpgrades(*look);
         return;
     }
     BoatCategory oldCategory = currentSelectedBoatCategory;
@@ -840,7 +867,6 @@ void LevelManager::ChangeBoat() {
             IsRaining(false);
         }
     }
-    boatEngine->ApplyVisual(std::nullopt);
     LoadCameras();
     if (status->ActiveMission()) {
         RefreshParkingSpots(status->GetDestinationPort());

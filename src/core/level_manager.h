@@ -187,6 +187,8 @@ private:
     void ReadCameraGestures();
     void UpdateInterface();
     void UpdateWeather();
+    /// Hour, rain, camera and port distance for the ship's model, which reads the ship itself.
+    void UpdateBoatVisualContext();
     void UnloadBoat();
     void DropHarborSubscriptions();
     void RunSlowTimers(float dt);

@@ -20,8 +20,7 @@ void BuildSailingSceneContent(Scene&) {
 }
 
 void RegisterSailingScene() {
-    RegisterShipEngineTemplates();
-    RegisterShipGraphicsTemplates();
+    RegisterShipTemplates();
     CalibrateTiltPopup::RegisterTemplate();
     HudLayout::RegisterTemplates();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;

@@ -1,8 +1,10 @@
 #include "harbor/boat_visual.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "common/units.h"
 #include "harbor/flag_textures.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -16,6 +18,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "ship/anchor_animation_trigger.h"
+#include "ship/boat_engine.h"
 #include "ship/damage_manager.h"
 
 namespace portolan {
@@ -101,6 +104,32 @@ void BoatVisual::PlaceTrails() {
     }
 }
 
+float BoatVisual::WaterlineHeight() const {
+    // The instantiation anchor marks the waterline.
+    return instinatiatePosition ? instinatiatePosition->localPosition().y * transform().localScale().y : 0.0f;
+}
+
+void BoatVisual::Bind(BoatEngine* engine) {
+    if (!engine || engine_.Get() == engine) return;
+    engine_ = engine;
+    engine->onAnchor.Subscribe([this](AnchorPhase phase) { OnAnchor(phase); }, Id());
+    engine->onImpact.Subscribe([this](const BoatImpact& impact) { OnImpact(impact); }, Id());
+}
+
+void BoatVisual::OnAnchor(AnchorPhase phase) {
+    SetAnchorTrigger(phase);
+    if (phase == AnchorPhase::Drop && anchorCamera) anchorCamera->SetEnabled(true);
+}
+
+void BoatVisual::OnImpact(const BoatImpact& impact) {
+    // Sparks for ships and port structures; the sparkle also plays the hit and alarm sounds.
+    if (impact.kind != ImpactKind::Land && impact.hasPoint) ShowSparkleParticle(true, impact.point);
+}
+
+void BoatVisual::LateUpdate() {
+    if (BoatEngine* engine = engine_.Get(); engine && context_.sailing) UpdateVisual(engine->Telemetry(), context_);
+}
+
 void BoatVisual::OnDestroy() {
     if (splashSubscription_) AnchorAnimationTrigger::onAnchorSplash.Unsubscribe(splashSubscription_);
     splashSubscription_ = 0;
@@ -158,14 +187,16 @@ void BoatVisual::ShowLettering(const TextBodyProperties& entry) {
     }
 }
 
-// ---- every physics step ---------------------------------------------------------------------
+// ---- every frame while sailing ---------------------------------------------------------------
 
-void BoatVisual::UpdateVisual(float rpm, float damage, bool updateAnchor, float boatSteering, bool isInteriorCamera,
-                              bool lightsOn, bool boatInCollision, float speed, float distance, float rain,
-                              float hour) {
+void BoatVisual::UpdateVisual(const BoatTelemetry& ship, const BoatVisualContext& context) {
+    const float rpm = std::max({std::fabs(ship.mainRpm), std::fabs(ship.frontRpm), std::fabs(ship.backRpm)});
+    const float damage = ship.life;
+    const bool updateAnchor = ship.anchorUpdating;
     if (!updateAnchor) Buoyancy();
-    rainVolume = rain;
-    if (BoatVisualSounds* sounds = Sounds()) sounds->UpdateSounds(std::fabs(rpm), isInteriorCamera, distance, rain);
+    rainVolume = context.rainVolume;
+    if (BoatVisualSounds* sounds = Sounds())
+        sounds->UpdateSounds(rpm, context.isInteriorCamera, context.distanceToClosestPort, rainVolume);
 
     // Particle maxima: the systems live all voyage; only their ceilings move.
     const DamageManager* damageManager = DamageManager::Instance();
@@ -190,14 +221,16 @@ void BoatVisual::UpdateVisual(float rpm, float damage, bool updateAnchor, float 
     UpdateChain(anchorChainLeft.Get(), anchorPointsLeft, updateAnchor);
     UpdateChain(anchorChainRight.Get(), anchorPointsRight, updateAnchor);
 
-    if (steeringWheel) steeringWheel->SetLocalEulerAngles(Vector3(0, 0, boatSteering * 360.0f * 1.5f));
-    ActivateLights(lightsOn);
-    if (BoatVisualSounds* sounds = Sounds()) sounds->DamageShallowWaterSound(speed > 1 && !boatInCollision);
-    if (isInteriorCamera) SetInteriorLights(hour);
+    if (steeringWheel) steeringWheel->SetLocalEulerAngles(Vector3(0, 0, ship.steering * 360.0f * 1.5f));
+    ActivateLights(ship.lightsOn);
+    // Scraping near land above 1 km/h.
+    if (BoatVisualSounds* sounds = Sounds())
+        sounds->DamageShallowWaterSound(units::MsToKmh(ship.speedMs) > 1 && !ship.inCollision);
+    if (context.isInteriorCamera) SetInteriorLights(context.hour);
 
     if (sparkleParticleIsActive) {
         timeElapsedToDisableSparkle += Time::DeltaTime();
-        // A hair of slack so that a hundred 0.02 s steps make 2 s despite float sums.
+        // A hair of slack so that 2 s of short frames make 2 s despite float sums.
         if (timeElapsedToDisableSparkle >= timeToDisableSparkle - 1e-4f) {
             timeElapsedToDisableSparkle = 0;
             ShowSparkleParticle(false, Vector3::Zero());

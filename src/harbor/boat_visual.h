@@ -11,11 +11,13 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
+#include "ship/boat_telemetry.h"
 #include "state/upgrade_visual.h"
 
 namespace portolan {
 
 class Animator;
+class BoatEngine;
 class Camera;
 class GameObject;
 class LineRenderer;
@@ -38,6 +40,17 @@ public:
     virtual void HornSound() = 0;
     virtual void AnchorChainSound() = 0;
     virtual void AnchorSplashSound() = 0;
+};
+
+/// What the sailing controller tells the ship's presentation every frame: what the ship's
+/// simulation does not know.
+struct BoatVisualContext {
+    /// The ship is being sailed (not paused, not in the shipyard): only then does the model move.
+    bool sailing = false;
+    bool isInteriorCamera = false;
+    float hour = 12;
+    float rainVolume = 0;
+    float distanceToClosestPort = 100000;
 };
 
 /// The link between the simulated ship and what the player sees of it: paint, flag and lettering,
@@ -79,8 +92,14 @@ public:
     // Operations.
     void InitalizeBoat(const std::optional<UpgradeVisual>& upgradeVisual, float minRpm, float maxRpm,
                        QualityLevel qualityLevel);
-    void UpdateVisual(float rpm, float damage, bool updateAnchor, float boatSteering, bool isInteriorCamera,
-                      bool lightsOn, bool boatInCollision, float speed, float distance, float rainVolume, float hour);
+    /// Follows this engine from now on: its telemetry every late update, its anchor and impacts.
+    void Bind(BoatEngine* engine);
+    void SetContext(const BoatVisualContext& context) { context_ = context; }
+    const BoatVisualContext& Context() const { return context_; }
+    /// One update of the model from the ship's state and the controller's context.
+    void UpdateVisual(const BoatTelemetry& ship, const BoatVisualContext& context);
+    /// Height of the model's waterline above the ship's reference point.
+    float WaterlineHeight() const;
     void UpdateVisualUpgrades(const UpgradeVisual& upgradeVisual);
     void PrepareBoatForHarbor(QualityLevel quality);
     void ActivateLights(bool val);
@@ -108,9 +127,12 @@ public:
     bool SparkleParticleIsActive() const { return sparkleParticleIsActive; }
     float RainVolume() const { return rainVolume; }
 
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    void OnAnchor(AnchorPhase phase);
+    void OnImpact(const BoatImpact& impact);
     void OnAnchorSplash();
     void ShowSplash(bool show);
     void PlaceTrails();
@@ -119,6 +141,8 @@ private:
     BoatVisualSounds* Sounds();
 
     Ref<BoatVisualSounds> boatSounds;
+    Ref<BoatEngine> engine_;
+    BoatVisualContext context_;
     std::vector<int> maxSmokeParticle;
     int maxTrailMainParticle = 0, maxTrailParticle = 0, maxSmokeDamageParticle = 0;
     float maxRpm = 1;

@@ -25,6 +25,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "ship/anchor_animation_trigger.h"
+#include "ship/boat_engine.h"
 #include "ship/ship_engine_templates.h"
 
 namespace portolan {
@@ -605,6 +606,19 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
                                      meshes.trim.TriangleCount() + meshes.houseParts.TriangleCount() +
                                      meshes.funnelParts.TriangleCount() + meshes.cargo.TriangleCount() +
                                      meshes.windows.TriangleCount();
+}
+
+void RegisterShipTemplates() {
+    EnsureSailingLayers();
+    for (int i = 0; i < EnumValueCount(BoatName{}); ++i) {
+        const BoatName boat = BoatName(i);
+        Resources::RegisterTemplate("Boats/Engines/" + std::string(ToString(boat)), [boat](GameObject& ship) {
+            BuildShipEngine(ship, boat);
+            // The cameras frame the ship's own model (which is sized from the hull).
+            if (auto* engine = ship.GetComponent<BoatEngine>()) engine->cameraProperties = ShipCameraProperties(boat);
+        });
+    }
+    RegisterShipGraphicsTemplates();
 }
 
 void RegisterShipGraphicsTemplates() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "cameras/camera_properties.h"
 #include "common/boat_types.h"
+#include "common/camera_properties.h"
 
 namespace portolan {
 
@@ -12,6 +12,10 @@ class GameObject;
 /// "Cameras/<BoatName>/Exterior", ".../Interior", ".../Deck", ".../Fixed", ".../Drop".
 /// Safe to call more than once.
 void RegisterShipGraphicsTemplates();
+
+/// Registers both templates of every ship: "Boats/Engines/<BoatName>", with the cameras framed for
+/// the ship's model, and the graphics of RegisterShipGraphicsTemplates.
+void RegisterShipTemplates();
 
 /// Builds one ship model with its BoatVisual onto `root` (what the template does).
 void BuildShipGraphics(GameObject& root, BoatName boat);

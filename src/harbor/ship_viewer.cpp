@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cameras/camera_manager.h"
-#include "common/units.h"
 #include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
@@ -60,9 +59,20 @@ public:
                 if (cameras && cameras->GetActiveCamera()) cameras->GetActiveCamera()->SetEnabled(false);
             }
             const bool night = IsNightHour(options.hour);
-            visual->UpdateVisual(options.rpmFraction * maxRpm, 100, anchoring, 0.25f,
-                                 cameras && cameras->IsInteriorCamera(), night, true, units::MsToKmh(options.speed),
-                                 5000, 0, options.hour);
+            BoatTelemetry shown;
+            shown.mainRpm = options.rpmFraction * maxRpm;
+            shown.life = 100;
+            shown.anchorUpdating = anchoring;
+            shown.steering = 0.25f;
+            shown.lightsOn = night;
+            shown.inCollision = true;
+            shown.speedMs = options.speed;
+            BoatVisualContext context;
+            context.sailing = true;
+            context.isInteriorCamera = cameras && cameras->IsInteriorCamera();
+            context.distanceToClosestPort = 5000;
+            context.hour = options.hour;
+            visual->UpdateVisual(shown, context);
         }
         if (cameras) {
             cameras->UpdateCamera(Vector3::Zero(), Vector3::Zero(), 0);
@@ -81,8 +91,7 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
         return result;
     }
     const std::string name(ToString(*boat));
-    RegisterShipEngineTemplates();
-    RegisterShipGraphicsTemplates();
+    RegisterShipTemplates();
     ApplySkyAndSun(options.hour);
     Transform* sea = &CreateSea(options.hour)->transform();
 

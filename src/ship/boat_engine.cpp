@@ -5,8 +5,6 @@
 #include <string>
 
 #include "common/units.h"
-#include "core/level_manager.h"
-#include "harbor/boat_visual.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
@@ -18,7 +16,6 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
 
 namespace portolan {
 
@@ -37,11 +34,9 @@ bool PhysicsRay(const Vector3& origin, const Vector3& direction, float maxDistan
 
 } // namespace
 
-void BoatEngine::InitalizeBoat(BoatVisual* visual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
-                               float enginePowerArg, const Vector3& velocity, float fuel, float damage,
-                               QualityLevel quality, float maxRaycastDist) {
+void BoatEngine::InitalizeBoat(float waterlineHeight, float rpm, float enginePowerArg, const Vector3& velocity,
+                               float fuel, float damage, float maxRaycastDist) {
     inputLimitation = InputLimitation{};
-    boatVisual = visual;
     maxEnginePower = boatProperties.maxEnginePower;
     sideEnginesMaxPower = maxEnginePower / 3;
     maxReverseEngineRPM = boatProperties.maxReverseEngineRPM;
@@ -76,8 +71,7 @@ void BoatEngine::InitalizeBoat(BoatVisual* visual, const std::optional<UpgradeVi
     damageManager->Initialize(damage, maxRaycastDist);
     damageManager->SetRayCaster(PhysicsRay);
 
-    InitializeVisual(upgradeVisual, quality);
-    PlaceAtSeaLevel();
+    PlaceAtSeaLevel(waterlineHeight);
 
     enginePowerPause = enginePowerArg;
     currentRPMPause = rpm;
@@ -97,7 +91,8 @@ Routine BoatEngine::LandProbeRoutine() {
 
 void BoatEngine::ProbeLand() {
     if (!damageManager) return;
-    inputLimitation = damageManager->CheckCollisions(transform(), GetBoatSpeed());
+    // The probe's speed limits are in km/h.
+    inputLimitation = damageManager->CheckCollisions(transform(), units::MsToKmh(GetBoatSpeed()));
 }
 
 void BoatEngine::ApplyInput(const InputProperties& input) {
@@ -111,8 +106,7 @@ void BoatEngine::ApplyInput(const InputProperties& input) {
     steerInput = side(input.turn);
 }
 
-void BoatEngine::Move(const InputProperties& input, float speedBoost, bool isInteriorCamera,
-                      float distanceToClosestPort, float rainVolume, float hour) {
+void BoatEngine::Move(const InputProperties& input, float speedBoost) {
     if (!isInitialize || !rb) return;
     float dt = Time::FixedDeltaTime();
 
@@ -184,8 +178,7 @@ void BoatEngine::Move(const InputProperties& input, float speedBoost, bool isInt
     // 9. Rudder and forces.
     BoatMovement(speedBoost, dt);
 
-    // 10.
-    UpdateVisual(isInteriorCamera, distanceToClosestPort, rainVolume, hour);
+    // 10. The visual model reads Telemetry() in its own late update.
 
     // 11. Only while fuel or hull is exhausted.
     if (!engineAlive) CheckIfBoatIsDeath(dt);
@@ -274,24 +267,20 @@ void BoatEngine::BoatSOS() {
 
 void BoatEngine::DropAnchor() {
     updateAnchor = true;
-    FireAnchorAnimation(AnchorPhase::Drop);
+    onAnchor.Raise(AnchorPhase::Drop);
     CancelInvoke("StopUpdateAnchor");
     Invoke([this] { StopUpdateAnchor(); }, 4.0f, "StopUpdateAnchor");
 }
 
 void BoatEngine::LiftAnchor() {
     updateAnchor = true;
-    FireAnchorAnimation(AnchorPhase::Lift);
+    onAnchor.Raise(AnchorPhase::Lift);
     CancelInvoke("StopUpdateAnchor");
     Invoke([this] { StopUpdateAnchor(); }, 4.0f, "StopUpdateAnchor");
 }
 
 void BoatEngine::RemoveIsKinematic() {
     if (rb) rb->SetIsKinematic(false);
-}
-
-void BoatEngine::ApplyVisual(const std::optional<UpgradeVisual>& upgradeVisual) {
-    if (upgradeVisual && boatVisual) boatVisual->UpdateVisualUpgrades(*upgradeVisual);
 }
 
 void BoatEngine::Teleport(const Vector3& position, const Quaternion& rotation) {
@@ -301,7 +290,22 @@ void BoatEngine::Teleport(const Vector3& position, const Quaternion& rotation) {
 }
 
 float BoatEngine::GetBoatSpeed() const {
-    return units::MsToKmh(Velocity().Magnitude());
+    return Velocity().Magnitude();
+}
+
+BoatTelemetry BoatEngine::Telemetry() const {
+    BoatTelemetry t;
+    t.mainRpm = currentRPM;
+    t.frontRpm = currentRpmFrontSideEngine;
+    t.backRpm = currentRpmBackSideEngine;
+    t.steering = maxRudderRotationAngle != 0 ? backRudderRotationY / maxRudderRotationAngle : 0.0f;
+    t.life = GetBoatLife();
+    t.fuel = GetBoatFuel();
+    t.speedMs = GetBoatSpeed();
+    t.lightsOn = lightsOn;
+    t.inCollision = BoatIsInCollision();
+    t.anchorUpdating = updateAnchor;
+    return t;
 }
 
 Rigidbody* BoatEngine::GetRigidbody() const {
@@ -347,16 +351,23 @@ void BoatEngine::OnCollisionEnter(const Collision& collision) {
     if (!isInitialize || !damageManager) return;
     float s = collision.relativeVelocity.Magnitude();
     int layer = collision.gameObject ? collision.gameObject->layer() : 0;
+    BoatImpact impact;
+    impact.speed = s;
     if (layer == Physics::NameToLayer("Map")) {
         ++landHits_;
         damageManager->ApplyDamage(damageForImpactLand * s);
-        PlayHitSound();
-        ShakeCamera();
+        impact.kind = ImpactKind::Land;
+        onImpact.Raise(impact);
         return;
     }
-    damageManager->ApplyDamage((layer == Physics::NameToLayer("Bot") ? damageForImpactBot : damageForImpactPort) * s);
-    ShakeCamera();
-    if (!collision.contacts.empty()) ShowSparks(collision.contacts.front().point);
+    bool bot = layer == Physics::NameToLayer("Bot");
+    damageManager->ApplyDamage((bot ? damageForImpactBot : damageForImpactPort) * s);
+    impact.kind = bot ? ImpactKind::Bot : ImpactKind::Port;
+    if (!collision.contacts.empty()) {
+        impact.hasPoint = true;
+        impact.point = collision.contacts.front().point;
+    }
+    onImpact.Raise(impact);
 }
 
 PrecipitationLevel BoatEngine::PrecipitationFromVolumeName(const std::string& name) {
@@ -368,73 +379,22 @@ PrecipitationLevel BoatEngine::PrecipitationFromVolumeName(const std::string& na
 void BoatEngine::OnTriggerEnter(Collider& other) {
     GameObject& volume = other.gameObject();
     if (!volume.CompareTag("Clouds")) return;
-    if (LevelManager* levelManager = LevelManager::Instance()) {
-        levelManager->PrecipitaionLevel(PrecipitationFromVolumeName(volume.name()));
-        levelManager->IsRaining(true);
-    }
+    onEnterClouds.Raise(PrecipitationFromVolumeName(volume.name()));
 }
 
 void BoatEngine::OnTriggerExit(Collider& other) {
     if (!other.gameObject().CompareTag("Clouds")) return;
-    if (LevelManager* levelManager = LevelManager::Instance()) levelManager->IsRaining(false);
+    onLeaveClouds.Raise();
 }
 
-// --- The ship's visual model ---
-
-BoatVisual* BoatEngine::GetBoatVisual() const {
-    return boatVisual.Get();
-}
-
-Camera* BoatEngine::GetDropAnchorCamera() const {
-    return boatVisual ? boatVisual->anchorCamera.Get() : nullptr;
-}
-
-void BoatEngine::InitializeVisual(const std::optional<UpgradeVisual>& upgradeVisual, QualityLevel quality) {
-    if (boatVisual) boatVisual->InitalizeBoat(upgradeVisual, idleRPM, maxEngineRPM, quality);
-}
-
-void BoatEngine::PlaceAtSeaLevel() {
-    // The model's instantiation anchor marks the waterline; without a model the hull's reference
-    // point is the waterline.
-    float y = 0;
-    if (boatVisual && boatVisual->instinatiatePosition)
-        y = -(boatVisual->instinatiatePosition->localPosition().y * boatVisual->transform().localScale().y);
+void BoatEngine::PlaceAtSeaLevel(float waterlineHeight) {
     Vector3 p = transform().position();
-    transform().SetPosition(Vector3(p.x, y, p.z));
-}
-
-void BoatEngine::UpdateVisual(bool isInteriorCamera, float distanceToClosestPort, float rainVolume, float hour) {
-    if (!boatVisual) return;
-    float rpm =
-        std::max({std::fabs(currentRPM), std::fabs(currentRpmFrontSideEngine), std::fabs(currentRpmBackSideEngine)});
-    float steering = maxRudderRotationAngle != 0 ? backRudderRotationY / maxRudderRotationAngle : 0.0f;
-    boatVisual->UpdateVisual(rpm, GetBoatLife(), updateAnchor, steering, isInteriorCamera, lightsOn,
-                             BoatIsInCollision(), GetBoatSpeed(), distanceToClosestPort, rainVolume, hour);
-}
-
-void BoatEngine::FireAnchorAnimation(AnchorPhase phase) {
-    if (!boatVisual) return;
-    boatVisual->SetAnchorTrigger(phase);
-    if (phase == AnchorPhase::Drop)
-        if (Camera* anchorCamera = GetDropAnchorCamera()) anchorCamera->SetEnabled(true);
-}
-
-void BoatEngine::ShowSparks(const Vector3& point) {
-    // The visual also plays the hit and alarm sounds and hides the sparks after its own delay.
-    if (boatVisual) boatVisual->ShowSparkleParticle(true, point);
+    transform().SetPosition(Vector3(p.x, 0.0f - waterlineHeight, p.z));
 }
 
 void BoatEngine::ShowEngineWarning(const char* textId) {
     Log::Warning(std::string("BoatEngine: ") + textId);
-    if (LevelManager* levelManager = LevelManager::Instance()) levelManager->ShowEngineWarning(textId);
-}
-
-void BoatEngine::PlayHitSound() {
-    // One-shot BoatHit through the sound manager.
-}
-
-void BoatEngine::ShakeCamera() {
-    if (LevelManager* levelManager = LevelManager::Instance()) levelManager->ShakeCamera();
+    onEngineWarning.Raise(textId);
 }
 
 } // namespace portolan

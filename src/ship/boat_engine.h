@@ -3,26 +3,24 @@
 #include <optional>
 #include <string>
 
-#include "cameras/camera_properties.h"
-#include "common/weather_enums.h"
-
+#include "common/camera_properties.h"
 #include "common/state_enums.h"
+#include "common/weather_enums.h"
 #include "input/input_limitation.h"
 #include "input/input_properties.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "ship/anchor_animation_trigger.h"
 #include "ship/boat_properties.h"
+#include "ship/boat_telemetry.h"
 #include "ship/damage_manager.h"
 #include "ship/fuel_manager.h"
-#include "state/upgrade_visual.h"
 
 namespace portolan {
 
-class BoatVisual;
-class Camera;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -30,7 +28,8 @@ class Transform;
 /// The player's ship dynamics. The ship is an upright rigid body at sea level pushed by four
 /// forces each physics step: main thrust at both rudders and the two side thrusters. RPM and
 /// rudder follow the commands with ramps; a quadratic drag, a keel effect, shallow-water drag and
-/// per-direction power cuts near land shape the motion.
+/// per-direction power cuts near land shape the motion. It knows nothing of its presentation: the
+/// visual model, sounds and cameras read Telemetry() and listen to the events below.
 class BoatEngine : public Component {
 public:
     // Template references: the named points of the ship.
@@ -56,13 +55,25 @@ public:
     /// Seconds between land probes.
     static constexpr float probeInterval = 0.1f;
 
-    /// `boatVisual` is the ship's model (null in tools and trials); fuel and damage -1 mean full.
-    void InitalizeBoat(BoatVisual* boatVisual, const std::optional<UpgradeVisual>& upgradeVisual, float rpm,
-                       float enginePower, const Vector3& velocity, float fuel, float damage, QualityLevel quality,
-                       float maxRaycastDist);
+    // Raised for whoever presents the ship; subscribers give their own id as owner, and the
+    // events die with the engine.
+    /// The anchor animation starts (DropAnchor, LiftAnchor).
+    Event<AnchorPhase> onAnchor;
+    /// A contact began with land, another ship or a port structure.
+    Event<const BoatImpact&> onImpact;
+    /// Every 2 s while fuel or hull is exhausted: "OutOfFuel" or "EngineFailure".
+    Event<const char*> onEngineWarning;
+    /// The ship sailed into a "Clouds" volume, with its rain, or out of one.
+    Event<PrecipitationLevel> onEnterClouds;
+    Event<> onLeaveClouds;
+
+    /// `waterlineHeight` is the height of the model's waterline above the hull's reference point
+    /// (0 without a model): the ship is placed so that the waterline lies at sea level. Fuel and
+    /// damage -1 mean full.
+    void InitalizeBoat(float waterlineHeight, float rpm, float enginePower, const Vector3& velocity, float fuel,
+                       float damage, float maxRaycastDist);
     /// One physics step.
-    void Move(const InputProperties& input, float speedBoost, bool isInteriorCamera, float distanceToClosestPort,
-              float rainVolume, float hour);
+    void Move(const InputProperties& input, float speedBoost);
 
     void PauseBoat();
     void FreezeBoat();
@@ -74,7 +85,6 @@ public:
     void StopUpdateAnchor() { updateAnchor = false; }
     void UpdateAnchor(bool val) { updateAnchor = val; }
     void RemoveIsKinematic();
-    void ApplyVisual(const std::optional<UpgradeVisual>& upgradeVisual);
     /// Puts the ship at a pose at once (rescue, berth, skip), body and node together.
     void Teleport(const Vector3& position, const Quaternion& rotation);
     /// Runs one land probe now (the routine does this every probeInterval).
@@ -83,8 +93,10 @@ public:
     bool IsInitialized() const { return isInitialize; }
     /// Contacts with land ("Map") since the ship was created.
     int LandHits() const { return landHits_; }
-    /// km/h.
+    /// m/s, like every speed of the simulation.
     float GetBoatSpeed() const;
+    /// The state that presentation reads, as of now.
+    BoatTelemetry Telemetry() const;
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& v);
     float GetBoatRPM() const { return currentRPM; }
@@ -116,9 +128,6 @@ public:
     float GetFrontFocar() const;
     float GetBackFocar() const;
     const CameraProperties& GetCameraProperties() const { return cameraProperties; }
-    /// The visual's anchor camera, or null.
-    Camera* GetDropAnchorCamera() const;
-    BoatVisual* GetBoatVisual() const;
     Transform* GetLeftPoint() const { return leftPoint.Get(); }
     Transform* GetRightPoint() const { return rightPoint.Get(); }
     const InputLimitation& GetInputLimitation() const { return inputLimitation; }
@@ -141,17 +150,8 @@ private:
     void BoatMovement(float speedBoost, float dt);
     void CheckIfBoatIsDeath(float dt);
     Routine LandProbeRoutine();
-
-    // Steps driven by the ship's visual model, filled by the ship visuals.
-    void InitializeVisual(const std::optional<UpgradeVisual>& upgradeVisual, QualityLevel quality);
-    void PlaceAtSeaLevel();
-    void UpdateVisual(bool isInteriorCamera, float distanceToClosestPort, float rainVolume, float hour);
-    void FireAnchorAnimation(AnchorPhase phase);
-    void ShowSparks(const Vector3& point);
-    // The in-game message box shows this red warning with the rescue button.
+    void PlaceAtSeaLevel(float waterlineHeight);
     void ShowEngineWarning(const char* textId);
-    void PlayHitSound();
-    void ShakeCamera();
 
     bool isInitialize = false;
     Ref<Rigidbody> rb;
@@ -167,7 +167,6 @@ private:
     float power = 0;
     float backRudderRotationY = 0;
     float maxRudderRotationAngle = 20, rudderAngleTime = 10;
-    Ref<BoatVisual> boatVisual;
     float sideEnginesMaxPower = 0;
     float frontEnginePower = 0, backEnginePower = 0;
     float maxRpmSideEngine = 0;

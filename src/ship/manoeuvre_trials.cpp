@@ -28,7 +28,7 @@ public:
     Ref<BoatEngine> engine;
     InputProperties input;
     void FixedUpdate() override {
-        if (engine) engine->Move(input, 1, false, 10000, 0, 12);
+        if (engine) engine->Move(input, 1);
     }
 };
 
@@ -52,7 +52,7 @@ std::optional<Trial> Launch(BoatName boat) {
     Trial trial;
     trial.engine = ship->GetComponent<BoatEngine>();
     if (!trial.engine) return std::nullopt;
-    trial.engine->InitalizeBoat(nullptr, std::nullopt, 0, 0, Vector3::Zero(), -1, -1, QualityLevel::Medium, 300);
+    trial.engine->InitalizeBoat(0, 0, 0, Vector3::Zero(), -1, -1, 300);
     trial.helm = GameObject::Create("TrialHelm")->AddComponent<TrialHelm>();
     trial.helm->engine = trial.engine;
     trial.length = trial.engine->GetBoatDimmensionMare();

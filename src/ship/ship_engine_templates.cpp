@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/units.h"
-#include "harbor/ship_graphics_templates.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -104,8 +103,6 @@ void BuildShip(GameObject& ship, const ShipEngineTuning& t) {
 
     auto* engine = ship.AddComponent<BoatEngine>();
     engine->boatProperties = t.properties;
-    // The cameras frame the ship's own model (which is sized from this hull).
-    engine->cameraProperties = ShipCameraProperties(t.boat);
     engine->centerOfMass = AddPoint(ship, "centerOfMass", Vector3(0, 0, 0));
     engine->rudderBack = AddPoint(ship, "rudderBack", Vector3(0, -t.draft * 0.5f, -halfL * 0.9f));
     engine->rudderFront = AddPoint(ship, "rudderFront", Vector3(0, -t.draft * 0.5f, halfL * 0.9f));
@@ -148,6 +145,10 @@ void EnsureSailingLayers() {
         }
         Physics::SetLayerName(layer, name);
     }
+}
+
+void BuildShipEngine(GameObject& ship, BoatName boat) {
+    BuildShip(ship, ShipEngineTuningOf(boat));
 }
 
 void RegisterShipEngineTemplates() {

@@ -26,7 +26,14 @@ const ShipEngineTuning& ShipEngineTuningOf(BoatName boat);
 /// nobody has named them yet.
 void EnsureSailingLayers();
 
-/// Registers "Boats/Engines/<BoatName>" for every ship.
+class GameObject;
+
+/// Builds one ship's hull, rigid body and BoatEngine onto `ship`. The cameras' framing is left at
+/// its defaults: it belongs to the ship's model, and whoever puts the two together fills it.
+void BuildShipEngine(GameObject& ship, BoatName boat);
+
+/// Registers "Boats/Engines/<BoatName>" for every ship, built by BuildShipEngine alone (enough for
+/// trials and tools without cameras).
 void RegisterShipEngineTemplates();
 
 } // namespace portolan

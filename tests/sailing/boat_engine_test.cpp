@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -27,7 +29,7 @@ public:
     InputProperties input;
     float speedLevel = 1;
     void FixedUpdate() override {
-        if (engine) engine->Move(input, speedLevel, false, 10000, 0, 12);
+        if (engine) engine->Move(input, speedLevel);
     }
 };
 
@@ -40,7 +42,7 @@ protected:
         SailingTest::SetUp();
         RegisterShipEngineTemplates();
         ship = Resources::Instantiate("Boats/Engines/Tanker_Ship_0")->GetComponent<BoatEngine>();
-        ship->InitalizeBoat(nullptr, std::nullopt, 0, 0, Vector3::Zero(), -1, -1, QualityLevel::Medium, 300);
+        ship->InitalizeBoat(0, 0, 0, Vector3::Zero(), -1, -1, 300);
         helm = GameObject::Create("Helm")->AddComponent<Helm>();
         helm->engine = ship;
     }
@@ -250,7 +252,7 @@ TEST_F(BoatEngineTest, PauseSnapshotAndStop) {
 
 TEST_F(BoatEngineTest, InitialisationSnapshotRestoresTheCheckpointedMotion) {
     BoatEngine* other = Resources::Instantiate("Boats/Engines/Tanker_Ship_0")->GetComponent<BoatEngine>();
-    other->InitalizeBoat(nullptr, std::nullopt, 5000, 0.5f, Vector3(1, 0, 4), 800, 60, QualityLevel::Low, 300);
+    other->InitalizeBoat(0, 5000, 0.5f, Vector3(1, 0, 4), 800, 60, 300);
     EXPECT_FLOAT_EQ(other->GetBoatFuel(), 800.0f);
     EXPECT_FLOAT_EQ(other->GetBoatLife(), 60.0f);
     other->ResumeBoat();
@@ -282,7 +284,8 @@ TEST_F(BoatEngineTest, HullStaysUpright) {
 }
 
 TEST_F(BoatEngineTest, DeadEngineStopsThrustAndWarnsEveryTwoSeconds) {
-    LogCapture log;
+    std::vector<std::string> warnings;
+    ship->onEngineWarning.Subscribe([&warnings](const char* textId) { warnings.emplace_back(textId); });
     helm->input.accelerationEngineMainPercent = 1;
     helm->input.accelerationEngineFrontPercent = 1;
     Seconds(3);
@@ -290,11 +293,12 @@ TEST_F(BoatEngineTest, DeadEngineStopsThrustAndWarnsEveryTwoSeconds) {
     Seconds(4.1f);
     EXPECT_FLOAT_EQ(ship->GetTargetRPM(), 0.0f);
     EXPECT_LT(ship->GetBoatRPM(), ship->idleRPM + ship->MaxEngineRPM());
-    EXPECT_EQ(log.Count("OutOfFuel"), 2);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"OutOfFuel", "OutOfFuel"}));
     ship->GetFuelManager()->SetFuel(100);
     ship->GetDamageManager()->SetLife(0);
     Seconds(2.1f);
-    EXPECT_EQ(log.Count("EngineFailure"), 1);
+    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings.back(), "EngineFailure");
 }
 
 TEST_F(BoatEngineTest, CloudVolumeNames) {
@@ -318,7 +322,7 @@ uint64_t HashOfScriptedRun() {
     Engine::Reset();
     RegisterShipEngineTemplates();
     BoatEngine* ship = Resources::Instantiate("Boats/Engines/Container_Ship_2")->GetComponent<BoatEngine>();
-    ship->InitalizeBoat(nullptr, std::nullopt, 0, 0, Vector3::Zero(), -1, -1, QualityLevel::Medium, 300);
+    ship->InitalizeBoat(0, 0, 0, Vector3::Zero(), -1, -1, 300);
     Helm* helm = GameObject::Create("Helm")->AddComponent<Helm>();
     helm->engine = ship;
     uint64_t hash = 1469598103934665603ull;

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "harbor/ship_graphics_templates.h"
 #include "input/calibrate_tilt_popup.h"
 #include "input/generic_input.h"
 #include "input/tilt_input.h"
@@ -100,6 +101,16 @@ TEST_F(SailingScene, ZeroSavedPositionStartsAtTheCurrentPortsStartPoint) {
     EXPECT_NEAR(p.z, kAthensStartZ, 0.01f);
     EXPECT_FLOAT_EQ(p.y, 0.0f);
     EXPECT_NEAR(Ship().transform().eulerAngles().y, kAthensStartYaw, 0.01f);
+}
+
+TEST_F(SailingScene, TheShipsCamerasAreFramedForItsModel) {
+    Load();
+    const CameraProperties& framing = Ship().GetCameraProperties();
+    const CameraProperties model = ShipCameraProperties(BoatName::Tanker_Ship_0);
+    ASSERT_NE(model.maxZoomOut, CameraProperties{}.maxZoomOut);
+    EXPECT_FLOAT_EQ(framing.distanceSemiaxaMare, model.distanceSemiaxaMare);
+    EXPECT_FLOAT_EQ(framing.maxZoomOut, model.maxZoomOut);
+    EXPECT_FLOAT_EQ(framing.upLimit, model.upLimit);
 }
 
 TEST_F(SailingScene, SavedPositionStartsThereAtSeaLevel) {

@@ -14,6 +14,8 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "ship/anchor_animation_trigger.h"
+#include "ship/boat_engine.h"
+#include "ship/ship_engine_templates.h"
 #include "visual_fixture.h"
 
 namespace portolan::testing {
@@ -224,7 +226,7 @@ TEST_F(VisualTest, HullBobsHarderInRainAndNotWhileAnchoring) {
     BoatVisual* v = Load("Tanker_Ship_4");
     Frames(30, kStep);
     for (float rain : {0.0f, 1.0f}) {
-        v->UpdateVisual(0, 100, false, 0, false, false, true, 0, 0, rain, 12);
+        Sail(v, 0, 100, 0, false, 12, false, rain);
         v->Buoyancy(); // with the stored rain volume
         const float s = float(std::sin(Time::TimeSinceStart()));
         EXPECT_NEAR(v->boatGraphic->localPosition().y, s / (7 - 6.1f * rain), 1e-5f) << rain;
@@ -235,8 +237,44 @@ TEST_F(VisualTest, HullBobsHarderInRainAndNotWhileAnchoring) {
     }
     const Vector3 held = v->boatGraphic->localPosition();
     Frames(10, kStep);
-    v->UpdateVisual(0, 100, true, 0, false, false, true, 0, 0, 0, 12);
+    Sail(v, 0, 100, 0, false, 12, true);
     EXPECT_EQ(v->boatGraphic->localPosition(), held);
+}
+
+TEST_F(VisualTest, ABoundModelFollowsItsEngineWhileSailingAndAnswersItsEvents) {
+    RegisterShipEngineTemplates();
+    GameObject* hull = Resources::Instantiate("Boats/Engines/Tanker_Ship_0");
+    auto* engine = hull->GetComponent<BoatEngine>();
+    GameObject* graphics = Resources::Instantiate("Boats/Graphics/Tanker_Ship_0", &hull->transform());
+    auto* v = graphics->GetComponent<BoatVisual>();
+    ASSERT_TRUE(engine && v && v->anchorCamera && v->sparkleParticle);
+    hull->transform().SetPosition(Vector3(10, 5, 20));
+    engine->InitalizeBoat(v->WaterlineHeight(), 0, 0, Vector3::Zero(), -1, -1, 300);
+    v->InitalizeBoat(std::nullopt, engine->idleRPM, engine->MaxEngineRPM(), QualityLevel::High);
+    v->Bind(engine);
+    EXPECT_FLOAT_EQ(hull->transform().position().y, -v->WaterlineHeight()) << "the waterline at sea level";
+
+    InputProperties lights;
+    lights.lightsOn = true;
+    engine->Move(lights, 1);
+    Frames(1, kStep);
+    EXPECT_FALSE(Active(v->lightsHigh)) << "not sailing yet: the model keeps still";
+    BoatVisualContext sailing;
+    sailing.sailing = true;
+    v->SetContext(sailing);
+    Frames(1, kStep);
+    EXPECT_TRUE(Active(v->lightsHigh)) << "the late update reads the engine's lights";
+
+    engine->DropAnchor();
+    EXPECT_TRUE(v->anchorCamera->enabled());
+    BoatImpact land;
+    land.hasPoint = true;
+    engine->onImpact.Raise(land);
+    EXPECT_FALSE(v->SparkleParticleIsActive()) << "no sparks against land";
+    BoatImpact bot{ImpactKind::Bot, 4, true, Vector3(1, 2, 3)};
+    engine->onImpact.Raise(bot);
+    EXPECT_TRUE(v->SparkleParticleIsActive());
+    EXPECT_EQ(v->sparkleParticle->transform().position(), Vector3(1, 2, 3));
 }
 
 TEST_F(VisualTest, HarbourShowHidesSmokeCargoAndLights) {

@@ -25,10 +25,23 @@ protected:
         Frames(1, kStep);
         return v;
     }
-    // One physics step of a sailing ship.
+    // One update of a sailing ship's model at 10 km/h with open water around it.
     static void Sail(BoatVisual* v, float rpm, float life = 100, float steering = 0, bool interior = false,
-                     float hour = 12, bool anchor = false) {
-        v->UpdateVisual(rpm, life, anchor, steering, interior, false, true, 10, 1000, 0, hour);
+                     float hour = 12, bool anchor = false, float rain = 0) {
+        BoatTelemetry ship;
+        ship.mainRpm = rpm;
+        ship.life = life;
+        ship.steering = steering;
+        ship.anchorUpdating = anchor;
+        ship.inCollision = true;
+        ship.speedMs = 10 / 3.6f;
+        BoatVisualContext context;
+        context.sailing = true;
+        context.isInteriorCamera = interior;
+        context.hour = hour;
+        context.rainVolume = rain;
+        context.distanceToClosestPort = 1000;
+        v->UpdateVisual(ship, context);
     }
     GameObject* ship = nullptr;
 };

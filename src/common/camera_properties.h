@@ -3,7 +3,7 @@
 namespace portolan {
 
 /// Framing of a ship's exterior and interior cameras, one asset per ship. The values here are
-/// what a new asset starts with.
+/// what a new asset starts with. The ship template carries it and the camera rigs read it.
 struct CameraProperties {
     /// Added to half the ship's length for the orbit's long half-axis (metres).
     float distanceSemiaxaMare = 20;
