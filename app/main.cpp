@@ -9,6 +9,7 @@
 #include "options.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
+#include "platform/core/content_location.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("portolan %s\n", Application::Version());
         return 0;
     }
     if (!options.errors.empty()) {
@@ -51,6 +56,11 @@ int main(int argc, char** argv) {
     }
     Files::RemoveLeftoverTemporaries(dataFolder);
     Log::OpenFile(dataFolder + "/portolan.log");
+    std::string contentError;
+    if (!ContentLocation::Resolve(options.contentDir, &contentError)) {
+        Log::Error(contentError);
+        return 2;
+    }
     if (options.seed) Random::InitState(*options.seed);
 
     if (options.demoScene) {

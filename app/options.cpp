@@ -95,6 +95,11 @@ Options ParseOptions(int argc, char** argv) {
             o.portFlyover = value("a folder");
         else if (arg == "--port")
             o.port = value("a port name");
+        else if (arg == "--content-dir") {
+            o.contentDir = value("a folder");
+            if (o.contentDir.empty() && o.errors.empty()) o.errors.push_back("--content-dir needs a folder");
+        } else if (arg == "--version")
+            o.version = true;
         else if (arg == "--help" || arg == "-h")
             o.help = true;
         else
@@ -123,7 +128,9 @@ std::string UsageText() {
            "  --manoeuvres          run the ship handling trials and print the results\n"
            "  --port-flyover DIR    write one screenshot per port into DIR (needs a display)\n"
            "  --port NAME           with --port-flyover: only this port\n"
-           "  --demo-scene          show the engine demo scene\n";
+           "  --demo-scene          show the engine demo scene\n"
+           "  --content-dir DIR     read the game's content from DIR instead of the installed copy\n"
+           "  --version             print the version and exit\n";
 }
 
 } // namespace portolan

@@ -30,6 +30,8 @@ struct Options {
     bool manoeuvres = false;
     std::string portFlyover; // folder for one screenshot per port
     std::string port;        // limit the flyover to this port    // run the ship trials and exit
+    std::string contentDir;  // empty: found beside the executable or through XDG_DATA_DIRS
+    bool version = false;
     bool help = false;
     std::vector<std::string> errors;
 };

@@ -104,4 +104,8 @@ void Application::SetHasDisplay(bool hasDisplay) {
     S().hasDisplay = hasDisplay;
 }
 
+const char* Application::Version() {
+    return PORTOLAN_VERSION;
+}
+
 } // namespace portolan

@@ -5,11 +5,31 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
+
+#include <stb/stb_image.h>
 
 namespace portolan {
 namespace {
 
 int g_openWindows = 0;
+
+// The desktop shows this picture in the title bar and the task switcher; a missing file only costs the icon.
+void SetWindowIcon(SDL_Window* window, const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        Log::Warning("Window icon not loaded: " + path);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
 
 SDL_Window* W(void* p) {
     return static_cast<SDL_Window*>(p);
@@ -64,6 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
+    if (!options.icon.empty()) SetWindowIcon(sdlWindow, Resources::ContentPath(options.icon));
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
         std::string why = std::string(options.openGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +

@@ -16,6 +16,8 @@ struct WindowOptions {
     bool resizable = true;
     /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones get); same renderer.
     bool openGlEs = false;
+    /// PNG shown by the desktop for the window, relative to the content folder; empty for none.
+    std::string icon = "Icons/portolan-64.png";
 };
 
 /// The desktop window with its OpenGL 3.3 core (or OpenGL ES 3.0) context. It owns the SDL event pump: PollEvents

@@ -8,15 +8,19 @@
 #include <stdexcept>
 
 #include "platform/core/files.h"
+#include "platform/core/resources.h"
 #include "platform/services/scramble.h"
 #include "platform/services/utf16.h"
 
-#ifndef PORTOLAN_CONTENT_DIR
-#define PORTOLAN_CONTENT_DIR "content"
-#endif
 
 namespace portolan {
-SavePackage::SavePackage() : resourceRoot_(PORTOLAN_CONTENT_DIR) {}
+
+SavePackage::SavePackage() = default;
+
+const std::string& SavePackage::ResourceRoot() const {
+    // Follows the game's content folder unless a caller (a test, a tool) set its own.
+    return resourceRoot_ ? *resourceRoot_ : Resources::ContentRoot();
+}
 
 SavePackage& SavePackage::Instance() {
     static SavePackage instance;
@@ -29,9 +33,10 @@ void SavePackage::Report(const SaveCallback& onComplete, SaveResultCode result, 
 
 std::string SavePackage::ResolvePath(const std::string& path, bool fromResources) const {
     if (!fromResources) return path;
-    if (resourceRoot_.empty()) return path;
-    if (!path.empty() && path.front() == '/') return resourceRoot_ + path;
-    return resourceRoot_ + "/" + path;
+    const std::string& root = ResourceRoot();
+    if (root.empty()) return path;
+    if (!path.empty() && path.front() == '/') return root + path;
+    return root + "/" + path;
 }
 
 std::vector<std::uint8_t> SavePackage::EncodeText(std::string_view json, bool encrypted) {

@@ -75,7 +75,7 @@ public:
 
     /// Root of the read-only resources (the content folder unless overridden, e.g. by tests).
     void SetResourceRoot(std::string root) { resourceRoot_ = std::move(root); }
-    const std::string& ResourceRoot() const { return resourceRoot_; }
+    const std::string& ResourceRoot() const;
     std::string ResolvePath(const std::string& path, bool fromResources) const;
 
 private:
@@ -86,7 +86,7 @@ private:
     static bool ParseRecord(const std::string& json, const std::function<bool(const SaveJsonNode&)>& read,
                             std::string& error);
 
-    std::string resourceRoot_;
+    std::optional<std::string> resourceRoot_;
 };
 
 template <save_io::Record T>
