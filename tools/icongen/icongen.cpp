@@ -23,7 +23,9 @@ constexpr float kPi = 3.14159265358979f;
 
 // Signed area test: is p inside the triangle abc (either winding)?
 bool InTriangle(Point p, Point a, Point b, Point c) {
-    auto side = [](Point p1, Point p2, Point p3) { return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y); };
+    auto side = [](Point p1, Point p2, Point p3) {
+        return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y);
+    };
     float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
     bool negative = d1 < 0 || d2 < 0 || d3 < 0;
     bool positive = d1 > 0 || d2 > 0 || d3 > 0;

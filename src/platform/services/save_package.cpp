@@ -12,7 +12,6 @@
 #include "platform/services/scramble.h"
 #include "platform/services/utf16.h"
 
-
 namespace portolan {
 
 SavePackage::SavePackage() = default;

@@ -105,8 +105,7 @@ void SavePackage::Save(const T& record, const std::string& path, const SaveCallb
     Report(onComplete, SaveResultCode::Success, "");
 }
 
-template <save_io::Record T>
-SaveFileReport<T> SavePackage::Inspect(const std::string& path, bool encrypted) const {
+template <save_io::Record T> SaveFileReport<T> SavePackage::Inspect(const std::string& path, bool encrypted) const {
     SaveFileReport<T> report;
     std::string error;
     switch (ReadFileBytes(path, report.bytes, error)) {
