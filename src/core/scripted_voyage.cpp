@@ -89,6 +89,27 @@ void PrintStatus(double t, const Run& run, const char* what) {
                 run.level->DistanceToClosestPort(), run.level->GetSpeedLevel());
 }
 
+/// FNV-1a over the ship's state, quantised (centimetres, 1e-4 of a quaternion component, centimetres
+/// per second, hundredths of fuel, thousandths of life) so that the hash holds across builds.
+uint64_t HashShipState(const BoatEngine& ship) {
+    Vector3 p = ship.transform().position();
+    Quaternion q = ship.transform().rotation();
+    Vector3 v = ship.Velocity();
+    const int64_t values[] = {
+        std::llround(p.x * 100.0), std::llround(p.y * 100.0), std::llround(p.z * 100.0),
+        std::llround(q.x * 1e4),   std::llround(q.y * 1e4),   std::llround(q.z * 1e4),
+        std::llround(q.w * 1e4),   std::llround(v.x * 100.0), std::llround(v.y * 100.0),
+        std::llround(v.z * 100.0), std::llround(ship.GetBoatFuel() * 100.0), std::llround(ship.GetBoatLife() * 1000.0),
+    };
+    uint64_t h = 14695981039346656037ull;
+    for (int64_t value : values)
+        for (int byte = 0; byte < 8; ++byte) {
+            h ^= (uint64_t(value) >> (8 * byte)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
 } // namespace
 
 std::optional<KeyCode> ScriptedVoyage::ParseKey(std::string_view name) {
@@ -189,6 +210,8 @@ int ScriptedVoyage::Run(double reportEvery) {
         if (!ok) ++failures;
     };
     bool ended = false;
+    int frame = 0;
+    hash_ = 14695981039346656037ull;
     PrintStatus(t, *run, "start");
     while (!ended && next <= steps_.size()) {
         while (next < steps_.size() && steps_[next].time <= t + 1e-9) {
@@ -259,8 +282,15 @@ int ScriptedVoyage::Run(double reportEvery) {
         }
         Engine::RunFrame(kFrame);
         t += kFrame;
+        // Once a second of game time: the ship's state hash, and the voyage's hash folds it in.
+        if (++frame % 60 == 0) {
+            uint64_t state = HashShipState(*run->level->GetBoatEngine());
+            hash_ = (hash_ ^ state) * 1099511628211ull;
+            std::printf("voyage hash t=%d %016llx\n", frame / 60, static_cast<unsigned long long>(state));
+        }
     }
     PrintStatus(t, *run, "end");
+    std::printf("voyage hash %016llx over %d s\n", static_cast<unsigned long long>(hash_), frame / 60);
     std::printf("voyage %s: %d check(s) failed\n", failures == 0 ? "passed" : "FAILED", failures);
     std::fflush(stdout);
     Engine::Reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,10 @@ public:
     /// keyboard scheme, and prints a status line every `reportEvery` seconds of game time and one
     /// per check. Returns 0 when every check passed, 1 when one failed, 2 when the voyage could not
     /// start.
+    /// Every 60 frames it also prints "voyage hash t=<s> <hex>", a hash of the ship's state (position,
+    /// rotation, velocity, fuel, life), and at the end the hash of all of them, which hash() returns.
     int Run(double reportEvery = 10);
+    uint64_t hash() const { return hash_; }
 
     /// Key names as the script writes them ("LeftShift", "A", "RightArrow"); nullopt otherwise.
     static std::optional<KeyCode> ParseKey(std::string_view name);
@@ -55,6 +59,7 @@ public:
 private:
     std::vector<VoyageStep> steps_;
     std::vector<std::string> errors_;
+    uint64_t hash_ = 0;
 };
 
 /// Loads and runs a voyage script (the `--script FILE` option of a headless run).

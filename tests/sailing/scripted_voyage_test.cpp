@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "common/temp_dir.h"
 #include "core/scripted_voyage.h"
 #include "platform/core/application.h"
@@ -46,6 +49,14 @@ TEST_F(Voyage, AthensVoyageGoesAgroundStopsAndResumesAtTheCheckpoint) {
     EXPECT_EQ(result, 0) << out;
     EXPECT_NE(out.find("check land-hit"), std::string::npos);
     EXPECT_NE(out.find("check at-checkpoint (off by 0.000 m"), std::string::npos) << out;
+    // The runner in this process gives the hash pinned for a fresh process of the game.
+    std::ifstream pinned(std::string(PORTOLAN_TEST_FIXTURES) + "/../sailing/athens_voyage.hash");
+    std::string line, last;
+    while (std::getline(pinned, line))
+        if (!line.empty()) last = line;
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(v.hash()));
+    EXPECT_EQ(last.substr(0, 29), std::string("voyage hash ") + hash + " ") << last;
 
     // The save files hold the checkpoint: a new tracker reads the stopped ship off Athens.
     GameStatusTracker status(dir.str());
