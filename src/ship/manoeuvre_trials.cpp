@@ -13,9 +13,9 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
-#include "ship/boat_characteristic.h"
 #include "ship/boat_engine.h"
 #include "ship/ship_engine_templates.h"
+#include "state/boat_characteristic.h"
 
 namespace portolan {
 

@@ -10,8 +10,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "ship/boat_characteristic.h"
 #include "ship/boat_engine.h"
+#include "state/boat_characteristic.h"
 
 namespace portolan {
 

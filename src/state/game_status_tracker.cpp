@@ -12,7 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/services/save_package.h"
-#include "ship/boat_characteristic.h"
+#include "state/boat_characteristic.h"
 
 namespace portolan {
 namespace {

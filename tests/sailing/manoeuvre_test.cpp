@@ -5,9 +5,9 @@
 
 #include "platform/core/log.h"
 #include "sailing_fixture.h"
-#include "ship/boat_characteristic.h"
 #include "ship/manoeuvre_trials.h"
 #include "ship/ship_engine_templates.h"
+#include "state/boat_characteristic.h"
 
 namespace portolan::testing {
 namespace {

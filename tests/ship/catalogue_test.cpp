@@ -5,8 +5,8 @@
 
 #include "platform/core/log.h"
 #include "platform/services/save_package.h"
-#include "ship/boat_characteristic.h"
 #include "ship/boat_properties.h"
+#include "state/boat_characteristic.h"
 
 namespace portolan {
 namespace {

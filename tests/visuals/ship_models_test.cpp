@@ -10,7 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "ship/anchor_animation_trigger.h"
-#include "ship/boat_characteristic.h"
+#include "state/boat_characteristic.h"
 #include "visual_fixture.h"
 
 namespace portolan::testing {

@@ -1,4 +1,4 @@
-#include "ship/boat_characteristic.h"
+#include "state/boat_characteristic.h"
 
 #include <algorithm>
 #include <cctype>
