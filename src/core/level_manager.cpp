@@ -136,7 +136,12 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::LoadWeather() {
-    Resources::Instantiate("Light/WeatherObject");
+    // Until the weather is part of the game its template is expected to be absent: say so plainly
+    // rather than as an error at every sailing start.
+    if (Resources::HasTemplate("Light/WeatherObject"))
+        Resources::Instantiate("Light/WeatherObject");
+    else
+        Log::Info("LevelManager: no weather object (\"Light/WeatherObject\") in this build; sailing in clear weather.");
     LoadBoat();
     // The weather initialises here with the clock's hour, the ship position and the quality level.
 }

@@ -95,7 +95,9 @@ private:
 };
 
 TEST_F(SailingScene, ZeroSavedPositionStartsAtTheCurrentPortsStartPoint) {
+    LogCapture log;
     Load();
+    EXPECT_EQ(log.Count("Template not found"), 0) << "content that comes later is no error";
     Vector3 p = Ship().transform().position();
     EXPECT_NEAR(p.x, kAthensStartX, 0.01f);
     EXPECT_NEAR(p.z, kAthensStartZ, 0.01f);

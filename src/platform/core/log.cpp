@@ -1,7 +1,11 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
-#include <fstream>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -13,9 +17,19 @@ struct LogState {
     std::mutex mutex;
     LogLevel minimum = LogLevel::Info;
     bool console = true;
-    std::ofstream file;
+    std::FILE* file = nullptr;
+    std::string filePath;
+    std::size_t fileBytes = 0;
+    std::size_t fileLimit = 8u << 20;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSinkId = 1;
+    std::vector<std::string> keepEveryRepeat;
+    // The last line written, and how often it came again since.
+    LogLevel lastLevel = LogLevel::Info;
+    std::string lastMessage;
+    long long repeats = 0;
+    std::string reportedOpenFailure;
+    ~LogState();
 };
 
 LogState& State() {
@@ -37,6 +51,60 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
+// "2026-12-25 10:33:12.345", local time.
+std::string Timestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const int millis = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
+    return text;
+}
+
+void RotateIfFull(LogState& state, std::size_t incoming) {
+    if (!state.file || state.fileBytes + incoming <= state.fileLimit) return;
+    std::fclose(state.file);
+    std::error_code ec;
+    std::filesystem::rename(state.filePath, state.filePath + ".1", ec);
+    state.file = std::fopen(state.filePath.c_str(), "w");
+    state.fileBytes = 0;
+}
+
+void Emit(LogState& state, LogLevel level, std::string_view message) {
+    const std::string line = Timestamp() + " [" + LevelName(level) + "] " + std::string(message) + "\n";
+    if (state.console) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (state.file) {
+        RotateIfFull(state, line.size());
+        if (state.file) {
+            std::fwrite(line.data(), 1, line.size(), state.file);
+            std::fflush(state.file);
+            state.fileBytes += line.size();
+        }
+    }
+}
+
+void EmitRepeats(LogState& state) {
+    if (state.repeats == 0) return;
+    const std::string summary = "... repeated " + std::to_string(state.repeats) + " times: " + state.lastMessage;
+    state.repeats = 0;
+    Emit(state, state.lastLevel, summary);
+}
+
+bool KeptEveryTime(const LogState& state, std::string_view message) {
+    for (const std::string& prefix : state.keepEveryRepeat)
+        if (message.substr(0, prefix.size()) == prefix) return true;
+    return false;
+}
+
+LogState::~LogState() {
+    EmitRepeats(*this);
+    if (file) std::fclose(file);
+}
+
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -45,10 +113,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(state.mutex);
         if (level < state.minimum) return;
-        if (state.console) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-        if (state.file.is_open()) {
-            state.file << '[' << LevelName(level) << "] " << message << '\n';
-            state.file.flush();
+        if (level == state.lastLevel && message == state.lastMessage && !KeptEveryTime(state, message)) {
+            ++state.repeats;
+        } else {
+            EmitRepeats(state);
+            Emit(state, level, message);
+            state.lastLevel = level;
+            state.lastMessage.assign(message);
         }
         for (auto& [id, sink] : state.sinks)
             sinks.push_back(sink);
@@ -63,10 +134,46 @@ void Log::SetMinimumLevel(LogLevel level) {
     State().minimum = level;
 }
 
-void Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    EmitRepeats(state);
+    state.lastMessage.clear();
+    if (state.file) std::fclose(state.file);
+    state.file = nullptr;
+    state.filePath = path;
+    state.fileBytes = 0;
+    if (path.empty()) return true;
+    state.file = std::fopen(path.c_str(), "a");
+    if (!state.file) {
+        if (state.reportedOpenFailure == path) return false;
+        state.reportedOpenFailure = path;
+        std::fprintf(stderr, "portolan: cannot open the log file %s: %s; logging to standard error only\n",
+                     path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    state.fileBytes = ec ? 0 : std::size_t(size);
+    return true;
+}
+
+void Log::SetFileSizeLimit(std::size_t bytes) {
     std::lock_guard lock(State().mutex);
-    State().file.close();
-    if (!path.empty()) State().file.open(path, std::ios::app);
+    State().fileLimit = bytes;
+}
+
+void Log::KeepEveryRepeat(std::string_view prefix) {
+    std::lock_guard lock(State().mutex);
+    for (const std::string& known : State().keepEveryRepeat)
+        if (known == prefix) return;
+    State().keepEveryRepeat.emplace_back(prefix);
+}
+
+void Log::Flush() {
+    std::lock_guard lock(State().mutex);
+    EmitRepeats(State());
+    State().lastMessage.clear();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,8 +9,12 @@ namespace portolan {
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
-/// Plain log lines with a level, to standard error and (once opened) a file in the data folder.
-/// Tests can attach a sink to capture lines.
+/// Plain log lines with a time and a level, to standard error and (once opened) a file in the data
+/// folder. A line repeated at once is written a single time, followed by "... repeated N times"
+/// when another line comes (or the file closes), unless it starts with a text registered with
+/// KeepEveryRepeat. The file is capped in size: when full it moves to "<file>.1" (replacing the
+/// older one) and a fresh file starts. Sinks see every line, uncollapsed; tests attach one to
+/// capture lines.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -22,8 +27,16 @@ public:
 
     /// Lines below this level are dropped (default Info).
     static void SetMinimumLevel(LogLevel level);
-    /// Also append every line to this file; an empty path closes it.
-    static void OpenFile(const std::string& path);
+    /// Also append every line to this file; an empty path closes it. A file that cannot be opened
+    /// is reported once on standard error; the run goes on with the console alone.
+    static bool OpenFile(const std::string& path);
+    /// Bytes the file may reach before it is rotated (default 8 MiB).
+    static void SetFileSizeLimit(std::size_t bytes);
+    /// Lines starting with this text are written every time, never collapsed (lines that other
+    /// parts of the game, or people, count).
+    static void KeepEveryRepeat(std::string_view prefix);
+    /// Writes the pending "repeated" summary now (before the process exits, for instance).
+    static void Flush();
     /// Turns the standard-error copy on or off (tests keep their output quiet).
     static void SetConsoleEnabled(bool enabled);
 
