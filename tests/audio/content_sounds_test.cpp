@@ -3,10 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/pcm_data.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
@@ -70,6 +72,51 @@ TEST(ContentSoundsTest, EveryFileDecodesIsAudibleAndLoopsHaveNoSeam) {
         ++checked;
     }
     EXPECT_GE(checked, 40);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+// Every shipped clip with one byte changed, in its headers and in its audio: the decoder must
+// either refuse it with a reason or give sound of the same shape, never crash or run away.
+TEST(ContentSoundsTest, AnySingleChangedByteInAShippedClipIsRefusedOrDecodedSafely) {
+    std::mt19937 rng(52);
+    int clips = 0, refused = 0, decoded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SoundsDir())) {
+        if (entry.path().extension() != ".ogg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(good.size(), 200u) << entry.path();
+        ++clips;
+        std::vector<std::size_t> positions;
+        // The three Vorbis headers sit in the first few kilobytes; the setup header is the
+        // delicate one. Then a few places in the audio packets.
+        const std::size_t headers = std::min<std::size_t>(good.size(), 4096);
+        for (int k = 0; k < 16; ++k)
+            positions.push_back(rng() % headers);
+        for (int k = 0; k < 6; ++k)
+            positions.push_back(rng() % good.size());
+        for (std::size_t at : positions) {
+            std::vector<uint8_t> bytes = good;
+            bytes[at] = uint8_t(bytes[at] ^ (1 + rng() % 255));
+            PcmData pcm;
+            std::string error;
+            if (DecodeOggVorbis(bytes.data(), bytes.size(), pcm, error)) {
+                ++decoded;
+                EXPECT_EQ(pcm.channels, 1) << entry.path() << " byte " << at;
+                EXPECT_LT(pcm.samples.size(), std::size_t(48000 * 60)) << entry.path() << " byte " << at;
+            } else {
+                ++refused;
+                EXPECT_FALSE(error.empty());
+            }
+        }
+    }
+    EXPECT_EQ(clips, 52);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(decoded, 0);
 }
 
 } // namespace

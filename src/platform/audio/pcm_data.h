@@ -17,7 +17,7 @@ struct PcmData {
 /// the extensible header. False with a reason in `error` when the bytes are not a usable WAV.
 bool DecodeWav(const uint8_t* data, size_t size, PcmData& out, std::string& error);
 
-/// Ogg Vorbis through stb_vorbis.
+/// Ogg Vorbis through libvorbisfile; damaged streams are refused with a reason, never a crash.
 bool DecodeOggVorbis(const uint8_t* data, size_t size, PcmData& out, std::string& error);
 
 } // namespace portolan
