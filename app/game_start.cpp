@@ -4,9 +4,11 @@
 
 #include "common/boat_types.h"
 #include "common/screen_names.h"
+#include "cameras/camera_manager.h"
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "input/user_input_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -59,6 +61,14 @@ void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInp
     LevelManager* level = LevelManager::Instance();
     if (options.camera > 0 && level && level->IsInitialized() && switchedFor != level) {
         switchedFor = level;
+        const CameraManager* cameras = level->GetCameraManager();
+        const int rigs = cameras ? cameras->maxCameras : 0;
+        if (options.camera >= rigs) {
+            std::fprintf(stderr, "portolan: --camera %d: this ship has %d camera rigs (0 to %d).\n", options.camera,
+                         rigs, rigs - 1);
+            Engine::RequestQuit(2);
+            return;
+        }
         for (int i = 0; i < options.camera; ++i)
             level->ChangeCamera();
         Log::Info("Start: camera rig " + std::to_string(options.camera));

@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+
+#include "common/enum_names.h"
+#include "common/state_enums.h"
 
 namespace portolan {
 namespace {
@@ -11,10 +15,74 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// Beyond any screen; a bigger buffer would only exhaust memory.
+constexpr int kMaxWindowSide = 16384;
+// More rigs than any ship carries; the ship's own count is checked once it sails.
+constexpr int kMaxCameraRig = 63;
+
 bool ParseSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 && h > 0;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 && h > 0 && w <= kMaxWindowSide &&
+           h <= kMaxWindowSide;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The folder a file would be written into ("." for a bare name).
+std::string FolderOf(const std::string& file) {
+    const std::filesystem::path p(file);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+// Checks that need every option: combinations, folders and files on disk.
+void CheckCombinations(Options& o) {
+    auto error = [&](const std::string& text) { o.errors.push_back(text); };
+    if (o.headless && o.fullscreen) error("--fullscreen needs a window; it cannot go with --headless");
+    if (o.headless && o.demoScene) error("--demo-scene shows a window; it cannot go with --headless");
+    if (o.headless && !o.portFlyover.empty()) error("--port-flyover draws pictures in a window; drop --headless");
+    if (o.headless && !o.screenshotPath.empty())
+        error("--screenshot needs a window to take the picture from; drop --headless");
+    if (o.headless && !o.screenshotsAt.empty())
+        error("--screenshot-at needs a window to take the picture from; drop --headless");
+    if (!o.script.empty() && !o.headless) error("--script plays a headless voyage; add --headless");
+    if (!o.port.empty() && o.portFlyover.empty()) error("--port only limits --port-flyover; add --port-flyover DIR");
+    if (!o.port.empty() && !Parse<AllPorts>(o.port)) error("--port " + o.port + " is not one of the ports");
+    if (!o.portFlyover.empty() && !IsFolder(o.portFlyover))
+        error("--port-flyover " + o.portFlyover + " is not an existing folder");
+    if (!o.contentDir.empty() && !IsFolder(o.contentDir))
+        error("--content-dir " + o.contentDir + " is not an existing folder");
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(o.dataDir, ec) && !IsFolder(o.dataDir))
+            error("--data-dir " + o.dataDir + " is a file, not a folder");
+    }
+    if (!o.screenshotPath.empty() && !IsFolder(FolderOf(o.screenshotPath)))
+        error("--screenshot " + o.screenshotPath + ": the folder " + FolderOf(o.screenshotPath) + " does not exist");
+    for (const auto& shot : o.screenshotsAt)
+        if (!IsFolder(FolderOf(shot.value)))
+            error("--screenshot-at " + shot.value + ": the folder " + FolderOf(shot.value) + " does not exist");
+    // Something set for a frame the run never reaches would silently not happen.
+    if (o.frames >= 0) {
+        auto late = [&](const char* option, int frame) {
+            if (frame >= o.frames)
+                error(std::string(option) + " at frame " + std::to_string(frame) + " lies beyond --frames " +
+                      std::to_string(o.frames));
+        };
+        for (const auto& shot : o.screenshotsAt)
+            late("--screenshot-at", shot.frame);
+        for (const auto& click : o.clicksAt)
+            late("--click", click.frame);
+        for (int at : o.backKeyAt)
+            late("--back-at", at);
+    }
+    if (!o.script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.script, ec)) error("--script " + o.script + " is not a readable file");
+    }
 }
 
 // "120:shot.png" -> {120, "shot.png"}; "Button@120" -> {120, "Button"}.
@@ -37,7 +105,10 @@ Options ParseOptions(int argc, char** argv) {
                 o.errors.push_back(arg + " needs " + what);
                 return {};
             }
-            return argv[++i];
+            std::string text = argv[++i];
+            // An empty text would quietly mean "the default" (the real data folder, for one).
+            if (text.empty()) o.errors.push_back(arg + " needs " + what + ", not an empty text");
+            return text;
         };
         if (arg == "--headless")
             o.headless = true;
@@ -86,7 +157,8 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--boat")
             o.boat = value("a ship name");
         else if (arg == "--camera") {
-            if (!ParseInt(value("a rig index"), o.camera)) o.errors.push_back("--camera needs a number");
+            if (!ParseInt(value("a rig index"), o.camera) || o.camera < 0 || o.camera > kMaxCameraRig)
+                o.errors.push_back("--camera needs a rig number from 0 to " + std::to_string(kMaxCameraRig));
         } else if (arg == "--script")
             o.script = value("a script file");
         else if (arg == "--manoeuvres")
@@ -105,6 +177,7 @@ Options ParseOptions(int argc, char** argv) {
         else
             o.errors.push_back("unknown option " + arg);
     }
+    if (o.errors.empty() && !o.help && !o.version) CheckCombinations(o);
     return o;
 }
 
@@ -116,21 +189,26 @@ std::string UsageText() {
            "  --seed S              seed the random source\n"
            "  --window-size WxH     window size in pixels (default 1280x720)\n"
            "  --fullscreen          start in full screen (F11 toggles)\n"
-           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --screenshot FILE     write a PNG of the last frame (needs a window)\n"
            "  --screenshot-at F:FILE  write a PNG after frame F (repeatable; needs a window)\n"
            "  --start NAME          start with a scene, interface or popup, as if opened directly;\n"
-           "                        NAME may carry its kind: Scene:Game, Interface:HarborInterface, Popup:AboutPopup\n"
+           "                        NAME may carry its kind: Scene:Game, Interface:InGameInterface,\n"
+           "                        Popup:CalibrateTiltPopup\n"
            "  --click NAME@F        click the button object NAME at frame F (repeatable)\n"
            "  --back-at F           press the back key at frame F (repeatable)\n"
            "  --boat NAME           sail this ship for the run\n"
-           "  --camera N            start with camera rig N\n"
-           "  --script FILE         play scripted input (headless voyages)\n"
+           "  --camera N            start with camera rig N, counted as presses of the camera button\n"
+           "  --script FILE         sail a scripted voyage (with --headless; steps within a day)\n"
            "  --manoeuvres          run the ship handling trials and print the results\n"
-           "  --port-flyover DIR    write one screenshot per port into DIR (needs a display)\n"
+           "  --port-flyover DIR    write one screenshot per port into the existing folder DIR (needs a display)\n"
            "  --port NAME           with --port-flyover: only this port\n"
            "  --demo-scene          show the engine demo scene\n"
            "  --content-dir DIR     read the game's content from DIR instead of the installed copy\n"
-           "  --version             print the version and exit\n";
+           "  --version             print the version and exit\n"
+           "Examples:\n"
+           "  portolan --headless --frames 600 --start Scene:Game\n"
+           "  portolan --start Popup:CalibrateTiltPopup --frames 300 --screenshot tilt.png\n"
+           "Options that cannot be carried out print a message and exit with status 2.\n";
 }
 
 } // namespace portolan

@@ -115,6 +115,19 @@ void GameScenes::ApplyStartSwitches(GameManager& manager) {
 }
 
 std::optional<GameScenes::StartSwitches> GameScenes::ResolveStartTarget(const std::string& target) {
+    // Only what this build can show: a name the enumerations know but no template backs would
+    // start to an empty screen.
+    auto exists = [](LoadingType type, const std::string& name) {
+        switch (type) {
+        case LoadingType::Scene:
+            return SceneManager::HasScene(name);
+        case LoadingType::Interface:
+            return Resources::HasTemplate("Interfaces/" + name);
+        case LoadingType::Popup:
+            return Resources::HasTemplate("Popups/" + name);
+        }
+        return false;
+    };
     StartSwitches s;
     s.runGameFromStart = false;
     size_t colon = target.find(':');
@@ -123,18 +136,17 @@ std::optional<GameScenes::StartSwitches> GameScenes::ResolveStartTarget(const st
         if (!type || colon + 1 >= target.size()) return std::nullopt;
         s.typeToLoad = *type;
         s.whatToLoad = target.substr(colon + 1);
+        if (!exists(s.typeToLoad, s.whatToLoad)) return std::nullopt;
         return s;
     }
     s.whatToLoad = target;
-    if (SceneManager::HasScene(target) || Parse<SceneNames>(target))
-        s.typeToLoad = LoadingType::Scene;
-    else if (Resources::HasTemplate("Interfaces/" + target) || Parse<GUIInterfaceNames>(target))
-        s.typeToLoad = LoadingType::Interface;
-    else if (Resources::HasTemplate("Popups/" + target) || Parse<PopupNames>(target))
-        s.typeToLoad = LoadingType::Popup;
-    else
-        return std::nullopt;
-    return s;
+    for (LoadingType type : {LoadingType::Scene, LoadingType::Interface, LoadingType::Popup}) {
+        if (exists(type, target)) {
+            s.typeToLoad = type;
+            return s;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace portolan

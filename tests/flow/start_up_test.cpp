@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "core/intro_popup.h"
@@ -91,6 +93,21 @@ TEST_F(StartUpTest, FreshInstallPlaysTheIntroThenStartsTheRootAndAsksForTheTitle
     EXPECT_EQ(GameManager::Instance(), root) << "the root outlived the scene change";
 }
 
+TEST_F(StartUpTest, ASaveThatCannotBeReadStopsTheStartWithAnExitCodeAndWritesNothing) {
+    std::filesystem::create_directory(folder.Path() + "/Player");
+    ::testing::internal::CaptureStderr();
+    SceneManager::LoadSceneNow("MainScene");
+    Engine::RunFrame(1.0f / 60.0f);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Engine::QuitRequested());
+    EXPECT_EQ(Engine::ExitCode(), 1);
+    EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+    for (int i = 0; i < 120; ++i)
+        Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Game")) << "no save after a stopped start";
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() + "/Player"));
+}
+
 TEST_F(StartUpTest, ASecondRootInALaterSceneRemovesItself) {
     SceneManager::LoadSceneNow("MainScene");
     GameManager* first = GameManager::Instance();
@@ -102,6 +119,7 @@ TEST_F(StartUpTest, ASecondRootInALaterSceneRemovesItself) {
 }
 
 TEST_F(StartUpTest, StartTargetsResolveToTheirKind) {
+    Resources::RegisterTemplate("Popups/StartUpTestPopup", [](GameObject&) {});
     struct Case {
         const char* target;
         bool ok;
@@ -109,10 +127,15 @@ TEST_F(StartUpTest, StartTargetsResolveToTheirKind) {
         const char* what;
     } cases[] = {
         {"Game", true, LoadingType::Scene, "Game"},
-        {"TitleScreenInterface", true, LoadingType::Interface, "TitleScreenInterface"},
-        {"SettingsPopup", true, LoadingType::Popup, "SettingsPopup"},
         {"FrameworkSampleInterface", true, LoadingType::Interface, "FrameworkSampleInterface"},
-        {"Popup:Custom", true, LoadingType::Popup, "Custom"},
+        {"Interface:FrameworkSampleInterface", true, LoadingType::Interface, "FrameworkSampleInterface"},
+        {"StartUpTestPopup", true, LoadingType::Popup, "StartUpTestPopup"},
+        {"Popup:StartUpTestPopup", true, LoadingType::Popup, "StartUpTestPopup"},
+        // Named alike but with nothing behind them: both spellings are refused the same way.
+        {"Popup:Custom", false, LoadingType::Popup, ""},
+        {"Custom", false, LoadingType::Popup, ""},
+        {"Interface:Custom", false, LoadingType::Popup, ""},
+        {"Scene:Custom", false, LoadingType::Popup, ""},
         {"Nowhere", false, LoadingType::Scene, ""},
         {"Bogus:Game", false, LoadingType::Scene, ""},
         {"Scene:", false, LoadingType::Scene, ""},

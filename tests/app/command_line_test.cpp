@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "common/temp_dir.h"
+
+extern char** environ;
+
+namespace portolan {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(PORTOLAN_EXE) + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Every option that cannot do what it says stops the run with a message and status 2.
+TEST(CommandLineTest, OptionsThatCannotBeCarriedOutExitWithAMessage) {
+    testing::TempDir dir;
+    const std::string data = "--data-dir " + dir.str() + "/data ";
+    std::ofstream(dir.str() + "/empty.txt").flush();
+    std::ofstream(dir.str() + "/comments.txt") << "# only a comment\n\n";
+    std::ofstream(dir.str() + "/forever.txt") << "1e308 end\n";
+    std::ofstream(dir.str() + "/a-file") << "x";
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--camera 2147483647", "--camera needs a rig number"},
+        {"--camera -1", "--camera needs a rig number"},
+        {"--data-dir ''", "--data-dir needs a folder, not an empty text"},
+        {"--data-dir " + dir.str() + "/a-file", "is a file, not a folder"},
+        {"--headless --screenshot shot.png", "--screenshot needs a window"},
+        {"--headless --screenshot-at 5:shot.png", "--screenshot-at needs a window"},
+        {"--screenshot-at 5:/no/such/folder/shot.png --frames 10", "/no/such/folder does not exist"},
+        {"--screenshot /no/such/folder/shot.png", "/no/such/folder does not exist"},
+        {"--demo-scene --headless", "--demo-scene shows a window"},
+        {"--port-flyover " + dir.str() + " --port Nope", "--port Nope is not one of the ports"},
+        {"--port Athens", "--port only limits --port-flyover"},
+        {"--port-flyover /no/such/folder", "is not an existing folder"},
+        {"--click Button@500 --frames 100", "beyond --frames 100"},
+        {"--window-size 100000x100000", "--window-size needs"},
+        {"--script " + dir.str() + "/empty.txt", "add --headless"},
+        {"--headless --script " + dir.str(), "is not a readable file"},
+        {"--headless --script " + dir.str() + "/empty.txt", "the script has no steps"},
+        {"--headless --script " + dir.str() + "/comments.txt", "the script has no steps"},
+        {"--headless --script " + dir.str() + "/forever.txt", "lies beyond a day"},
+        {"--headless --frames 5 --start Nope", "names no scene, interface or popup"},
+        {"--headless --frames 5 --start Popup:Nope", "names no scene, interface or popup"},
+        {"--headless --frames 5 --start Interface:Nope", "names no scene, interface or popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = RunGame(data + c.arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST(CommandLineTest, TheHelpExamplesWork) {
+    testing::TempDir dir;
+    const RunResult help = RunGame("--help");
+    ASSERT_EQ(help.status, 0);
+    ASSERT_NE(help.output.find("Popup:CalibrateTiltPopup"), std::string::npos);
+    const RunResult popup = RunGame("--data-dir " + dir.str() + " --headless --frames 400 --start Popup:CalibrateTiltPopup");
+    EXPECT_EQ(popup.status, 0) << popup.output;
+    EXPECT_NE(popup.output.find("popup=CalibrateTiltPopup"), std::string::npos) << popup.output;
+    const RunResult scene = RunGame("--data-dir " + dir.str() + " --headless --frames 400 --start Scene:Game");
+    EXPECT_EQ(scene.status, 0) << scene.output;
+    EXPECT_NE(scene.output.find("scene=Game"), std::string::npos) << scene.output;
+}
+
+TEST(CommandLineTest, ACameraRigTheShipDoesNotHaveStopsTheRun) {
+    testing::TempDir dir;
+    const RunResult run = RunGame("--data-dir " + dir.str() + " --headless --frames 240 --start Scene:Game --camera 40");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("camera rigs"), std::string::npos) << run.output;
+}
+
+TEST(CommandLineTest, ASecondInstanceOnTheSameDataFolderIsRefused) {
+    testing::TempDir dir;
+    const std::string exe = PORTOLAN_EXE;
+    const std::string folder = dir.str();
+    const char* argv[] = {exe.c_str(), "--headless", "--frames", "100000000", "--data-dir", folder.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t first = 0;
+    ASSERT_EQ(posix_spawn(&first, exe.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first holds the lock once its log file appears.
+    for (int i = 0; i < 200 && !std::filesystem::exists(folder + "/portolan.log"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const RunResult second = RunGame("--headless --frames 10 --data-dir " + folder);
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("already running with this data folder"), std::string::npos) << second.output;
+
+    // Once the first is gone, even killed, the folder is free again.
+    const RunResult third = RunGame("--headless --frames 10 --data-dir " + folder);
+    EXPECT_EQ(third.status, 0) << third.output;
+}
+
+} // namespace
+} // namespace portolan
