@@ -9,7 +9,6 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/scripted_input.h"
-#include "platform/ui/slider.h"
 #include "sailing_fixture.h"
 
 namespace portolan::testing {
@@ -137,28 +136,25 @@ TEST_F(ControlSchemes, ThrottleDeadZoneSnapsOnlyStrictlyInside) {
     };
     for (Case c :
          {Case{0.19f, 0}, Case{-0.19f, 0}, Case{0.2f, 0.2f}, Case{-0.2f, -0.2f}, Case{0.0f, 0}, Case{0.8f, 0.8f}}) {
-        GameObject* object = GameObject::Create("MainSlider");
-        Slider* widget = object->AddComponent<Slider>();
-        AccelerationScript* slider = object->AddComponent<AccelerationScript>();
+        AccelerationScript* slider = GameObject::Create("MainSlider")->AddComponent<AccelerationScript>();
         slider->Initialize(c.released);
-        EXPECT_FLOAT_EQ(widget->value(), c.released) << "the widget holds the value";
-        widget->onPointerUp.Raise(0); // the finger leaves the slider
+        slider->OnPointerUp(); // the finger leaves the lever
         EXPECT_FLOAT_EQ(slider->GetInput(), c.expected) << "released at " << c.released;
     }
 }
 
-TEST_F(ControlSchemes, SliderSpansBothDirectionsAndCanBeLocked) {
-    GameObject* object = GameObject::Create("FrontSlider");
-    Slider* widget = object->AddComponent<Slider>();
-    AccelerationScript* slider = object->AddComponent<AccelerationScript>();
+TEST_F(ControlSchemes, SliderSpansBothDirectionsAndCanBeLockedOnceInitialised) {
+    AccelerationScript* slider = GameObject::Create("FrontSlider")->AddComponent<AccelerationScript>();
+    slider->DisableInput(); // before Initialize: nothing to lock yet
+    EXPECT_TRUE(slider->IsInteractable());
     slider->Initialize(-0.7f);
     EXPECT_FLOAT_EQ(slider->GetInput(), -0.7f);
     slider->SetInput(3);
     EXPECT_FLOAT_EQ(slider->GetInput(), 1.0f);
     slider->DisableInput();
-    EXPECT_FALSE(widget->interactable());
+    EXPECT_FALSE(slider->IsInteractable());
     slider->EnableInput();
-    EXPECT_TRUE(widget->interactable());
+    EXPECT_TRUE(slider->IsInteractable());
 }
 
 /// Key presses through the scripted input backend, as a desktop player makes them.

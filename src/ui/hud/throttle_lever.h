@@ -8,15 +8,16 @@ class AccelerationScript;
 class Slider;
 
 /// Joins a throttle lever widget to its AccelerationScript: dragging the lever sets the command,
-/// lifting the finger lets the script snap to stop, and the lever follows the command when
-/// something else (the keyboard, a stop) changes it. The lever is interactive exactly when the
+/// lifting the finger lets the script snap to stop, and after the frame's update the lever shows
+/// the command, whoever set it (the keyboard, a stop). The lever is interactive exactly when the
 /// script takes input.
 class ThrottleLever : public Component {
 public:
     void Bind(Slider* slider, AccelerationScript* script);
     /// Brings the lever to the script's command and interactivity.
     void Sync();
-    void Update() override { Sync(); }
+    /// After the controller has advanced the scheme.
+    void LateUpdate() override { Sync(); }
     void OnDestroy() override;
 
 private:
