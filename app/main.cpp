@@ -1,27 +1,51 @@
 #include <cstdio>
 #include <string>
 
-#include "core/scripted_voyage.h"
-#include "demo_scene.h"
-#include "desktop_driver.h"
+#include "demo/demo_scene.h"
+#include "drivers/manoeuvre_trials.h"
+#include "drivers/port_flyover.h"
+#include "drivers/scripted_voyage.h"
 #include "game_start.h"
-#include "headless_driver.h"
 #include "options.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/content_location.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/input/input.h"
-#include "platform/input/scripted_input.h"
+#include "platform/host/host.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
-#include "ship/manoeuvre_trials.h"
-#include "world/port_flyover.h"
 
 using namespace portolan;
+
+namespace {
+
+// The game on the host the command line chose: --frames N runs N frames of 1/60 s each (as fast as
+// they go, so that --screenshot-at frames are reproducible); without it a window plays in real time.
+int RunGame(Host& host, const Options& options) {
+    if (!StartGame(options)) return 2;
+    int rc = 0;
+    FrameLoop loop;
+    loop.frames = options.frames;
+    loop.beforeFrame = [&](int frame) { RunFrameScript(options, frame, *host.ui(), host.scriptedInput()); };
+    // Pictures need a window; a headless run draws none.
+    if (host.window())
+        loop.afterFrame = [&](int frame) {
+            for (const auto& shot : options.screenshotsAt)
+                if (shot.frame == frame && !Renderer::CaptureScreenshot(shot.value)) rc = 1;
+        };
+    const int frames = host.RunFrames(loop);
+    if (rc == 0) rc = Engine::ExitCode();
+    if (host.window() && rc == 0 && !options.screenshotPath.empty() &&
+        !Renderer::CaptureScreenshot(options.screenshotPath))
+        rc = 1;
+    if (!host.window()) Log::Info("Headless run finished after " + std::to_string(frames) + " frames.");
+    std::printf("%s\n", ScreensLine().c_str());
+    return rc;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
@@ -72,37 +96,17 @@ int main(int argc, char** argv) {
         demo.fullscreen = options.fullscreen;
         return RunDemoScene(demo);
     }
-
     if (options.manoeuvres) return RunManoeuvreTrials();
     if (options.headless && !options.script.empty()) return RunScriptedVoyage(options.script);
     if (!options.portFlyover.empty())
         return RunPortFlyover(options.portFlyover, options.windowWidth, options.windowHeight, options.port);
 
-    UiSystem ui;
-    Engine::AddSystem(&ui);
-    int rc = 0;
-    if (options.headless) {
-        Application::SetHasDisplay(false);
-        // The null renderer walks the same scene as the windowed one (particles, culling) and draws nothing.
-        auto renderer = Renderer::CreateHeadless(options.windowWidth, options.windowHeight);
-        Engine::AddSystem(renderer.get());
-        AudioDevice::Initialize(AudioBackendKind::Loopback);
-        ui.SetScreenSize(options.windowWidth, options.windowHeight);
-        ScriptedInput script;
-        Input::SetBackend(&script);
-        Input::SetScreenSize(options.windowWidth, options.windowHeight);
-        if (!StartGame(options)) return 2;
-        RunHeadless(options.frames, [&](int frame) { RunFrameScript(options, frame, ui, &script); });
-        rc = Engine::ExitCode();
-        Log::Info("Headless run finished after " + std::to_string(options.frames) + " frames.");
-        std::printf("%s\n", ScreensLine().c_str());
-        Engine::Reset();
-        Engine::RemoveSystem(renderer.get());
-        AudioDevice::Shutdown();
-        Input::SetBackend(nullptr);
-    } else {
-        rc = RunDesktop(options, ui);
-    }
-    Engine::RemoveSystem(&ui);
-    return rc;
+    HostOptions host;
+    host.width = options.windowWidth;
+    host.height = options.windowHeight;
+    host.fullscreen = options.fullscreen;
+    host.vsync = options.frames < 0; // counted runs go as fast as they can
+    std::unique_ptr<Host> chosen = options.headless ? Host::CreateHeadless(host) : OpenDesktopHost(host);
+    if (!chosen) return 1;
+    return RunGame(*chosen, options);
 }

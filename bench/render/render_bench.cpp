@@ -4,11 +4,10 @@
 
 #include <memory>
 
-#include "demo_scene.h"
-#include "platform/core/engine.h"
+#include "demo/demo_scene.h"
 #include "platform/core/log.h"
+#include "platform/host/host.h"
 #include "platform/render/renderer.h"
-#include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
 
 namespace portolan {
@@ -16,48 +15,27 @@ namespace {
 
 // The demo in a window without vsync, warmed up so every buffer has reached its size.
 struct DemoWindow {
-    UiSystem ui;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Host> host;
+    Renderer* renderer = nullptr;
     bool Open(benchmark::State& state) {
         Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        WindowOptions wo;
-        wo.width = 1280;
-        wo.height = 720;
-        wo.vsync = false;
+        HostOptions options;
+        options.vsync = false;
+        options.audio = false;
         std::string error;
-        window = Window::Create(wo, &error);
-        if (!window) {
-            state.SkipWithError(("no display (run under xvfb-run): " + error).c_str());
+        host = Host::CreateDesktop(options, &error);
+        if (!host) {
+            state.SkipWithError(("no display or no OpenGL 3.3 (run under xvfb-run): " + error).c_str());
             return false;
         }
-        renderer = Renderer::CreateForWindow(*window);
-        if (!renderer) {
-            state.SkipWithError("OpenGL 3.3 not available");
-            return false;
-        }
-        ui.SetReadInput(false);
-        Engine::AddSystem(&ui);
-        Engine::AddSystem(renderer.get());
-        Renderer::AddOverlaySource(&ui);
+        renderer = host->renderer();
+        host->ui()->SetReadInput(false);
         BuildDemoScene();
         for (int i = 0; i < 120; ++i)
             Step();
         return true;
     }
-    void Step() {
-        window->PollEvents();
-        Engine::RunFrame(1.0f / 60.0f);
-    }
-    ~DemoWindow() {
-        Renderer::RemoveOverlaySource(&ui);
-        Engine::Reset();
-        Engine::RemoveSystem(&ui);
-        if (renderer) Engine::RemoveSystem(renderer.get());
-        renderer.reset();
-        window.reset();
-    }
+    void Step() { host->RunFrame(1.0f / 60.0f); }
 };
 
 // Whole frames: game update, render, present. A read-back each frame waits for the GPU, so the
@@ -90,23 +68,17 @@ BENCHMARK(BM_RenderSubmission)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // The same walk over the null backend: what a headless run pays for the renderer.
 void BM_HeadlessSceneWalk(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Engine::Reset();
-    auto renderer = Renderer::CreateHeadless(1280, 720);
-    UiSystem ui;
-    ui.SetReadInput(false);
-    Engine::AddSystem(&ui);
-    Engine::AddSystem(renderer.get());
-    Renderer::AddOverlaySource(&ui);
+    HostOptions options;
+    options.audio = false;
+    auto host = Host::CreateHeadless(options);
+    host->ui()->SetReadInput(false);
     BuildDemoScene();
     for (int i = 0; i < 120; ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+        host->RunFrame(1.0f / 60.0f);
+    Renderer* renderer = host->renderer();
     for (auto _ : state)
         renderer->Render();
     state.counters["draws"] = renderer->stats().drawCalls;
-    Renderer::RemoveOverlaySource(&ui);
-    Engine::Reset();
-    Engine::RemoveSystem(renderer.get());
-    Engine::RemoveSystem(&ui);
 }
 BENCHMARK(BM_HeadlessSceneWalk)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "drivers/ship_viewer.h"
 #include "harbor/flag_textures.h"
-#include "harbor/ship_viewer.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
 

@@ -4,37 +4,30 @@
 
 #include <memory>
 
-#include "harbor/ship_viewer.h"
-#include "platform/core/engine.h"
+#include "drivers/ship_viewer.h"
 #include "platform/core/log.h"
-#include "platform/render/render_settings.h"
+#include "platform/host/host.h"
 #include "platform/render/renderer.h"
-#include "platform/render/window.h"
 
 namespace portolan {
 namespace {
 
 struct ShipWindow {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Host> host;
+    Renderer* renderer = nullptr;
     bool Open(benchmark::State& state, const ShipViewerOptions& options) {
         Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        WindowOptions wo;
-        wo.width = 1280;
-        wo.height = 720;
-        wo.vsync = false;
-        window = Window::Create(wo);
-        if (!window) {
-            state.SkipWithError("no display (run under xvfb-run)");
+        HostOptions ho;
+        ho.vsync = false;
+        ho.ui = false;
+        ho.audio = false;
+        std::string error;
+        host = Host::CreateDesktop(ho, &error);
+        if (!host) {
+            state.SkipWithError(("no display or no OpenGL 3.3 (run under xvfb-run): " + error).c_str());
             return false;
         }
-        renderer = Renderer::CreateForWindow(*window);
-        if (!renderer) {
-            state.SkipWithError("OpenGL 3.3 not available");
-            return false;
-        }
-        Engine::AddSystem(renderer.get());
+        renderer = host->renderer();
         if (!BuildShipViewerScene(options).ok) {
             state.SkipWithError("the ship could not be built");
             return false;
@@ -44,17 +37,7 @@ struct ShipWindow {
             Step();
         return true;
     }
-    void Step() {
-        window->PollEvents();
-        Engine::RunFrame(1.0f / 60.0f);
-    }
-    ~ShipWindow() {
-        Engine::Reset();
-        RenderSettings::Reset();
-        if (renderer) Engine::RemoveSystem(renderer.get());
-        renderer.reset();
-        window.reset();
-    }
+    void Step() { host->RunFrame(1.0f / 60.0f); }
 };
 
 // Whole frames (update, physics steps, render, present) read back each frame so the rate is what

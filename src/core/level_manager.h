@@ -8,6 +8,7 @@
 #include "common/screen_names.h"
 #include "common/state_enums.h"
 #include "common/weather_enums.h"
+#include "environment/day_night.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
 #include "platform/core/component.h"
@@ -135,9 +136,9 @@ public:
     std::string ClosestPortName() const;
     /// Hour of the game clock, 0 ... 24.
     float GetHourOfDay() const;
-    static bool IsNight(float hour) { return hour > 20 || hour < 7; }
+    static bool IsNight(float hour) { return IsNightHour(hour); }
     bool BuildingsGlow() const { return buildingsGlow_; }
-    /// Sets the building materials' glow for the hour (night: hour > 20 or < 7).
+    /// Sets the building materials' glow for the hour (night: IsNightHour).
     void UpdateBuildingLights(float hour);
     bool IsRainingNow() const { return raining_; }
     PrecipitationLevel CurrentPrecipitationLevel() const { return precipitationLevel_; }

@@ -1,5 +1,6 @@
 #include "environment/sea_and_sky.h"
 
+#include "environment/day_night.h"
 #include "platform/core/game_object.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -9,12 +10,8 @@
 
 namespace portolan {
 
-bool IsNightHour(float hour) {
-    return hour > 20.5f || hour < 5.5f;
-}
-
 Light* ApplySkyAndSun(float hour) {
-    const bool night = IsNightHour(hour);
+    const bool night = IsSunDown(hour);
     auto sky = Material::Load("Skybox")->Clone();
     if (night) {
         sky->SetColor("_SkyTopColor", Color(0.01f, 0.02f, 0.06f));
@@ -45,26 +42,48 @@ Light* ApplySkyAndSun(float hour) {
     return light;
 }
 
-GameObject* CreateSea(float hour) {
-    const bool night = IsNightHour(hour);
-    auto water = Material::Create("Portolan/Water");
-    water->SetColor("_Color", night ? Color(0.01f, 0.04f, 0.08f) : Color(0.04f, 0.22f, 0.38f));
-    water->SetColor("_HorizonColor", night ? Color(0.05f, 0.07f, 0.12f) : Color(0.55f, 0.72f, 0.85f));
-    water->SetFloat("_WaveHeight", 0.3f);
-    // Cells of a few metres near the ship, growing toward the horizon.
-    constexpr float kHalf = 2600.0f;
+SeaLook SeaLook::ForHour(float hour) {
+    SeaLook look;
+    if (IsSunDown(hour)) {
+        look.color = Color(0.01f, 0.04f, 0.08f);
+        look.horizonColor = Color(0.05f, 0.07f, 0.12f);
+    } else {
+        look.color = Color(0.04f, 0.22f, 0.38f);
+        look.horizonColor = Color(0.55f, 0.72f, 0.85f);
+    }
+    return look;
+}
+
+Sea* Sea::Create(float hour, float halfSize) {
+    // Cells of a few metres near the centre, growing toward the edge.
     auto mesh = Mesh::CreateGrid(2.0f, 2.0f, 64, 64);
     for (Vector3& v : mesh->vertices) {
-        auto warp = [](float u) { return kHalf * (0.12f * u + 0.88f * u * u * u); };
+        auto warp = [halfSize](float u) { return halfSize * (0.12f * u + 0.88f * u * u * u); };
         v = {warp(v.x), 0, warp(v.z)};
     }
     mesh->SetName("Sea");
     mesh->RecalculateBounds();
     mesh->MarkChanged();
-    GameObject* sea = GameObject::Create("Water");
-    sea->AddComponent<MeshFilter>()->SetMesh(mesh);
-    sea->AddComponent<MeshRenderer>()->SetSharedMaterial(water);
+    GameObject* object = GameObject::Create("Water");
+    Sea* sea = object->AddComponent<Sea>();
+    sea->material_ = Material::Create("Portolan/Water");
+    sea->SetLook(SeaLook::ForHour(hour));
+    object->AddComponent<MeshFilter>()->SetMesh(mesh);
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(sea->material_);
     return sea;
+}
+
+void Sea::SetLook(const SeaLook& look) {
+    look_ = look;
+    material_->SetColor("_Color", look.color);
+    material_->SetColor("_HorizonColor", look.horizonColor);
+    material_->SetFloat("_WaveHeight", look.waveHeight);
+    material_->SetFloat("_HorizonStart", look.horizonStart);
+    material_->SetFloat("_HorizonEnd", look.horizonEnd);
+}
+
+GameObject* CreateSea(float hour) {
+    return &Sea::Create(hour)->gameObject();
 }
 
 } // namespace portolan

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/units.h"
+#include "environment/day_night.h"
 #include "harbor/flag_textures.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -269,7 +270,7 @@ void BoatVisual::ActivateLights(bool val) {
 void BoatVisual::SetInteriorLights(float hour) {
     if (interiorMaterials.empty() || !interiorMaterials.front()) return;
     const float emission = interiorMaterials.front()->material().GetFloat("_Emission");
-    const bool night = hour > 20 || hour < 7;
+    const bool night = IsNightHour(hour);
     float target;
     if (night && emission == glowMinIntensity)
         target = glowMaxIntensity;

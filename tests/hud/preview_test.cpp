@@ -1,10 +1,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "drivers/hud_preview.h"
 #include "hud_fixture.h"
 #include "platform/core/files.h"
 #include "ui/hud/hud_icons.h"
-#include "ui/hud/hud_preview.h"
 
 namespace portolan::hud_testing {
 namespace {

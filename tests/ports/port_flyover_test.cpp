@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "drivers/port_flyover.h"
 #include "ports_fixture.h"
-#include "world/port_flyover.h"
 
 namespace portolan::testing {
 namespace {

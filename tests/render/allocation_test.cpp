@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "demo_scene.h"
+#include "demo/demo_scene.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
 #include "render_fixture.h"

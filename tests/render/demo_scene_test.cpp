@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "demo_scene.h"
+#include "demo/demo_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

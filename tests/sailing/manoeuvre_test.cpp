@@ -3,9 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "drivers/manoeuvre_trials.h"
 #include "platform/core/log.h"
 #include "sailing_fixture.h"
-#include "ship/manoeuvre_trials.h"
 #include "ship/ship_engine_templates.h"
 #include "state/boat_characteristic.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/temp_dir.h"
-#include "core/scripted_voyage.h"
+#include "drivers/scripted_voyage.h"
 #include "platform/core/application.h"
 #include "sailing_fixture.h"
 #include "state/game_status_tracker.h"

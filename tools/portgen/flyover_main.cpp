@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "world/port_flyover.h"
+#include "drivers/port_flyover.h"
 
 int main(int argc, char** argv) {
     std::string out = "port_flyover";

@@ -173,13 +173,15 @@ const char* const kWaterFragment = R"(
 uniform vec4 _Color;
 uniform vec4 _HorizonColor;
 uniform float _Glossiness;
+uniform float _HorizonStart;
+uniform float _HorizonEnd;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - vWorld);
     float facing = max(dot(n, toEye), 0.0);
     float fresnel = pow(1.0 - facing, 4.0);
     // Far water takes the horizon colour too, so the sea meets the sky without a seam.
-    float far = smoothstep(50.0, 600.0, distance(uCameraPos.xz, vWorld.xz));
+    float far = smoothstep(_HorizonStart, _HorizonEnd, distance(uCameraPos.xz, vWorld.xz));
     vec3 water = mix(_Color.rgb, _HorizonColor.rgb, clamp(fresnel + far, 0.0, 1.0));
     float diffuse = max(dot(n, -uLightDir), 0.0);
     water *= uAmbient + uLightColor * (0.35 + 0.65 * diffuse);

@@ -68,7 +68,7 @@ struct ShaderTable {
         Add("Portolan/Water", ShaderProgram::Water, BlendMode::Opaque, 2000,
             {Col("_Color", Color(0.05f, 0.25f, 0.42f)), Col("_HorizonColor", Color(0.45f, 0.65f, 0.8f)),
              Tex("_MainTex"), Float("_WaveHeight", 0.35f), Float("_WaveLength", 14.0f), Float("_WaveSpeed", 1.0f),
-             Float("_Glossiness", 0.6f)});
+             Float("_Glossiness", 0.6f), Float("_HorizonStart", 50.0f), Float("_HorizonEnd", 600.0f)});
         Shader* sky =
             Add("Skybox/Procedural", ShaderProgram::Sky, BlendMode::Opaque, 1000,
                 {Float("_SunSize", 0.04f), Float("_SkyExponent", 1.5f), Col("_SunTint", Color(1, 0.95f, 0.8f)),

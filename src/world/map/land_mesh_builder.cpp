@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/color.h"
 #include "world/map/map_projection.h"
 #include "world/map/world_map_data.h"
 
 namespace portolan {
 namespace {
-
-struct Rgb {
-    float r, g, b;
-};
-
-Rgb Mix(Rgb a, Rgb b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 
 float Ramp(float from, float to, float v) {
     return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
@@ -30,26 +22,28 @@ float LandMeshBuilder::DrynessAt(float z) {
 }
 
 std::array<std::uint8_t, 4> LandMeshBuilder::ColourFor(float heightAboveSea, float slope, float dryness) {
-    const Rgb wetSand{150, 138, 105}, sand{222, 204, 160}, green{92, 138, 66}, darkGreen{70, 110, 52},
+    // Channels hold byte values here, mixed in floats and rounded once at the end.
+    const Color wetSand{150, 138, 105}, sand{222, 204, 160}, green{92, 138, 66}, darkGreen{70, 110, 52},
         brown{128, 104, 74}, rock{128, 126, 122}, snow{242, 244, 248};
     float h = heightAboveSea;
-    Rgb c;
+    Color c;
     if (h < 0.0f)
-        c = Mix(wetSand, sand, Ramp(-6.0f, 0.0f, h));
+        c = Color::Lerp(wetSand, sand, Ramp(-6.0f, 0.0f, h));
     else if (h < 10.0f)
-        c = Mix(sand, green, Ramp(4.5f, 7.5f, h));
+        c = Color::Lerp(sand, green, Ramp(4.5f, 7.5f, h));
     else if (h < 120.0f)
-        c = Mix(green, darkGreen, Ramp(10.0f, 120.0f, h));
+        c = Color::Lerp(green, darkGreen, Ramp(10.0f, 120.0f, h));
     else if (h < 260.0f)
-        c = Mix(darkGreen, brown, Ramp(120.0f, 260.0f, h));
+        c = Color::Lerp(darkGreen, brown, Ramp(120.0f, 260.0f, h));
     else if (h < 420.0f)
-        c = Mix(brown, rock, Ramp(260.0f, 420.0f, h));
+        c = Color::Lerp(brown, rock, Ramp(260.0f, 420.0f, h));
     else
-        c = Mix(rock, snow, Ramp(420.0f, 480.0f, h));
-    const Rgb desert{204, 168, 110};
-    if (h > 4.5f && h < 420.0f) c = Mix(c, desert, std::clamp(dryness, 0.0f, 1.0f) * 0.85f * Ramp(4.5f, 9.0f, h));
+        c = Color::Lerp(rock, snow, Ramp(420.0f, 480.0f, h));
+    const Color desert{204, 168, 110};
+    if (h > 4.5f && h < 420.0f)
+        c = Color::Lerp(c, desert, std::clamp(dryness, 0.0f, 1.0f) * 0.85f * Ramp(4.5f, 9.0f, h));
     // Steep ground shows bare rock whatever its height.
-    if (h > 10.0f) c = Mix(c, rock, Ramp(0.35f, 0.7f, slope));
+    if (h > 10.0f) c = Color::Lerp(c, rock, Ramp(0.35f, 0.7f, slope));
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
     return {byte(c.r), byte(c.g), byte(c.b), 255};
 }

@@ -9,6 +9,8 @@
 
 namespace portolan {
 
+class Host;
+
 /// One timed action of a voyage script.
 struct VoyageStep {
     double time = 0; ///< seconds since the voyage started
@@ -51,6 +53,8 @@ public:
     /// Every 60 frames it also prints "voyage hash t=<s> <hex>", a hash of the ship's state (position,
     /// rotation, velocity, fuel, life), and at the end the hash of all of them, which hash() returns.
     int Run(double reportEvery = 10);
+    /// The same on a headless host that is already open.
+    int Run(Host& host, double reportEvery = 10);
     uint64_t hash() const { return hash_; }
 
     /// Key names as the script writes them ("LeftShift", "A", "RightArrow"); nullopt otherwise.

@@ -1,9 +1,11 @@
-#include "harbor/ship_viewer.h"
+#include "drivers/ship_viewer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cameras/camera_manager.h"
+#include "environment/day_night.h"
 #include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
@@ -12,13 +14,13 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/host/host.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/render/window.h"
 #include "ship/anchor_animation_trigger.h"
 #include "ship/boat_engine.h"
 #include "ship/ship_engine_templates.h"
@@ -184,37 +186,31 @@ int RunShipViewer(const ShipViewerOptions& options) {
         std::fprintf(stderr, "portolan: \"%s\" is not a ship.\n", options.boatName.c_str());
         return 2;
     }
-    WindowOptions wo;
-    wo.title = "Portolan ship viewer";
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.vsync = false;
-    wo.resizable = false;
+    HostOptions ho;
+    ho.title = "Portolan ship viewer";
+    ho.width = options.width;
+    ho.height = options.height;
+    ho.vsync = false;
+    ho.resizable = false;
+    ho.ui = false;
+    ho.audio = false;
     std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) {
-        std::fprintf(stderr, "portolan: cannot open the ship viewer: %s\n", error.c_str());
+    auto host = Host::CreateDesktop(ho, &error);
+    if (!host) {
+        std::fprintf(stderr, "portolan: the ship viewer: %s\n", error.c_str());
         return 1;
     }
-    auto renderer = Renderer::CreateForWindow(*window);
-    if (!renderer) {
-        std::fprintf(stderr, "portolan: OpenGL 3.3 could not be started for the ship viewer.\n");
-        return 1;
-    }
-    Engine::AddSystem(renderer.get());
+    return RunShipViewer(*host, options);
+}
+
+int RunShipViewer(Host& host, const ShipViewerOptions& options) {
     ShipViewerScene scene = BuildShipViewerScene(options);
-    int rc = scene.ok ? 0 : 1;
-    for (int frame = 0; scene.ok && frame < std::max(1, options.frames); ++frame) {
-        if (!window->PollEvents()) break;
-        Engine::RunFrame(1.0f / 60.0f);
-    }
-    if (rc == 0 && !options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;
-    Engine::RemoveSystem(renderer.get());
-    Engine::Reset();
-    RenderSettings::Reset();
-    renderer.reset();
-    window.reset();
-    return rc;
+    if (!scene.ok) return 1;
+    FrameLoop loop;
+    loop.frames = std::max(1, options.frames);
+    host.RunFrames(loop);
+    if (!options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) return 1;
+    return 0;
 }
 
 } // namespace portolan

@@ -1,4 +1,4 @@
-#include "ship/manoeuvre_trials.h"
+#include "drivers/manoeuvre_trials.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/host/host.h"
 #include "platform/math/mathf.h"
 #include "ship/boat_engine.h"
 #include "ship/ship_engine_templates.h"
@@ -150,6 +151,12 @@ std::string FormatManoeuvreLine(const ManoeuvreResult& r) {
 }
 
 int RunManoeuvreTrials() {
+    // Only the simulation: no picture, no sound.
+    HostOptions options;
+    options.ui = false;
+    options.audio = false;
+    options.renderer = false;
+    auto host = Host::CreateHeadless(options);
     std::vector<ManoeuvreResult> results;
     for (int i = 0; i < kShipCount; ++i)
         results.push_back(RunManoeuvres(BoatName(i)));

@@ -1,19 +1,14 @@
-#include "demo_scene.h"
+#include "demo/demo_scene.h"
 
-#include "open_window.h"
-
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/input/sdl_input_backend.h"
+#include "platform/host/host.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -23,7 +18,6 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
-#include "platform/render/window.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -273,65 +267,21 @@ void BuildDemoScene() {
 }
 
 int RunDemoScene(const DemoSceneOptions& options) {
-    auto window = OpenWindow("Portolan demo scene", options.windowWidth, options.windowHeight, options.fullscreen,
-                             options.frames);
-    if (!window) return 1;
-    SdlInputBackend input;
-    Input::SetBackend(&input);
-    Input::SetScreenSize(window->width(), window->height());
-    window->SetEventHandler([&](const SDL_Event& event) {
-        input.HandleEvent(event);
-        if (options.eventHandler) options.eventHandler(event);
-    });
-    Window* raw = window.get();
-    window->SetResizeHandler([raw](int, int) { Input::SetScreenSize(raw->width(), raw->height()); });
-    auto renderer = Renderer::CreateForWindow(*window);
-    if (!renderer) {
-        std::fprintf(stderr, "portolan: OpenGL could not be started; run with --headless to play without a window.\n");
-        return 1;
-    }
-    UiSystem ui;
-    Engine::AddSystem(&ui);
-    Engine::AddSystem(renderer.get());
-    Renderer::AddOverlaySource(&ui);
+    HostOptions ho;
+    ho.title = "Portolan demo scene";
+    ho.width = options.windowWidth;
+    ho.height = options.windowHeight;
+    ho.fullscreen = options.fullscreen;
+    ho.vsync = options.frames < 0; // counted runs go as fast as they can
+    ho.audio = false;
+    auto host = OpenDesktopHost(ho);
+    if (!host) return 1;
     BuildDemoScene();
-
-    constexpr float kStep = 1.0f / 60.0f;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto nextFrame = last;
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!window->PollEvents() || Engine::QuitRequested()) break;
-        float dt = kStep;
-        if (options.frames < 0) {
-            auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        Engine::RunFrame(dt);
-        if (options.frames < 0) {
-            // Keep to the target rate where the driver does not wait for vsync (Xvfb, some laptops).
-            const int fps = Engine::TargetFrameRate() > 0 ? Engine::TargetFrameRate() : 60;
-            nextFrame += std::chrono::microseconds(1000000 / fps);
-            auto now = Clock::now();
-            if (nextFrame > now)
-                std::this_thread::sleep_until(nextFrame);
-            else
-                nextFrame = now;
-        }
-    }
-
-    int rc = 0;
-    if (!options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) rc = 1;
-    Renderer::RemoveOverlaySource(&ui);
-    Engine::Reset();
-    Engine::RemoveSystem(renderer.get());
-    Engine::RemoveSystem(&ui);
-    Input::SetBackend(nullptr);
-    RenderSettings::Reset();
-    renderer.reset();
-    window.reset();
-    return rc;
+    FrameLoop loop;
+    loop.frames = options.frames;
+    host->RunFrames(loop);
+    if (!options.screenshotPath.empty() && !Renderer::CaptureScreenshot(options.screenshotPath)) return 1;
+    return 0;
 }
 
 } // namespace portolan

@@ -10,4 +10,8 @@ namespace portolan {
 /// written, 1 otherwise.
 int RunPortFlyover(const std::string& outDir, int width, int height, const std::string& onlyPort = {});
 
+class Host;
+/// The same on a host that is already open.
+int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onlyPort = {});
+
 } // namespace portolan

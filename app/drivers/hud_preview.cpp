@@ -1,4 +1,4 @@
-#include "ui/hud/hud_preview.h"
+#include "drivers/hud_preview.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,17 +9,12 @@
 #include "input/control_schemes.h"
 #include "input/generic_input.h"
 #include "input/user_input_manager.h"
-#include "platform/core/application.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/input/sdl_input_backend.h"
+#include "platform/host/host.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "platform/render/window.h"
-#include "platform/ui/ui_system.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
@@ -36,33 +31,19 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames) {
 }
 
 int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, const HudPreviewOptions& options) {
-    WindowOptions wo;
-    wo.title = "Portolan console preview";
-    wo.width = w;
-    wo.height = h;
-    wo.vsync = false;
-    wo.resizable = false;
+    HostOptions ho;
+    ho.title = "Portolan console preview";
+    ho.width = w;
+    ho.height = h;
+    ho.vsync = false;
+    ho.resizable = false;
+    ho.audio = false;
     std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) {
-        Log::Error("HUD preview: no window: " + error);
+    auto host = Host::CreateDesktop(ho, &error);
+    if (!host) {
+        Log::Error("HUD preview: " + error);
         return 1;
     }
-    auto renderer = Renderer::CreateForWindow(*window);
-    if (!renderer) {
-        Log::Error("HUD preview: OpenGL could not start.");
-        return 1;
-    }
-    Engine::Reset();
-    Application::SetHasDisplay(true);
-    UiSystem ui;
-    Engine::AddSystem(&ui);
-    SdlInputBackend input;
-    Input::SetBackend(&input);
-    Input::SetScreenSize(window->width(), window->height());
-    window->SetEventHandler([&input](const SDL_Event& event) { input.HandleEvent(event); });
-    Engine::AddSystem(renderer.get());
-    Renderer::AddOverlaySource(&ui);
 
     ScreenTemplates::RegisterFrameworkTemplates();
     HudLayout::RegisterTemplates();
@@ -90,9 +71,9 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
     loader->Load(std::string(ToString(GUIInterfaceNames::InGameInterface)), LoadingType::Interface,
                  InterfaceLoadingType::UseLoadingScreen);
     InGameInterface* hud = nullptr;
-    int rc = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        if (!window->PollEvents()) break;
+    FrameLoop loop;
+    loop.frames = frames;
+    loop.beforeFrame = [&](int frame) {
         if (!hud) {
             GameObject* current = loader->GetCurrentInterface();
             hud = current ? current->GetComponent<InGameInterface>() : nullptr;
@@ -123,21 +104,15 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
                 if (GameObject* shutter = GameObject::Find("TakeScreenshot"))
                     UserInputManager::TriggerButtonClickEvent(shutter, -1);
         }
-        Engine::RunFrame(1.0f / 60.0f);
-    }
+    };
+    host->RunFrames(loop);
+    int rc = 0;
     if (!hud) {
         Log::Error("HUD preview: the console did not load.");
         rc = 1;
     } else if (!screenshotPath.empty() && !Renderer::CaptureScreenshot(screenshotPath)) {
         rc = 1;
     }
-    Renderer::RemoveOverlaySource(&ui);
-    Engine::Reset();
-    Input::SetBackend(nullptr);
-    Engine::RemoveSystem(renderer.get());
-    Engine::RemoveSystem(&ui);
-    renderer.reset();
-    window.reset();
     return rc;
 }
 

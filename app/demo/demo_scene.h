@@ -1,8 +1,5 @@
 #pragma once
-#include <functional>
 #include <string>
-
-union SDL_Event;
 
 namespace portolan {
 
@@ -13,8 +10,6 @@ struct DemoSceneOptions {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    /// Receives every window event (the input backend); optional.
-    std::function<void(const SDL_Event&)> eventHandler;
 };
 
 /// Opens a window and shows the engine demo: sky, animated sea, a lit ship-sized box with a wake,

@@ -1,4 +1,4 @@
-#include "core/scripted_voyage.h"
+#include "drivers/scripted_voyage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +11,13 @@
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
 #include "platform/core/engine.h"
-#include "platform/core/game_object.h"
 #include "platform/core/files.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/host/host.h"
 #include "platform/input/scripted_input.h"
 #include "platform/math/mathf.h"
 #include "ship/boat_engine.h"
@@ -55,13 +56,13 @@ struct Run {
     GameStatusTracker* status = nullptr;
 };
 
-std::optional<Run> StartRun() {
+std::optional<Run> StartRun(Host& host) {
     Engine::Reset();
     // The application root as the game has it, reading the save files; no title screen.
     GameObject* root = GameObject::Create("GameManager");
     auto* manager = root->AddComponent<GameManager>();
     manager->showTitleScreen = false;
-    Engine::RunFrame(kFrame);
+    host.RunFrame(kFrame);
     Run run;
     run.status = manager->GameStatus();
     SettingsProperties settings = run.status->savedGameProperties.settings.value_or(SettingsProperties{});
@@ -70,7 +71,7 @@ std::optional<Run> StartRun() {
     run.status->savedGameProperties.settings = settings;
     RegisterSailingScene();
     if (!SceneManager::LoadSceneNow("Game")) return std::nullopt;
-    Engine::RunFrame(kFrame);
+    host.RunFrame(kFrame);
     run.level = LevelManager::Instance();
     if (!run.level || !run.level->IsInitialized()) return std::nullopt;
     // The in-game display resumes sailing once it is up; that restores the checkpointed motion.
@@ -96,10 +97,18 @@ uint64_t HashShipState(const BoatEngine& ship) {
     Quaternion q = ship.transform().rotation();
     Vector3 v = ship.Velocity();
     const int64_t values[] = {
-        std::llround(p.x * 100.0), std::llround(p.y * 100.0), std::llround(p.z * 100.0),
-        std::llround(q.x * 1e4),   std::llround(q.y * 1e4),   std::llround(q.z * 1e4),
-        std::llround(q.w * 1e4),   std::llround(v.x * 100.0), std::llround(v.y * 100.0),
-        std::llround(v.z * 100.0), std::llround(ship.GetBoatFuel() * 100.0), std::llround(ship.GetBoatLife() * 1000.0),
+        std::llround(p.x * 100.0),
+        std::llround(p.y * 100.0),
+        std::llround(p.z * 100.0),
+        std::llround(q.x * 1e4),
+        std::llround(q.y * 1e4),
+        std::llround(q.z * 1e4),
+        std::llround(q.w * 1e4),
+        std::llround(v.x * 100.0),
+        std::llround(v.y * 100.0),
+        std::llround(v.z * 100.0),
+        std::llround(ship.GetBoatFuel() * 100.0),
+        std::llround(ship.GetBoatLife() * 1000.0),
     };
     uint64_t h = 14695981039346656037ull;
     for (int64_t value : values)
@@ -190,12 +199,20 @@ bool ScriptedVoyage::Load(const std::string& path) {
 }
 
 int ScriptedVoyage::Run(double reportEvery) {
-    ScriptedInput keys;
-    Input::SetBackend(&keys);
-    std::optional<portolan::Run> run = StartRun();
+    // Only the simulation: no picture, no sound, the keys from the script.
+    HostOptions options;
+    options.ui = false;
+    options.audio = false;
+    options.renderer = false;
+    auto host = Host::CreateHeadless(options);
+    return Run(*host, reportEvery);
+}
+
+int ScriptedVoyage::Run(Host& host, double reportEvery) {
+    ScriptedInput& keys = *host.scriptedInput();
+    std::optional<portolan::Run> run = StartRun(host);
     if (!run) {
         std::printf("voyage could not start: the sailing scene did not load\n");
-        Input::SetBackend(nullptr);
         return 2;
     }
     std::vector<KeyCode> held;
@@ -242,11 +259,10 @@ int ScriptedVoyage::Run(double reportEvery) {
                 for (KeyCode key : held)
                     keys.Next().ReleaseKey(key);
                 held.clear();
-                Engine::RunFrame(kFrame);
-                run = StartRun();
+                host.RunFrame(kFrame);
+                run = StartRun(host);
                 if (!run) {
                     std::printf("voyage could not restart\n");
-                    Input::SetBackend(nullptr);
                     return 2;
                 }
                 PrintStatus(t, *run, "restarted");
@@ -280,7 +296,7 @@ int ScriptedVoyage::Run(double reportEvery) {
             PrintStatus(t, *run, "sailing");
             nextReport += reportEvery;
         }
-        Engine::RunFrame(kFrame);
+        host.RunFrame(kFrame);
         t += kFrame;
         // Once a second of game time: the ship's state hash, and the voyage's hash folds it in.
         if (++frame % 60 == 0) {
@@ -293,8 +309,6 @@ int ScriptedVoyage::Run(double reportEvery) {
     std::printf("voyage hash %016llx over %d s\n", static_cast<unsigned long long>(hash_), frame / 60);
     std::printf("voyage %s: %d check(s) failed\n", failures == 0 ? "passed" : "FAILED", failures);
     std::fflush(stdout);
-    Engine::Reset();
-    Input::SetBackend(nullptr);
     return failures == 0 ? 0 : 1;
 }
 

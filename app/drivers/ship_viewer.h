@@ -49,4 +49,8 @@ int RunShipViewer(const std::string& boatName, int cameraIndex, const std::strin
                   int h);
 int RunShipViewer(const ShipViewerOptions& options);
 
+class Host;
+/// The same on a host that is already open (a renderer must be registered to see it).
+int RunShipViewer(Host& host, const ShipViewerOptions& options);
+
 } // namespace portolan

@@ -20,14 +20,14 @@ struct ManoeuvreResult {
 };
 
 /// Full ahead from rest until the speed settles, turning circle at full rudder from full ahead,
-/// and crash stop from full ahead. Uses and resets the engine.
+/// and crash stop from full ahead. Uses and resets the engine of the caller's host.
 ManoeuvreResult RunManoeuvres(BoatName boat);
 
 /// The line the trials print for a ship:
 /// "NAME length_m=L top_kmh_shown=V tactical_L=T advance_L=A stop_L=S".
 std::string FormatManoeuvreLine(const ManoeuvreResult& result);
 
-/// Runs the trials for all eleven ships headless and prints one line per ship, then a table.
+/// Runs the trials for all eleven ships on a headless host of its own and prints one line per ship, then a table.
 /// Returns 0 when every ship meets the bounds (top speed within 10 %, tactical <= 5 L,
 /// advance <= 4.5 L, stop <= 15 L), 1 otherwise.
 int RunManoeuvreTrials();

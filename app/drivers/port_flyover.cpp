@@ -1,4 +1,4 @@
-#include "world/port_flyover.h"
+#include "drivers/port_flyover.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/host/host.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/render/window.h"
 #include "world/building_templates.h"
 #include "world/map/world_map_data.h"
 #include "world/ports_manager.h"
@@ -26,42 +26,43 @@ namespace portolan {
 
 namespace {
 
-void SetUpLook() {
-    ApplySkyAndSun(12.0f);
-    // Seen from high over a port: the haze starts much farther out than at the ship.
-    RenderSettings::fogStartDistance = 1500.0f;
-    RenderSettings::fogEndDistance = 6000.0f;
-}
+// Three frames let the streamed tiles, the port's buildings and the particles settle.
+const FrameLoop kSettle{3, 1.0f / 30.0f, {}, {}};
 
-GameObject* MakeSea() {
-    auto water = Material::Create("Portolan/Water");
-    water->SetColor("_Color", Color(0.03f, 0.18f, 0.33f));
-    water->SetColor("_HorizonColor", Color(0.32f, 0.50f, 0.66f));
-    water->SetFloat("_WaveHeight", 0.3f);
-    GameObject* sea = GameObject::Create("Sea");
-    sea->AddComponent<MeshFilter>()->SetMesh(Mesh::CreateGrid(12000, 12000, 120, 120));
-    sea->AddComponent<MeshRenderer>()->SetSharedMaterial(water);
-    return sea;
+constexpr float kHour = 12.0f;
+
+// Seen from high over a port, the haze and the horizon colour of the water start much farther out
+// than at the ship.
+constexpr float kHazeStart = 1500.0f;
+constexpr float kHazeEnd = 6000.0f;
+
+void SetUpLook() {
+    ApplySkyAndSun(kHour);
+    RenderSettings::fogStartDistance = kHazeStart;
+    RenderSettings::fogEndDistance = kHazeEnd;
 }
 
 } // namespace
 
 int RunPortFlyover(const std::string& outDir, int width, int height, const std::string& onlyPort) {
-    WindowOptions wo;
-    wo.title = "Portolan ports";
-    wo.width = width;
-    wo.height = height;
-    wo.vsync = false;
-    wo.resizable = false;
+    HostOptions ho;
+    ho.title = "Portolan ports";
+    ho.width = width;
+    ho.height = height;
+    ho.vsync = false;
+    ho.resizable = false;
+    ho.ui = false;
+    ho.audio = false;
     std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) {
-        std::fprintf(stderr, "port flyover: no window: %s\n", error.c_str());
+    auto host = Host::CreateDesktop(ho, &error);
+    if (!host) {
+        std::fprintf(stderr, "port flyover: %s\n", error.c_str());
         return 1;
     }
-    auto renderer = Renderer::CreateForWindow(*window);
-    if (!renderer) return 1;
-    Engine::AddSystem(renderer.get());
+    return RunPortFlyover(*host, outDir, onlyPort);
+}
+
+int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onlyPort) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
 
@@ -70,7 +71,13 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
     RegisterSeaLifeTemplates();
     GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
     auto* streamer = worldMap->GetComponent<LandTileStreamer>();
-    GameObject* sea = MakeSea();
+    // The sea reaches past the end of the haze.
+    Sea* water = Sea::Create(kHour, kHazeEnd + 500.0f);
+    SeaLook look = water->look();
+    look.horizonStart = kHazeStart;
+    look.horizonEnd = kHazeEnd;
+    water->SetLook(look);
+    Transform* sea = &water->transform();
     GameObject* managerObject = GameObject::Create("PortsManager");
     auto* ports = managerObject->AddComponent<PortsManager>();
     ports->qualityOverride = QualityLevel::High;
@@ -118,13 +125,10 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
         }
         camObject->transform().SetPosition(eye);
         camObject->transform().LookAt(target);
-        sea->transform().SetPosition({eye.x, 0, eye.z});
+        sea->SetPosition({eye.x, 0, eye.z});
         if (streamer) streamer->RefreshFor(eye);
 
-        for (int frame = 0; frame < 3; ++frame) {
-            window->PollEvents();
-            Engine::RunFrame(1.0f / 30.0f);
-        }
+        host.RunFrames(kSettle);
         const std::string path = outDir + "/port_" + name + ".png";
         if (Renderer::CaptureScreenshot(path))
             std::printf("%s\n", path.c_str());
@@ -142,12 +146,9 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
         const Vector3 at = subject->position();
         camObject->transform().SetPosition(at + offset);
         camObject->transform().LookAt(at);
-        sea->transform().SetPosition({at.x, 0, at.z});
+        sea->SetPosition({at.x, 0, at.z});
         if (streamer) streamer->RefreshFor(at + offset);
-        for (int frame = 0; frame < 3; ++frame) {
-            window->PollEvents();
-            Engine::RunFrame(1.0f / 30.0f);
-        }
+        host.RunFrames(kSettle);
         const std::string path = outDir + "/" + file;
         if (Renderer::CaptureScreenshot(path))
             std::printf("%s\n", path.c_str());
@@ -168,11 +169,6 @@ int RunPortFlyover(const std::string& outDir, int width, int height, const std::
         }
     }
 
-    Engine::Reset();
-    Engine::RemoveSystem(renderer.get());
-    RenderSettings::Reset();
-    renderer.reset();
-    window.reset();
     return failures == 0 ? 0 : 1;
 }
 

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
+
+namespace portolan {
+namespace {
+
+// Counts its updates and asks the engine to quit after a given number.
+class QuitAfter final : public Component {
+public:
+    int updates = 0;
+    int quitAt = -1;
+    bool sawSpace = false;
+    void Update() override {
+        ++updates;
+        if (Input::GetKeyDown(KeyCode::Space)) sawSpace = true;
+        if (updates == quitAt) Engine::RequestQuit();
+    }
+};
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetConsoleEnabled(false); }
+    void TearDown() override { Log::SetConsoleEnabled(true); }
+};
+
+TEST_F(HostTest, HeadlessHostRegistersItsServicesAndTakesThemDownInOrder) {
+    {
+        HostOptions options;
+        options.width = 800;
+        options.height = 600;
+        auto host = Host::CreateHeadless(options);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->window(), nullptr);
+        ASSERT_NE(host->renderer(), nullptr);
+        EXPECT_EQ(Renderer::Instance(), host->renderer());
+        ASSERT_NE(host->ui(), nullptr);
+        ASSERT_NE(host->scriptedInput(), nullptr);
+        EXPECT_EQ(Input::backend(), host->scriptedInput());
+        EXPECT_EQ(host->width(), 800);
+        EXPECT_EQ(host->height(), 600);
+        EXPECT_TRUE(AudioDevice::IsInitialized());
+        EXPECT_EQ(AudioDevice::ActiveKind(), AudioBackendKind::Loopback);
+        RenderSettings::fog = true;
+        GameObject::Create("Left over");
+    }
+    EXPECT_EQ(Renderer::Instance(), nullptr);
+    EXPECT_EQ(Input::backend(), nullptr);
+    EXPECT_FALSE(AudioDevice::IsInitialized());
+    EXPECT_FALSE(RenderSettings::fog) << "the scene-wide look goes with the host";
+    EXPECT_EQ(GameObject::Find("Left over"), nullptr) << "the engine is reset";
+}
+
+TEST_F(HostTest, SimulationOnlyHostHasNeitherPictureNorSound) {
+    HostOptions options;
+    options.ui = false;
+    options.audio = false;
+    options.renderer = false;
+    auto host = Host::CreateHeadless(options);
+    EXPECT_EQ(host->renderer(), nullptr);
+    EXPECT_EQ(host->ui(), nullptr);
+    EXPECT_FALSE(AudioDevice::IsInitialized());
+    EXPECT_NE(host->scriptedInput(), nullptr);
+}
+
+TEST_F(HostTest, RunFramesCountsFramesCallsHooksInOrderAndStopsOnQuit) {
+    auto host = Host::CreateHeadless({});
+    auto* counter = GameObject::Create("Counter")->AddComponent<QuitAfter>();
+    std::vector<int> calls;
+    FrameLoop loop;
+    loop.frames = 3;
+    loop.frameSeconds = 0.25f;
+    loop.beforeFrame = [&](int frame) { calls.push_back(frame * 10 + counter->updates); };
+    loop.afterFrame = [&](int frame) { calls.push_back(-(frame * 10 + counter->updates)); };
+    EXPECT_EQ(host->RunFrames(loop), 3);
+    // Before frame n the component has run n updates, after it n + 1.
+    EXPECT_EQ(calls, (std::vector<int>{0, -1, 11, -12, 22, -23}));
+    EXPECT_NEAR(Time::TimeSinceStart(), 0.75, 1e-6) << "counted frames run on the virtual clock";
+
+    // Without a count the loop runs until the game asks to quit, also headless.
+    counter->quitAt = counter->updates + 5;
+    FrameLoop open;
+    EXPECT_EQ(host->RunFrames(open), 5);
+}
+
+TEST_F(HostTest, HeadlessInputIsPlayedFrameByFrame) {
+    auto host = Host::CreateHeadless({});
+    auto* counter = GameObject::Create("Counter")->AddComponent<QuitAfter>();
+    host->RunFrame(1.0f / 60.0f);
+    host->scriptedInput()->Next().PressKey(KeyCode::Space);
+    EXPECT_FALSE(counter->sawSpace);
+    EXPECT_TRUE(host->RunFrame(1.0f / 60.0f));
+    EXPECT_TRUE(counter->sawSpace);
+}
+
+// Needs a display (xvfb-run); without one the host is not opened and the reason is given.
+TEST_F(HostTest, DesktopHostOwnsWindowRendererAndSdlInput) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    HostOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.vsync = false;
+    options.audio = false;
+    std::string error;
+    {
+        auto host = Host::CreateDesktop(options, &error);
+        ASSERT_NE(host, nullptr) << error;
+        ASSERT_NE(host->window(), nullptr);
+        EXPECT_EQ(host->scriptedInput(), nullptr);
+        EXPECT_NE(Input::backend(), nullptr);
+        EXPECT_EQ(Renderer::Instance(), host->renderer());
+        EXPECT_EQ(host->width(), 320);
+        EXPECT_EQ(Input::ScreenWidth(), 320);
+        FrameLoop loop;
+        loop.frames = 2;
+        EXPECT_EQ(host->RunFrames(loop), 2);
+    }
+    EXPECT_EQ(Renderer::Instance(), nullptr);
+    EXPECT_EQ(Input::backend(), nullptr);
+}
+
+TEST_F(HostTest, DesktopHostWithoutADisplaySaysWhy) {
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    auto host = Host::CreateDesktop({}, &error);
+    unsetenv("SDL_VIDEODRIVER");
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(host, nullptr);
+    EXPECT_NE(error.find("cannot open the window"), std::string::npos) << error;
+    EXPECT_EQ(Input::backend(), nullptr) << "a failed host leaves nothing registered";
+}
+
+} // namespace
+} // namespace portolan
