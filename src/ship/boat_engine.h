@@ -1,10 +1,8 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "common/camera_properties.h"
-#include "common/state_enums.h"
 #include "common/weather_enums.h"
 #include "input/input_limitation.h"
 #include "input/input_properties.h"

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
 #include "input/calibrate_tilt_popup.h"
 #include "input/generic_input.h"
@@ -113,6 +114,23 @@ TEST_F(SailingScene, TheShipsCamerasAreFramedForItsModel) {
     EXPECT_FLOAT_EQ(framing.distanceSemiaxaMare, model.distanceSemiaxaMare);
     EXPECT_FLOAT_EQ(framing.maxZoomOut, model.maxZoomOut);
     EXPECT_FLOAT_EQ(framing.upLimit, model.upLimit);
+}
+
+TEST_F(SailingScene, TheControllerTellsTheShipsModelTheHourAndWhetherItSails) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    auto* model = Ship().gameObject().GetComponentInChildren<BoatVisual>();
+    ASSERT_NE(model, nullptr);
+    Frames(1);
+    EXPECT_TRUE(model->Context().sailing);
+    EXPECT_FLOAT_EQ(model->Context().hour, level->GetHourOfDay());
+    EXPECT_FLOAT_EQ(model->Context().distanceToClosestPort, level->DistanceToClosestPort());
+    level->GamePause();
+    Frames(1);
+    EXPECT_FALSE(model->Context().sailing) << "a paused ship's model keeps still";
+    level->GameResume();
+    Frames(1);
+    EXPECT_TRUE(model->Context().sailing);
 }
 
 TEST_F(SailingScene, SavedPositionStartsThereAtSeaLevel) {
