@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "common/screen_names.h"
 #include "common/state_enums.h"
 #include "common/weather_enums.h"
+#include "core/berth_outcome.h"
+#include "core/harbor_hand_over.h"
+#include "core/sailing_start_up.h"
+#include "core/ship_rescue.h"
+#include "core/slow_timers.h"
+#include "environment/building_lights.h"
 #include "environment/day_night.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
@@ -34,10 +41,13 @@ struct ReferencePoint;
 class SpeedBoostManager;
 class Transform;
 
-/// Drives the sailing scene "Game": builds the sailing state from the saved state in a fixed order,
-/// feeds controls and telemetry between the control scheme, the ship and the display every frame,
-/// moves the ship every physics step, slides the world under a speed boost, runs the slow timers,
-/// pauses and resumes for popups, rescues the ship and writes checkpoints.
+/// Drives the sailing scene "Game" and is everyone's way into it. It runs the start in a fixed
+/// order, feeds controls and telemetry between the control scheme, the ship and the display every
+/// frame, moves the ship every physics step, slides the world under a speed boost, and pauses and
+/// resumes for popups. The concerns with their own rules live in their own classes, which this
+/// facade owns and calls: the start-up steps (SailingStartUp), the berth and the end of a job
+/// (BerthOutcome), the shipyard hand-over (HarborHandOver), the rescue (ShipRescue), the slow
+/// jobs (SlowTimers) and the checkpoint (CaptureVoyageCheckpoint).
 class LevelManager : public Component {
 public:
     static LevelManager* Instance() { return instance_.Get(); }
@@ -55,40 +65,42 @@ public:
     void SelectMission();
     void RepairBoat();
     void RefuelBoat();
-    void SOSBoat(bool categoryWasChanged);
-    void DropTheAnchor();
-    void LevelComplete();
+    void SOSBoat(bool categoryWasChanged) { rescue_.SOSBoat(categoryWasChanged); }
+    void DropTheAnchor() { berth_.DropTheAnchor(); }
+    void LevelComplete() { berth_.LevelComplete(); }
     void SaveCheckpoint();
     void RefreshSelectMissionSpots();
     void RefreshParkingSpots(const std::string& portName);
     void ShowCargo(bool val);
     void ChangeCamera();
     void OpenHarbor();
-    void DisableHarbor();
+    void DisableHarbor() { harbor_.Close(); }
     /// Middle of the transition into the shipyard: the sailing world hides.
-    void ActivateHarbor();
+    void ActivateHarbor() { harbor_.Activate(); }
     /// Middle of the transition out of the shipyard: the sailing world returns, with the ship
     /// that is now selected.
-    void DeactivateHarbor();
+    void DeactivateHarbor() { harbor_.Deactivate(); }
     /// After the shipyard: swaps in the selected ship when it changed, and settles its job.
-    void ChangeBoat();
+    void ChangeBoat() { harbor_.ChangeBoat(); }
     /// The shipyard's interface finished appearing: the sailing display is gone until it returns.
-    void InterfaceAnimationDone(const AnimatorStateInfo& state);
+    void InterfaceAnimationDone(const AnimatorStateInfo& state) { harbor_.InterfaceAnimationDone(state); }
     /// Photo mode: the sailing world is back under the photo overlays, after the transition.
-    void DeActivateGarageCameraScreenshot();
-    void PauseForScreenshot();
+    void DeActivateGarageCameraScreenshot() { harbor_.DeactivateForScreenshot(); }
+    void PauseForScreenshot() { harbor_.PauseForScreenshot(); }
     void StartTakingPicture();
-    void SetCameraNumberOnScreenshot(int nr);
-    void SkipToDestination();
+    /// The photo overlay has no camera-number label yet; the display keeps its own count.
+    void SetCameraNumberOnScreenshot(int) {}
+    void SkipToDestination() { rescue_.SkipToDestination(); }
     void UpdateOrigin(float value) { tiltValue = value; }
-    void IsRaining(bool val);
-    void PrecipitaionLevel(PrecipitationLevel level);
+    void IsRaining(bool val) { raining_ = val; }
+    void PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
     void ShakeCamera();
     void BoatHorn();
-    void ChangeCountryAudioClip(int country);
+    /// The ship has no sounds yet whose harbour ambience could follow the country.
+    void ChangeCountryAudioClip(int) {}
     /// Red warning of a dead engine, with the rescue button, through the in-game message box.
-    void ShowEngineWarning(const std::string& textId);
-    void CheckParkingResult(ParkingResult result, float angle);
+    void ShowEngineWarning(const std::string& textId) { ShowRedMessage(textId, 1000, true); }
+    void CheckParkingResult(ParkingResult result, float angle) { berth_.CheckParkingResult(result, angle); }
     /// The radar found the destination close: offer the docking help (not during the first berth).
     void OnPortLimitReached();
     /// Slides the world map (and its land) against the ship by (level - 1) x velocity x dt, so the
@@ -101,7 +113,7 @@ public:
     Vector3 GetBoatPosition() const;
     Vector3 GetBoatVelocity() const;
     /// Length of the ship's velocity, m/s.
-    float GetBoatSpeed() const;
+    float GetBoatSpeed() const { return GetBoatVelocity().Magnitude(); }
     Vector3 GetBoatForward() const;
     Transform* GetBoatTransform() const;
     Vector3 GetMapPosition() const;
@@ -112,7 +124,7 @@ public:
     /// The berth of the named port, or null.
     Transform* GetParkingTransform(const std::string& portName) const;
     /// Distance from the ship to the nearest storm; infinite while the scene has no weather.
-    float GetDistanceFromStorm() const;
+    float GetDistanceFromStorm() const { return std::numeric_limits<float>::infinity(); }
     float GetBoatWidth() const;
     float GetBoatHeight() const;
     bool IsInteriorCamera() const { return isInteriorCamera; }
@@ -162,86 +174,44 @@ public:
     float tiltValue = 0;
     bool doNotResume = false;
 
-    static constexpr float kPortsInterval = 0.3f;
-    static constexpr float kShallowWaterInterval = 2.0f;
-    static constexpr float kAmbientSoundInterval = 3.0f;
-    static constexpr float kLongestProbe = 300;
-
 private:
+    // The controller's concerns, each in its own class, work on its parts and call its steps.
+    friend class BerthOutcome;
+    friend class HarborHandOver;
+    friend class ShipRescue;
+    friend class SlowTimers;
+
     static inline Ref<LevelManager> instance_;
 
-    // Scene start, in order.
-    void CreateGameClock();
-    void LoadLevel();
-    void LoadWeather();
+    // Steps of the start and of the frame that the controller runs itself.
     void LoadBoat();
-    void LoadHarborScene();
-    void StartSeagullsAndFadeLoopSound();
-    void SubscribeEvents();
-    void LoadInterface();
-    void LoadCameras();
-    void CreateCameraInput();
-    void LoadWater();
-    void InitializeSpeedBoost();
-
-    // Frame and physics-step parts.
+    /// Hour, camera and port distance for the ship's model, which reads the ship itself.
+    void UpdateBoatVisualContext();
     void ReadCameraGestures();
     void UpdateInterface();
-    void UpdateWeather();
-    /// Hour, rain, camera and port distance for the ship's model, which reads the ship itself.
-    void UpdateBoatVisualContext();
-    void UnloadBoat();
-    void DropHarborSubscriptions();
-    void RunSlowTimers(float dt);
     void UpdatePorts();
-    void WarnShallowWater();
-    void UpdateAmbientSound();
-    void PlayRadioChatter();
     void PlaceWaterAtBoat();
     void UpdateCameras();
-
-    // Pause and resume of the parts that are not the ship.
-    void PauseEffectSounds();
-    void ResumeEffectSounds();
-    void PauseBoatSounds();
-    void ResumeBoatSounds();
+    /// Pauses, stops the ship and has the display open `popup`; without a display the popup opens
+    /// through the screen framework.
+    void PauseAndOpen(PopupNames popup, void (InGameInterface::*open)());
     void OpenDisplayPopup(PopupNames popup);
-    void SetCameraPosition();
-    void EnableActiveCamera(bool enabled);
-    /// Shows or hides the shipyard scene loaded beside the sailing scene.
-    void ShowHarbor(bool show);
-    void RemoveDestinationMarker();
-
-    /// Puts the ship on a port spot: its x and z (height kept or 0), its rotation, then
-    /// `sideOffset` along the spot's right.
-    bool PlaceBoatAtSpot(Transform* spot, bool keepHeight, float sideOffset);
     /// A message of the in-game message box, in red.
     void ShowRedMessage(const std::string& textId, int priority, bool showSos);
 
+    SailingParts parts_;
+    SailingStartUp startUp_{*this, parts_};
+    BerthOutcome berth_{*this};
+    HarborHandOver harbor_{*this};
+    ShipRescue rescue_{*this};
+    SlowTimers slowTimers_{*this};
     Ref<GameStatusTracker> gameStatus;
-    Ref<GameObject> mapTerrain;
-    Ref<GameObject> water;
     bool isPaused = false;
-    Ref<BoatEngine> boatEngine;
-    Ref<BoatVisual> boatVisuals;
-    Ref<CameraManager> cameraManager;
-    Ref<CameraInput> cameraInput;
-    Ref<GenericInput> userInput;
     double realGameTime = 0;
     bool initialized = false;
-    float updatePortsTimeElapsed = 0;
-    float checkIfBoatIsInShallowWaters = 0;
-    float checkIfStormTime = 0;
-    float elapsedTimeRadioVoice = 0;
-    Ref<SpeedBoostManager> speedBoostManager;
     bool buildingsGlow_ = false;
-    // The in-game display's three throttle sliders; empty while there is no display.
-    Ref<AccelerationScript> mainSlider_, frontSlider_, backSlider_;
     bool raining_ = false;
     PrecipitationLevel precipitationLevel_ = PrecipitationLevel::Light;
-
-    Ref<PortsManager> portsManager;
-    Ref<InGameInterface> inGameInterface;
     float closestPortDistance_ = 100000;
     bool isArriving_ = false;
 };

@@ -569,3 +569,36 @@ TEST_F(SailingScene, ASavedTimeOfZeroIsSixInTheMorningAndTheSeaFollowsTheShip) {
 
 } // namespace
 } // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(SailingScene, PhotoModeBringsTheWorldBackIgnoresPauseAndSceneEndStopsListening) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    level->GamePause();
+    level->OpenHarbor();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+    Transform* map = level->GetMapTransform();
+    ASSERT_FALSE(map->gameObject().activeSelf());
+    level->StartTakingPicture();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+    EXPECT_TRUE(map->gameObject().activeSelf()) << "the photo is taken of the sailing world";
+    level->GameResume();
+    EXPECT_TRUE(level->IsPaused()) << "photo mode ignores resume";
+    AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+
+    // After the scene is gone, nothing it listened to reaches it.
+    level->OpenHarbor();
+    level->DisableHarbor();
+    SceneManager::RegisterScene("Empty", [](Scene&) {});
+    ASSERT_NE(SceneManager::LoadSceneNow("Empty"), nullptr);
+    Frames(1);
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+    AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+    EXPECT_EQ(AssetsLoaderManager::onMiddleTransitionReached.SubscriberCount(), 0u);
+}
+
+} // namespace
+} // namespace portolan::testing

@@ -1,0 +1,119 @@
+#include "core/harbor_hand_over.h"
+
+#include <optional>
+
+#include "cameras/camera_manager.h"
+#include "core/level_manager.h"
+#include "core/sailing_start_up.h"
+#include "harbor/boat_visual.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/core/game_object.h"
+#include "ship/boat_engine.h"
+#include "state/game_status_tracker.h"
+#include "ui/animator_manager.h"
+#include "ui/assets_loader_manager.h"
+
+namespace portolan {
+
+void HarborHandOver::Open() {
+    activate_ =
+        ScopedSubscription<>(AssetsLoaderManager::onMiddleTransitionReached, [this] { level_.ActivateHarbor(); });
+}
+
+void HarborHandOver::Activate() {
+    activate_.Reset();
+    SailingStartUp::ShowHarbor(true);
+    if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(false);
+    EnableActiveCamera(level_.parts_.cameraManager.Get(), false);
+}
+
+void HarborHandOver::Close() {
+    animationDone_ = ScopedSubscription<const AnimatorStateInfo&>(
+        AnimatorManager::onDoneAnimation,
+        [this](const AnimatorStateInfo& state) { level_.InterfaceAnimationDone(state); });
+    deactivate_ =
+        ScopedSubscription<>(AssetsLoaderManager::onMiddleTransitionReached, [this] { level_.DeactivateHarbor(); });
+}
+
+void HarborHandOver::Deactivate() {
+    SailingStartUp::ShowHarbor(false);
+    if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(true);
+    level_.startUp_.LoadInterface();
+    level_.ChangeBoat();
+    EnableActiveCamera(level_.parts_.cameraManager.Get(), true);
+    deactivate_.Reset();
+}
+
+void HarborHandOver::InterfaceAnimationDone(const AnimatorStateInfo& state) {
+    if (state.IsName("ShowInterfaceAnimation")) animationDone_.Reset();
+}
+
+void HarborHandOver::StartPhotoMode() {
+    screenshot_ = ScopedSubscription<>(AssetsLoaderManager::onMiddleTransitionReached,
+                                       [this] { level_.DeActivateGarageCameraScreenshot(); });
+}
+
+void HarborHandOver::DeactivateForScreenshot() {
+    level_.DeactivateHarbor();
+    screenshot_.Reset();
+    interfaceLoaded_ =
+        ScopedSubscription<>(AssetsLoaderManager::onInterfaceWasLoaded, [this] { level_.PauseForScreenshot(); });
+}
+
+void HarborHandOver::PauseForScreenshot() {
+    interfaceLoaded_.Reset();
+}
+
+void HarborHandOver::Drop() {
+    activate_.Reset();
+    deactivate_.Reset();
+    screenshot_.Reset();
+    interfaceLoaded_.Reset();
+    animationDone_.Reset();
+}
+
+void HarborHandOver::ChangeBoat() {
+    GameStatusTracker* status = level_.GameStatus();
+    if (!status) return;
+    BoatName selected = status->SelectedBoat();
+    if (level_.parts_.boatEngine && selected == level_.currentSelectedBoat) {
+        if (status->buyBoatCategoryMissing) {
+            // A job waits for another ship category: the job list opens again.
+            status->buyBoatCategoryMissing = false;
+            level_.SelectMission();
+        }
+        if (auto look = status->GetMyBoatVisualUpgrade(selected); look && level_.parts_.boatVisuals)
+            level_.parts_.boatVisuals->UpdateVisualUpgrades(*look);
+        return;
+    }
+    BoatCategory oldCategory = level_.currentSelectedBoatCategory;
+    level_.startUp_.UnloadBoat();
+    level_.LoadBoat();
+    level_.currentSelectedBoat = selected;
+    level_.currentSelectedBoatCategory = CategoryOf(selected);
+    if (!level_.parts_.boatEngine) {
+        level_.initialized = false;
+        return;
+    }
+    if (level_.currentSelectedBoatCategory != oldCategory) {
+        if (status->buyBoatCategoryMissing && status->boatCategoryMissing == level_.currentSelectedBoatCategory) {
+            // The waiting job is taken with the new ship.
+            status->buyBoatCategoryMissing = false;
+            level_.SaveCheckpoint();
+            level_.RefreshSelectMissionSpots();
+            level_.ShowCargo(true);
+            status->SaveGameStatus(false);
+        } else {
+            level_.SOSBoat(true);
+            status->buyBoatCategoryMissing = false;
+            level_.IsRaining(false);
+        }
+    }
+    level_.startUp_.LoadCameras(status);
+    if (status->ActiveMission()) {
+        level_.RefreshParkingSpots(status->GetDestinationPort());
+        level_.ShowCargo(true);
+    }
+}
+
+} // namespace portolan

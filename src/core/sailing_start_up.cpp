@@ -1,0 +1,237 @@
+#include "core/sailing_start_up.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cameras/camera_input.h"
+#include "cameras/camera_manager.h"
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "environment/sea_and_sky.h"
+#include "harbor/boat_visual.h"
+#include "input/acceleration_script.h"
+#include "input/control_schemes.h"
+#include "input/generic_input.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "ship/boat_engine.h"
+#include "ship/speed_boost_manager.h"
+#include "state/boat_characteristic.h"
+#include "state/game_status_tracker.h"
+#include "state/serializable_transform.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/hud/in_game_interface.h"
+#include "world/ports_manager.h"
+
+namespace portolan {
+
+namespace {
+
+/// The longest obstacle probe of the ship, world units.
+constexpr float kLongestProbe = 300;
+
+SettingsProperties SettingsOf(const GameStatusTracker& status) {
+    return status.savedGameProperties.settings.value_or(SettingsProperties{});
+}
+
+} // namespace
+
+BoatCategory CategoryOf(BoatName boat) {
+    const BoatCharacteristic* row = BoatCharacteristicList::GetCharacteristic(boat);
+    return row ? row->boatCategory : BoatCategory::Tanker;
+}
+
+bool PlaceBoatAtSpot(BoatEngine* ship, Transform* spot, bool keepHeight, float sideOffset) {
+    if (!ship || !spot) return false;
+    Vector3 position = spot->position();
+    Quaternion rotation = Quaternion::Euler(0, spot->eulerAngles().y, 0);
+    position.y = keepHeight ? ship->transform().position().y : 0.0f;
+    position = position + rotation * Vector3::Right() * sideOffset;
+    ship->Teleport(position, rotation);
+    return true;
+}
+
+void EnableActiveCamera(CameraManager* cameras, bool enabled) {
+    if (!cameras) return;
+    if (Camera* camera = cameras->GetActiveCamera()) camera->SetEnabled(enabled);
+}
+
+void SailingStartUp::LoadLevel(const GameStatusTracker& status) {
+    parts_.mapTerrain = GameObject::Find("WorldMap");
+    if (!parts_.mapTerrain) {
+        Log::Error("LevelManager: the scene has no \"WorldMap\" node.");
+    } else {
+        const SerializableTransform& saved = status.MapSerializableTransform();
+        parts_.mapTerrain->transform().SetPosition(saved.position);
+        parts_.mapTerrain->transform().SetEulerAngles(saved.rotation);
+    }
+    parts_.portsManager = host_.gameObject().AddComponent<PortsManager>();
+    parts_.portsManager->Initialize(parts_.mapTerrain.Get());
+}
+
+void SailingStartUp::CreateWeatherObject() {
+    // Until the weather is part of the game its template is expected to be absent: say so plainly
+    // rather than as an error at every sailing start.
+    if (Resources::HasTemplate("Light/WeatherObject"))
+        Resources::Instantiate("Light/WeatherObject");
+    else
+        Log::Info("LevelManager: no weather object (\"Light/WeatherObject\") in this build; sailing in clear weather.");
+}
+
+bool SailingStartUp::LoadBoat(GameStatusTracker& status) {
+    BoatName boat = status.SelectedBoat();
+    std::string name(ToString(boat));
+    GameObject* ship = Resources::Instantiate("Boats/Engines/" + name);
+    if (!ship) return false;
+    parts_.boatEngine = ship->GetComponent<BoatEngine>();
+    BoatEngine* engine = parts_.boatEngine.Get();
+    if (!engine) {
+        Log::Error("LevelManager: the template \"Boats/Engines/" + name + "\" has no BoatEngine.");
+        return false;
+    }
+    // Placement: a saved position of exactly zero means "at the current port's start point".
+    const SerializableTransform& saved = status.BoatSerializableTransform();
+    if (saved.position == Vector3::Zero()) {
+        std::optional<AllPorts> port = Parse<AllPorts>(status.GetCurrentPort());
+        PortsManager* ports = parts_.portsManager.Get();
+        Transform* start = port && ports ? ports->GetStartTransform(*port) : nullptr;
+        if (!PlaceBoatAtSpot(engine, start, false, 0))
+            Log::Error("LevelManager: no start point for port \"" + status.GetCurrentPort() +
+                       "\"; the ship starts at the origin.");
+    } else {
+        ship->transform().SetPosition(Vector3(saved.position.x, 0, saved.position.z));
+        ship->transform().SetEulerAngles(saved.rotation);
+    }
+    GameObject* graphics = Resources::Instantiate("Boats/Graphics/" + name, &ship->transform());
+    parts_.boatVisuals = graphics ? graphics->GetComponent<BoatVisual>() : nullptr;
+    BoatVisual* visual = parts_.boatVisuals.Get();
+    engine->InitalizeBoat(visual ? visual->WaterlineHeight() : 0.0f, status.BoatRPM(), status.MainAcceleration(),
+                          status.BoatVelocity(), status.GetBoatFuel(boat), status.GetBoatLife(boat), kLongestProbe);
+    // What the ship reports upward; the subscriptions end with the ship or with the controller.
+    LevelManager& level = host_;
+    engine->onImpact.Subscribe([&level](const BoatImpact&) { level.ShakeCamera(); }, level.Id());
+    engine->onEngineWarning.Subscribe([&level](const char* textId) { level.ShowEngineWarning(textId); }, level.Id());
+    engine->onEnterClouds.Subscribe(
+        [&level](PrecipitationLevel rain) {
+            level.PrecipitaionLevel(rain);
+            level.IsRaining(true);
+        },
+        level.Id());
+    engine->onLeaveClouds.Subscribe([&level] { level.IsRaining(false); }, level.Id());
+    if (visual) {
+        visual->InitalizeBoat(status.GetMyBoatVisualUpgrade(boat), engine->idleRPM, engine->MaxEngineRPM(),
+                              SettingsOf(status).quality.qualityLevel);
+        visual->Bind(engine);
+    }
+    return true;
+}
+
+void SailingStartUp::UnloadBoat() {
+    if (parts_.cameraManager) parts_.cameraManager->DestroyAllCameras();
+    parts_.cameraManager.Reset();
+    if (parts_.boatEngine) DestroyImmediate(&parts_.boatEngine->gameObject());
+    parts_.boatEngine.Reset();
+}
+
+void SailingStartUp::LoadHarborScene() {
+    if (!SceneManager::HasScene("Harbor")) return;
+    SceneManager::sceneLoaded().Subscribe(
+        [](Scene& scene, LoadSceneMode) {
+            if (scene.name() == "Harbor") ShowHarbor(false);
+        },
+        host_.Id());
+    SceneManager::LoadScene("Harbor", LoadSceneMode::Additive);
+}
+
+void SailingStartUp::ShowHarbor(bool show) {
+    if (Scene* harbor = SceneManager::GetSceneByName("Harbor"))
+        for (GameObject* root : harbor->GetRootGameObjects())
+            if (root->activeSelf() != show) root->SetActive(show);
+}
+
+void SailingStartUp::LoadInterface() {
+    AssetsLoaderManager* loader = FindObjectOfType<AssetsLoaderManager>(true);
+    GameObject* current = loader ? loader->GetCurrentInterface() : nullptr;
+    if (!current) {
+        GameObject* canvas = GameObject::Find("InterfaceCanvas");
+        if (!canvas) {
+            Log::Error("LevelManager: the scene has no \"InterfaceCanvas\" node.");
+            return;
+        }
+        current = Resources::Instantiate("Interfaces/" + std::string(ToString(GUIInterfaceNames::InGameInterface)),
+                                         &canvas->transform());
+        if (!current) return;
+        current->SetName("InGameInterface");
+        current->transform().SetAsFirstSibling();
+        if (loader) loader->SetCurrentInterface(current);
+    }
+    parts_.inGameInterface = current->GetComponent<InGameInterface>();
+    InGameInterface* display = parts_.inGameInterface.Get();
+    if (!display) return;
+    display->Initialize();
+    display->SetAncoraButton(false);
+    parts_.mainSlider = display->GetMainEngienScript();
+    parts_.frontSlider = display->GetFrontEngienScript();
+    parts_.backSlider = display->GetBackEngienScript();
+}
+
+void SailingStartUp::LoadControlScheme(const GameStatusTracker* status, bool lights, float acc, float leftSideAcc,
+                                       float rightSideAcc, float tiltOrigin) {
+    if (parts_.userInput) {
+        parts_.userInput->DisableInput();
+        Destroy(parts_.userInput.Get());
+    }
+    SettingsProperties settings = status ? SettingsOf(*status) : SettingsProperties{};
+    GenericInput* scheme = CreateControlScheme(host_.gameObject(), settings.input);
+    parts_.userInput = scheme;
+    if (parts_.inGameInterface) parts_.inGameInterface->UpdateInput(settings.input);
+    scheme->InitializeInput(parts_.mainSlider.Get(), parts_.frontSlider.Get(), parts_.backSlider.Get(), lights,
+                            settings.tiltSensitivity, acc, leftSideAcc, rightSideAcc);
+    scheme->UpdateTilt(tiltOrigin);
+}
+
+void SailingStartUp::LoadCameras(const GameStatusTracker* status) {
+    BoatEngine* ship = parts_.boatEngine.Get();
+    if (!ship) return;
+    parts_.cameraManager = host_.gameObject().AddComponent<CameraManager>();
+    GameManager* root = FindObjectOfType<GameManager>(true);
+    std::vector<BoatCamera> cameras;
+    if (parts_.boatVisuals) cameras = parts_.boatVisuals->boatCameras;
+    CameraManager* manager = parts_.cameraManager.Get();
+    manager->InitializeCameraManager(
+        ship->watchPoint.Get(), cameras, 0, status ? SettingsOf(*status).quality.qualityLevel : QualityLevel::Medium,
+        root ? root->ListenerHolder() : nullptr, ship->GetCameraProperties(), ship->GetBoatDimmensionMare(),
+        ship->GetBoatDimmensionMica(), ship->GetBackFocar(), ship->GetFrontFocar());
+    // The ship's rigs are the sailing scene's views; the scene's stand-by camera steps aside.
+    if (manager->GetActiveCamera())
+        if (Scene* scene = host_.gameObject().scene())
+            for (GameObject* node : scene->GetRootGameObjects())
+                if (node->name() == "Main Camera")
+                    if (auto* standBy = node->GetComponent<Camera>()) standBy->SetEnabled(false);
+}
+
+void SailingStartUp::CreateCameraInput() {
+    parts_.cameraInput = host_.gameObject().AddComponent<CameraInput>();
+    parts_.cameraInput->InitializeInput();
+}
+
+void SailingStartUp::LoadWater(float hour) {
+    ApplySkyAndSun(hour);
+    parts_.water = CreateSea(hour);
+}
+
+void SailingStartUp::InitializeSpeedBoost(GameStatusTracker& status) {
+    GameObject& host = host_.gameObject();
+    parts_.speedBoostManager = host.GetComponent<SpeedBoostManager>();
+    if (!parts_.speedBoostManager) parts_.speedBoostManager = host.AddComponent<SpeedBoostManager>();
+    parts_.speedBoostManager->SetGameStatus(&status);
+    parts_.speedBoostManager->Initialize(status.BoatSpeedBoost(), status.SpeedBoostCategory());
+}
+
+} // namespace portolan
