@@ -5,30 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "support/headless_engine.h"
+#include "platform/core/game_object.h"
 
 namespace portolan::testing {
 
 /// A fresh engine per test, stepped at 60 frames a second.
-class AnimTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        Engine::Reset();
-        Log::SetConsoleEnabled(true);
-    }
-    static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i)
-            Engine::RunFrame(seconds);
-    }
-};
+using AnimTest = HeadlessEngineTest;
 
 /// Records every call of the named methods it registers.
 class CallRecorder : public Component {

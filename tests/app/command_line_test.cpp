@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "support/headless_engine.h"
 #include "platform/audio/audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace portolan::testing {
 
@@ -22,22 +21,16 @@ inline std::shared_ptr<AudioClip> Sine(float hz, float seconds, float amplitude 
 }
 
 /// Fresh engine and a loopback audio device whose output every frame is captured.
-class AudioTest : public ::testing::Test {
+class AudioTest : public HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
+        HeadlessEngineTest::SetUp();
         ASSERT_TRUE(AudioDevice::Initialize(AudioBackendKind::Loopback)) << AudioDevice::BackendName();
         AudioDevice::SetCapture(true);
     }
     void TearDown() override {
-        Engine::Reset();
+        HeadlessEngineTest::TearDown();
         AudioDevice::SetCapture(false);
-        Log::SetConsoleEnabled(true);
-    }
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Engine::RunFrame(1.0f / 60.0f);
     }
     /// Runs `count` frames and returns what they rendered (interleaved stereo).
     static std::vector<float> Listen(int count) {

@@ -173,17 +173,15 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectIsEnabled) {
     EXPECT_EQ(log.Count("inactive"), 1) << "said once, not on every call";
 }
 
-class NullAudioTest : public ::testing::Test {
+class NullAudioTest : public HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
+        HeadlessEngineTest::SetUp();
         ASSERT_TRUE(AudioDevice::Initialize(AudioBackendKind::Null));
     }
     void TearDown() override {
-        Engine::Reset();
+        HeadlessEngineTest::TearDown();
         AudioDevice::Initialize(AudioBackendKind::Loopback);
-        Log::SetConsoleEnabled(true);
     }
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/core/files.h"
 
 namespace portolan {

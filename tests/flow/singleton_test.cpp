@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/singleton.h"
+#include "support/headless_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -11,17 +12,7 @@ namespace {
 
 class Lighthouse : public Singleton<Lighthouse> {};
 
-class SingletonTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Log::SetConsoleEnabled(true);
-    }
-};
+using SingletonTest = portolan::testing::HeadlessEngineTest;
 
 } // namespace
 

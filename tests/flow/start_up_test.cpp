@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/screens_class_state.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "core/intro_popup.h"
@@ -21,21 +22,17 @@
 using namespace portolan;
 using namespace portolan::testing_support;
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public portolan::testing::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        AssetsLoaderManager::ResetClassState();
+        HeadlessEngineTest::SetUp();
         Application::SetPersistentDataPath(folder.Path());
         GameScenes::RegisterAll();
         GameScenes::SetStartSwitches({});
     }
     void TearDown() override {
-        Engine::Reset();
-        AssetsLoaderManager::ResetClassState();
+        HeadlessEngineTest::TearDown();
         GameScenes::SetStartSwitches({});
-        Log::SetConsoleEnabled(true);
     }
     static std::string ActiveScene() {
         Scene* s = SceneManager::GetActiveScene();

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/temp_dir.h"
+#include "support/screens_class_state.h"
+#include "support/temp_dir.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "input/user_input_manager.h"
@@ -28,20 +29,19 @@
 
 namespace portolan::hud_testing {
 
+using portolan::testing::HeadlessEngineTest;
 using portolan::testing::TempDir;
 
 /// An engine with the screen framework on a root object, the two canvases, the console's
 /// templates and a data folder of its own; sounds and messages are recorded.
-class HudTest : public ::testing::Test {
+class HudTest : public HeadlessEngineTest {
 public:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        AssetsLoaderManager::ResetClassState();
+        HeadlessEngineTest::SetUp();
         Application::SetPersistentDataPath(dir.str());
         Random::InitState(7);
         UiSounds::SetPlayer([this](SoundNames s) { sounds.push_back(s); });
-        Engine::AddSystem(&ui);
+        Use(ui);
         ui.SetReadInput(false);
         ui.SetScreenSize(1920, 1080);
         ScreenTemplates::RegisterFrameworkTemplates();
@@ -64,24 +64,7 @@ public:
     }
     void TearDown() override {
         InGameInterface::onShowText.Unsubscribe(messageSubscription);
-        Engine::Reset();
-        Engine::RemoveSystem(&ui);
-        AssetsLoaderManager::ResetClassState();
-        UiSounds::SetPlayer(nullptr);
-        Time::SetTimeScale(1);
-        Log::SetConsoleEnabled(true);
-    }
-
-    static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i)
-            Engine::RunFrame(seconds);
-    }
-    static bool RunUntil(const std::function<bool()>& done, float seconds = 5.0f) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done()) return true;
-            Engine::RunFrame(1.0f / 60.0f);
-        }
-        return done();
+        HeadlessEngineTest::TearDown();
     }
 
     /// Loads the console through the screen framework, waits until it takes clicks and initialises it.

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/temp_dir.h"
-#include "platform/core/engine.h"
+#include "support/temp_dir.h"
+#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/services/save_package.h"
 #include "world/building_templates.h"
 #include "world/map/world_map_data.h"
@@ -20,25 +19,17 @@
 
 namespace portolan::testing {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
-
 /// An empty engine, quiet logs, and the content folder as the resource root again afterwards.
-class PortsTest : public ::testing::Test {
+class PortsTest : public HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
+        HeadlessEngineTest::SetUp();
         BuildingTemplates::Register();
         savedRoot_ = SavePackage::Instance().ResourceRoot();
     }
     void TearDown() override {
         SavePackage::Instance().SetResourceRoot(savedRoot_);
-        Engine::Reset();
-        Log::SetConsoleEnabled(true);
-    }
-    static void Frames(int count, float seconds = kFrame) {
-        for (int i = 0; i < count; ++i)
-            Engine::RunFrame(seconds);
+        HeadlessEngineTest::TearDown();
     }
     static GameObject* MakeWorldMap() {
         GameObject* map = GameObject::Create("WorldMap");

@@ -3,10 +3,8 @@
 
 #include <memory>
 
-#include "platform/core/engine.h"
+#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
@@ -15,24 +13,17 @@
 namespace portolan::testing {
 
 /// An empty engine with the headless renderer registered; frames step a fake 1/60 s clock.
-class RenderTest : public ::testing::Test {
+class RenderTest : public HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
+        HeadlessEngineTest::SetUp();
         Random::InitState(1234);
         renderer = Renderer::CreateHeadless(1280, 720);
-        Engine::AddSystem(renderer.get());
+        Use(*renderer);
     }
     void TearDown() override {
-        Engine::Reset();
-        Engine::RemoveSystem(renderer.get());
+        HeadlessEngineTest::TearDown();
         renderer.reset();
-        Log::SetConsoleEnabled(true);
-    }
-    static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i)
-            Engine::RunFrame(seconds);
     }
     static Camera* MakeCamera(const Vector3& position, const Vector3& lookAt, const char* name = "Camera") {
         GameObject* go = GameObject::Create(name);

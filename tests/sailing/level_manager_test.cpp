@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "common/temp_dir.h"
 #include "drivers/scripted_voyage.h"
+#include "support/temp_dir.h"
 #include "platform/core/application.h"
 #include "sailing_fixture.h"
 #include "state/game_status_tracker.h"

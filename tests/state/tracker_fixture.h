@@ -3,18 +3,18 @@
 
 #include <vector>
 
+#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "services/temp_folder.h"
 #include "state/game_status_tracker.h"
 
 namespace portolan::testing_support {
 
 /// A tracker on a root object, saving into a private folder and recording the sounds it asks for.
-class TrackerTest : public ::testing::Test {
+class TrackerTest : public portolan::testing::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
+        HeadlessEngineTest::SetUp();
         root = GameObject::Create("GameManager");
         tracker = root->AddComponent<GameStatusTracker>();
         tracker->SetDataFolder(folder.Path());
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         DestroyImmediate(root);
-        Log::SetConsoleEnabled(true);
+        HeadlessEngineTest::TearDown();
     }
 
     /// A second tracker reading the same folder, as the next start of the game would.

@@ -23,10 +23,6 @@ protected:
         Input::SetBackend(nullptr);
         UiTest::TearDown();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Engine::RunFrame(1.0f / 60.0f);
-    }
     ScriptedInput script;
 };
 

@@ -3,10 +3,9 @@
 
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "support/headless_engine.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -17,20 +16,16 @@
 namespace portolan::testing {
 
 /// An empty engine, a UI system fed only by injected input and a 1280 x 720 window.
-class UiTest : public ::testing::Test {
+class UiTest : public HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        Time::SetTimeScale(1);
+        HeadlessEngineTest::SetUp();
         ui.SetReadInput(false);
         ui.SetScreenSize(1280, 720);
     }
     void TearDown() override {
         Engine::RemoveSystem(&ui);
-        Engine::Reset();
-        Time::SetTimeScale(1);
-        Log::SetConsoleEnabled(true);
+        HeadlessEngineTest::TearDown();
     }
 
     /// A canvas scaled from a 1280 x 720 design.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screens_class_state.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "platform/core/engine.h"
@@ -53,16 +54,14 @@ public:
 /// An engine with the screen framework on a root object, the UI system (for pointer tests), two
 /// canvases and test templates: "Interfaces/TestInterface" (animated), "Interfaces/StillInterface"
 /// (no animator), "Popups/PopupA" and "Popups/PopupB".
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public portolan::testing::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        AssetsLoaderManager::ResetClassState();
+        HeadlessEngineTest::SetUp();
         Heard().clear();
         sounds.clear();
         UiSounds::SetPlayer([this](SoundNames s) { sounds.push_back(s); });
-        Engine::AddSystem(&ui);
+        Use(ui);
         ui.SetReadInput(false);
         ui.SetScreenSize(1920, 1080);
         ScreenTemplates::RegisterFrameworkTemplates();
@@ -74,14 +73,6 @@ protected:
         loader = root->AssetsLoader();
         GameScenes::BuildScreenCanvases();
         Frames(1);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Engine::RemoveSystem(&ui);
-        AssetsLoaderManager::ResetClassState();
-        UiSounds::SetPlayer(nullptr);
-        Time::SetTimeScale(1);
-        Log::SetConsoleEnabled(true);
     }
 
     static void RegisterTestTemplates() {
@@ -101,19 +92,6 @@ protected:
                 ScreenTemplates::AddButton(r, "CloseButton", {0.5f, 0}, {0, 80}, {300, 90}, "CLOSE");
                 r.AddComponent<TestPopup>();
             });
-    }
-
-    static void Frames(int count, float seconds = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i)
-            Engine::RunFrame(seconds);
-    }
-    /// Steps frames until `done` holds; false after `seconds` of frames without it.
-    static bool RunUntil(const std::function<bool()>& done, float seconds = 5.0f) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done()) return true;
-            Engine::RunFrame(1.0f / 60.0f);
-        }
-        return done();
     }
 
     /// Loads an interface and waits until it is interactive.

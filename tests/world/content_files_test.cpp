@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/core/log.h"
 #include "world/map/port_table.h"
 #include "world/map/world_map_data.h"

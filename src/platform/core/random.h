@@ -6,6 +6,8 @@ namespace portolan {
 /// The one random source of the game; seeded once so headless runs repeat exactly.
 class Random {
 public:
+    /// The seed a process starts with.
+    static constexpr uint64_t kDefaultSeed = 20261223u;
     static void InitState(uint64_t seed);
     /// Float in [min, max] inclusive.
     static float Range(float min, float max);

@@ -1,0 +1,17 @@
+#pragma once
+#include "support/headless_engine.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/hud/in_game_interface.h"
+#include "ui/ui_sounds.h"
+
+namespace portolan::testing {
+
+// The screen framework's class-wide events and popup stack, the console's message event and the
+// interface sound hook.
+inline const bool kScreensClassState = ClassState::Register("screens", [] {
+    AssetsLoaderManager::ResetClassState();
+    InGameInterface::onShowText.Clear();
+    UiSounds::SetPlayer(nullptr);
+});
+
+} // namespace portolan::testing
