@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -147,6 +148,22 @@ TEST(IncludeLayering, NoIncludeGoesAgainstTheLayering) {
     for (const std::string& entry : allowed)
         EXPECT_TRUE(used.count(entry)) << "known_back_edges.txt lists \"" << entry
                                        << "\", which is no longer a back edge: remove the line";
+}
+
+TEST(IncludeLayering, EveryGameSourceIsInItsModulesList) {
+    // The module libraries list their sources by name; a file left out would be built by nobody.
+    const fs::path src = kSourceRoot / "src";
+    for (const auto& moduleDir : fs::directory_iterator(src)) {
+        if (!moduleDir.is_directory() || moduleDir.path().filename() == "platform") continue;
+        std::ifstream in(moduleDir.path() / "CMakeLists.txt");
+        const std::string lists((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& entry : fs::recursive_directory_iterator(moduleDir.path())) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+            const std::string relative = fs::relative(entry.path(), moduleDir.path()).generic_string();
+            EXPECT_NE(lists.find(relative), std::string::npos)
+                << moduleDir.path().filename().string() << "/CMakeLists.txt does not list " << relative;
+        }
+    }
 }
 
 TEST(IncludeLayering, GameCodeReachesLibrariesOnlyThroughTheEngine) {
