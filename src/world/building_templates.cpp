@@ -11,8 +11,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
-#include "world/shape_mesh.h"
 
 namespace portolan {
 
@@ -83,10 +83,10 @@ std::map<std::string, std::shared_ptr<Mesh>>& MeshCache() {
     return cache;
 }
 
-std::shared_ptr<Mesh> CachedMesh(const std::string& name, const std::function<void(ShapeMesh&)>& build) {
+std::shared_ptr<Mesh> CachedMesh(const std::string& name, const std::function<void(MeshBuilder&)>& build) {
     auto& cache = MeshCache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    ShapeMesh shape;
+    MeshBuilder shape;
     build(shape);
     auto mesh = shape.Build(name);
     cache.emplace(name, mesh);
@@ -116,15 +116,15 @@ void AddBoxCollider(GameObject& parent, const std::string& name, const Vector3& 
 
 // --- Buildings -------------------------------------------------------------------------------
 
-void BuildQuay(ShapeMesh& m) {
+void BuildQuay(MeshBuilder& m) {
     m.Box({0, 0, 0}, {1, 1, 1}, kConcrete);
 }
 
-void BuildBreakwater(ShapeMesh& m) {
+void BuildBreakwater(MeshBuilder& m) {
     m.Sweep({0, 0, 0}, {{-0.5f, -0.5f}, {-0.22f, 0.5f}, {0.22f, 0.5f}, {0.5f, -0.5f}}, 1.0f, kRock);
 }
 
-void BuildWarehouse(ShapeMesh& m, float w, float h, float d, const Color& wall, const Color& roof) {
+void BuildWarehouse(MeshBuilder& m, float w, float h, float d, const Color& wall, const Color& roof) {
     m.Box({0, h / 2, 0}, {w, h, d}, wall);
     m.Gable({0, h, 0}, w + 1.0f, d + 1.0f, w * 0.16f, roof);
     for (int i = 0; i < 3; ++i) {
@@ -134,7 +134,7 @@ void BuildWarehouse(ShapeMesh& m, float w, float h, float d, const Color& wall, 
     }
 }
 
-void BuildCrane(ShapeMesh& m) {
+void BuildCrane(MeshBuilder& m) {
     // A gantry crane straddling the quay edge; the boom reaches out over the water along +z.
     for (float x : {-9.0f, 9.0f})
         for (float z : {-7.0f, 7.0f})
@@ -146,7 +146,7 @@ void BuildCrane(ShapeMesh& m) {
     m.Box({0, 12, 0}, {20, 1.5f, 1.5f}, kCraneRed);
 }
 
-void BuildTankFarm(ShapeMesh& m) {
+void BuildTankFarm(MeshBuilder& m) {
     m.Box({0, 0.3f, 0}, {80, 0.6f, 80}, kConcreteDark);
     for (float x : {-20.0f, 20.0f})
         for (float z : {-20.0f, 20.0f}) {
@@ -157,7 +157,7 @@ void BuildTankFarm(ShapeMesh& m) {
     m.Box({0, 2, 0}, {1.2f, 1.2f, 44}, kSteel);
 }
 
-void BuildLighthouse(ShapeMesh& m) {
+void BuildLighthouse(MeshBuilder& m) {
     m.Cylinder({0, 0, 0}, 5, 3, kConcreteDark, 16);
     const int bands = 5;
     const float bandHeight = 26.0f / bands;
@@ -172,7 +172,7 @@ void BuildLighthouse(ShapeMesh& m) {
 }
 
 // A block of houses round a courtyard; `seed` varies the layout, `style` the height and colours.
-void BuildCityBlock(ShapeMesh& m, uint32_t seed, int style) {
+void BuildCityBlock(MeshBuilder& m, uint32_t seed, int style) {
     Lcg rng{seed};
     const Color walls[] = {kWhiteWall, kCream, kOchre, kPink};
     const float cell = 14.0f;
@@ -201,7 +201,7 @@ void BuildCityBlock(ShapeMesh& m, uint32_t seed, int style) {
         }
 }
 
-void BuildDome(ShapeMesh& m) {
+void BuildDome(MeshBuilder& m) {
     m.Box({0, 7, 0}, {24, 14, 24}, kCream);
     m.Cylinder({0, 14, 0}, 9.5f, 2, kCream, 20);
     m.Sphere({0, 16, 0}, 9, Color(0.55f, 0.62f, 0.62f), 20, 12);
@@ -209,7 +209,7 @@ void BuildDome(ShapeMesh& m) {
     m.Frustum({14, 30, 14}, 1.9f, 0.2f, 4, Color(0.55f, 0.62f, 0.62f), 10);
 }
 
-void BuildOfficeTower(ShapeMesh& m) {
+void BuildOfficeTower(MeshBuilder& m) {
     m.Box({0, 30, 0}, {21.6f, 60, 21.6f}, kShed);
     m.Part(1);
     for (float y = 2; y < 58; y += 4)
@@ -218,7 +218,7 @@ void BuildOfficeTower(ShapeMesh& m) {
     m.Box({0, 62, 0}, {12, 4, 12}, kShed);
 }
 
-void BuildContainerStack(ShapeMesh& m) {
+void BuildContainerStack(MeshBuilder& m) {
     const Color colours[] = {{0.75f, 0.15f, 0.12f}, {0.12f, 0.35f, 0.65f}, {0.15f, 0.55f, 0.30f},
                              {0.90f, 0.65f, 0.12f}, {0.55f, 0.55f, 0.58f}, {0.85f, 0.45f, 0.12f}};
     Lcg rng{77};
@@ -231,7 +231,7 @@ void BuildContainerStack(ShapeMesh& m) {
 }
 
 // Rows of stacks with lanes between them, the yard's long side along z.
-void BuildContainerYard(ShapeMesh& m, uint32_t seed) {
+void BuildContainerYard(MeshBuilder& m, uint32_t seed) {
     const Color colours[] = {{0.75f, 0.15f, 0.12f}, {0.12f, 0.35f, 0.65f}, {0.15f, 0.55f, 0.30f},
                              {0.90f, 0.65f, 0.12f}, {0.55f, 0.55f, 0.58f}, {0.85f, 0.45f, 0.12f}};
     Lcg rng{seed};
@@ -250,24 +250,24 @@ void BuildContainerYard(ShapeMesh& m, uint32_t seed) {
         }
 }
 
-void BuildTree(ShapeMesh& m) {
+void BuildTree(MeshBuilder& m) {
     m.Cylinder({0, 0, 0}, 0.6f, 5, kTrunk, 6);
     m.Sphere({0, 7.5f, 0}, 4.2f, Color(0.36f, 0.55f, 0.24f), 8, 6);
 }
 
-void BuildSmallBoat(ShapeMesh& m) {
+void BuildSmallBoat(MeshBuilder& m) {
     m.Sweep({0, 0.4f, 0}, {{-1.8f, 1.0f}, {1.8f, 1.0f}, {1.2f, -0.8f}, {-1.2f, -0.8f}}, 10, kWhiteWall);
     m.Box({0, 2.2f, -1}, {2.6f, 1.6f, 3.5f}, Color(0.20f, 0.32f, 0.55f));
 }
 
-void BuildServiceBuoy(ShapeMesh& m, const Color& colour) {
+void BuildServiceBuoy(MeshBuilder& m, const Color& colour) {
     m.Cylinder({0, -1.5f, 0}, 4, 2.5f, colour, 16);
     m.Cylinder({0, 1, 0}, 0.4f, 8, kSteel, 8);
     m.Box({0, 9, 0}, {5, 3.2f, 0.5f}, colour);
     m.Box({0, 9, 0.3f}, {3.2f, 1.0f, 0.1f}, kWhiteWall);
 }
 
-void BuildOilRig(ShapeMesh& m) {
+void BuildOilRig(MeshBuilder& m) {
     // Four legs from the sea floor up through the water, braced, carrying two decks 22 and 30 m up.
     for (float x : {-24.0f, 24.0f})
         for (float z : {-24.0f, 24.0f}) {
@@ -296,19 +296,19 @@ void BuildOilRig(ShapeMesh& m) {
     m.Box({18, 36, 20}, {12, 6, 10}, kRigYellow);
 }
 
-void BuildOilRigCrane(ShapeMesh& m) {
+void BuildOilRigCrane(MeshBuilder& m) {
     m.Cylinder({0, 0, 0}, 2, 8, kRigYellow, 10);
     m.Box({0, 10, 0}, {4, 4, 6}, kRigYellow);
     m.Box({0, 14, 16}, {1.6f, 1.6f, 34}, kRigYellow);
 }
 
-void BuildOilRigFlare(ShapeMesh& m) {
+void BuildOilRigFlare(MeshBuilder& m) {
     m.Frustum({0, 0, 0}, 3, 1, 40, kSteel, 4);
     m.Sphere({0, 42, 0}, 2.6f, Color(1.0f, 0.55f, 0.10f), 10, 8);
     m.Sphere({0, 44.5f, 0}, 1.8f, Color(1.0f, 0.85f, 0.30f), 10, 8);
 }
 
-void BuildRigBuoy(ShapeMesh& m) {
+void BuildRigBuoy(MeshBuilder& m) {
     m.Cylinder({0, -1, 0}, 1.5f, 2, kMarker, 12);
     m.Frustum({0, 1, 0}, 0.8f, 0.2f, 3, kMarker, 8);
 }
@@ -350,7 +350,7 @@ void BuildParkingSpot(GameObject& root) {
     GameObject* graphic = GameObject::Create("GraphicHolder", &root.transform());
     graphic->transform().SetLocalEulerAngles({0, 270, 0});
     static const auto floorMesh = [] {
-        ShapeMesh m;
+        MeshBuilder m;
         m.Box({0, 0.5f, 0},
               {BuildingTemplates::kMarkerLength * kBerthSlackLength, 0.02f,
                BuildingTemplates::kMarkerBeam * kBerthSlackBeam},
@@ -361,7 +361,7 @@ void BuildParkingSpot(GameObject& root) {
         const float l = BuildingTemplates::kMarkerLength * kBerthSlackLength;
         const float b = BuildingTemplates::kMarkerBeam * kBerthSlackBeam;
         const float t = 0.06f;
-        ShapeMesh m;
+        MeshBuilder m;
         m.Box({0, 0.6f, b / 2}, {l, 0.1f, t}, Color::White());
         m.Box({0, 0.6f, -b / 2}, {l, 0.1f, t}, Color::White());
         m.Box({l / 2, 0.6f, 0}, {t, 0.1f, b}, Color::White());
@@ -382,7 +382,7 @@ void BuildParkingSpot(GameObject& root) {
 
 void BuildSelectMissionPoint(GameObject& root) {
     static const auto mesh = [] {
-        ShapeMesh m;
+        MeshBuilder m;
         for (int i = 0; i < 16; ++i) {
             const float a = 2.0f * 3.14159265f * float(i) / 16.0f;
             m.Box({std::sin(a) * 14, 0.6f, std::cos(a) * 14}, {5.4f, 0.6f, 1.2f}, kMarker, a * 57.29578f + 90.0f);
@@ -399,7 +399,7 @@ void BuildSelectMissionPoint(GameObject& root) {
         BuildingTemplates::servicePointDecorator(root, BuildingTemplates::ServiceKind::SelectMission);
 }
 
-using MeshBuild = std::function<void(ShapeMesh&)>;
+using MeshBuild = std::function<void(MeshBuilder&)>;
 
 void RegisterMeshTemplate(const std::string& name, MeshBuild build, std::function<void(GameObject&)> extra = nullptr) {
     Resources::RegisterTemplate("Buildings/" + name, [name, build, extra](GameObject& go) {
@@ -472,27 +472,27 @@ void BuildingTemplates::Register() {
     };
     RegisterMeshTemplate("Quay", BuildQuay, unitCollider);
     RegisterMeshTemplate("Breakwater", BuildBreakwater, unitCollider);
-    RegisterMeshTemplate("WarehouseLong", [](ShapeMesh& m) { BuildWarehouse(m, 35, 14, 90, kShed, kRoofGrey); });
-    RegisterMeshTemplate("WarehouseSmall", [](ShapeMesh& m) { BuildWarehouse(m, 25, 10, 45, kCream, kTerracotta); });
+    RegisterMeshTemplate("WarehouseLong", [](MeshBuilder& m) { BuildWarehouse(m, 35, 14, 90, kShed, kRoofGrey); });
+    RegisterMeshTemplate("WarehouseSmall", [](MeshBuilder& m) { BuildWarehouse(m, 25, 10, 45, kCream, kTerracotta); });
     RegisterMeshTemplate("Crane", BuildCrane);
     RegisterMeshTemplate("TankFarm", BuildTankFarm);
     RegisterMeshTemplate("Lighthouse", BuildLighthouse);
-    RegisterMeshTemplate("CityBlockA", [](ShapeMesh& m) { BuildCityBlock(m, 11, 0); });
-    RegisterMeshTemplate("CityBlockB", [](ShapeMesh& m) { BuildCityBlock(m, 23, 1); });
-    RegisterMeshTemplate("CityBlockC", [](ShapeMesh& m) { BuildCityBlock(m, 37, 2); });
+    RegisterMeshTemplate("CityBlockA", [](MeshBuilder& m) { BuildCityBlock(m, 11, 0); });
+    RegisterMeshTemplate("CityBlockB", [](MeshBuilder& m) { BuildCityBlock(m, 23, 1); });
+    RegisterMeshTemplate("CityBlockC", [](MeshBuilder& m) { BuildCityBlock(m, 37, 2); });
     RegisterMeshTemplate("Dome", BuildDome);
     RegisterMeshTemplate("OfficeTower", BuildOfficeTower);
     RegisterMeshTemplate("ContainerStack", BuildContainerStack);
-    RegisterMeshTemplate("ContainerYard", [](ShapeMesh& m) { BuildContainerYard(m, 5); });
+    RegisterMeshTemplate("ContainerYard", [](MeshBuilder& m) { BuildContainerYard(m, 5); });
     RegisterMeshTemplate("Tree", BuildTree);
     RegisterMeshTemplate("SmallBoat", BuildSmallBoat);
     RegisterMeshTemplate(
-        "FuelPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kFuel); },
+        "FuelPoint", [](MeshBuilder& m) { BuildServiceBuoy(m, kFuel); },
         [](GameObject& go) {
             if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Refuel);
         });
     RegisterMeshTemplate(
-        "RepairPoint", [](ShapeMesh& m) { BuildServiceBuoy(m, kRepair); },
+        "RepairPoint", [](MeshBuilder& m) { BuildServiceBuoy(m, kRepair); },
         [](GameObject& go) {
             if (servicePointDecorator) servicePointDecorator(go, ServiceKind::Repair);
         });

@@ -13,13 +13,13 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "world/bot_controller.h"
 #include "world/building_templates.h"
 #include "world/map/port_table.h"
 #include "world/map/world_map_data.h"
 #include "world/sea_animals_controller.h"
-#include "world/shape_mesh.h"
 
 namespace portolan {
 
@@ -52,7 +52,7 @@ struct HullStyle {
 
 // A merchant hull: a flared mid-body, a pointed bow, the bridge and funnel aft.
 std::shared_ptr<Mesh> HullMesh(const HullStyle& s, const std::string& name) {
-    ShapeMesh m;
+    MeshBuilder m;
     const float draft = 6.0f;
     const float body = s.length * 0.82f;
     const float bowLength = s.length - body;
@@ -116,7 +116,7 @@ void RegisterBot(const std::string& name, HullStyle style) {
 }
 
 std::shared_ptr<Mesh> DolphinMesh() {
-    ShapeMesh m;
+    MeshBuilder m;
     const Color back(0.36f, 0.41f, 0.47f);
     const Color belly(0.78f, 0.80f, 0.82f);
     // A stretched sphere for the body, pale underneath.
@@ -199,7 +199,7 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
     static std::shared_ptr<Mesh> meshes[3][3];
     auto& mesh = meshes[int(type)][lv];
     if (!mesh) {
-        ShapeMesh m;
+        MeshBuilder m;
         uint32_t state = 0x2545F491u + uint32_t(int(type) * 7 + lv);
         auto next = [&] {
             state = state * 1664525u + 1013904223u;

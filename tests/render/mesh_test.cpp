@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
 
 namespace portolan {
 namespace {
@@ -124,6 +125,55 @@ TEST(Mesh, IsValidRejectsInconsistentArrays) {
     m->subMeshes = {{0, 30}, {30, 6}};
     EXPECT_TRUE(m->IsValid());
     EXPECT_EQ(m->subMeshCount(), 2);
+}
+
+// Every shape of the code-built meshes faces outwards, whichever way it enters the builder.
+TEST(MeshBuilder, EveryShapeIsWoundTowardsItsNormals) {
+    const Color c = Color::White();
+    const std::vector<Vector2> outline = {{0, 0}, {0, 4}, {3, 5}, {5, 1}};
+    MeshBuilder parts(2);
+    parts.Box(0, {1, 2, 3}, {2, 1, 4}, c, Quaternion::Euler(10, 30, 0));
+    parts.Block(0, {0, 0, 0}, {2, 2, 2}, c);
+    parts.Cylinder(1, {0, 0, 0}, 1, 3, c, 8, Quaternion::Euler(0, 0, 90), 0.5f);
+    parts.Prism(1, outline, 0, 2, c);
+    parts.Ball(1, {0, 5, 0}, 1, c);
+    auto a = parts.Build("parts");
+    ExpectConsistentWinding(*a, "parts");
+
+    MeshBuilder chained;
+    chained.Box({0, 0, 0}, {3, 1, 2}, c, 45)
+        .Frustum({5, 0, 0}, 2, 0.5f, 3, c)
+        .Sphere({0, 4, 0}, 1, c)
+        .Prism({0, 0, 8}, outline, 2, c, 20)
+        .Gable({8, 0, 8}, 6, 10, 3, c, 15)
+        .Sweep({0, 0, -8}, {{-1, 0}, {-1, 1}, {0, 2}, {1, 1}, {1, 0}}, 6, c);
+    auto b = chained.Build("chained");
+    ExpectConsistentWinding(*b, "chained");
+}
+
+TEST(MeshBuilder, PartsBecomeSubmeshesAndTextureCoordinatesComeOnlyWhenSet) {
+    const Color c = Color::White();
+    // Chained shapes: a part exists once something goes into it.
+    MeshBuilder building;
+    building.Box({0, 0, 0}, {1, 1, 1}, c).Part(1);
+    EXPECT_EQ(building.Build("one")->subMeshCount(), 1) << "an empty part adds no submesh";
+    building.Box({2, 0, 0}, {1, 1, 1}, c).Part(0).Box({4, 0, 0}, {1, 1, 1}, c);
+    auto two = building.Build("two");
+    ASSERT_EQ(two->subMeshCount(), 2);
+    EXPECT_EQ(two->subMeshes[0].indexCount, 2 * two->subMeshes[1].indexCount);
+    EXPECT_TRUE(two->uv.empty());
+    EXPECT_EQ(two->colors.size(), two->vertices.size());
+
+    // Given parts: all of them are submeshes, an index past the last lands in the last.
+    MeshBuilder ship(3);
+    ship.Quad(7, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, c, Vector3::Back());
+    ship.Triangle(0, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, c, Vector3::Up()); // degenerate: nothing
+    auto three = ship.Build("three");
+    ASSERT_EQ(three->subMeshCount(), 3);
+    EXPECT_EQ(three->subMeshes[2].indexCount, 6u);
+    EXPECT_EQ(ship.TriangleCount(), 2);
+    EXPECT_EQ(three->uv.size(), three->vertices.size());
+    EXPECT_TRUE(three->IsValid());
 }
 
 } // namespace

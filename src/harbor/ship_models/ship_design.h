@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "common/boat_types.h"
-#include "harbor/ship_models/mesh_builder.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/mesh_builder.h"
 
 namespace portolan {
 
