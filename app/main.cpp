@@ -12,14 +12,24 @@
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/host/host.h"
 #include "platform/render/renderer.h"
+#include "platform/services/backend_client.h"
 #include "platform/ui/ui_system.h"
 
 using namespace portolan;
 
 namespace {
+
+BackendConfig CloudConfig(const Options& options) {
+    BackendConfig config;
+    config.url = options.cloudUrl.empty() ? Prefs::GetString("CloudUrl") : options.cloudUrl;
+    config.caFile = Prefs::GetString("CloudCaFile");
+    config.sessionPath = Application::PersistentDataPath() + "/cloud_session.json";
+    return config;
+}
 
 // The game on the host the command line chose: --frames N runs N frames of 1/60 s each (as fast as
 // they go, so that --screenshot-at frames are reproducible); without it a window plays in real time.
@@ -108,5 +118,12 @@ int main(int argc, char** argv) {
     host.vsync = options.frames < 0; // counted runs go as fast as they can
     std::unique_ptr<Host> chosen = options.headless ? Host::CreateHeadless(host) : OpenDesktopHost(host);
     if (!chosen) return 1;
-    return RunGame(*chosen, options);
+    // The cloud backend serves the whole run; its answers are handed over at the start of each frame.
+    BackendClient cloud(CloudConfig(options));
+    Engine::AddSystem(&cloud);
+    BackendClient::SetShared(&cloud);
+    int rc = RunGame(*chosen, options);
+    BackendClient::SetShared(nullptr);
+    Engine::RemoveSystem(&cloud);
+    return rc;
 }

@@ -7,6 +7,8 @@
 #include "common/enum_names.h"
 #include "common/state_enums.h"
 
+#include "platform/services/backend_client.h"
+
 namespace portolan {
 namespace {
 
@@ -172,7 +174,14 @@ Options ParseOptions(int argc, char** argv) {
             if (o.contentDir.empty() && o.errors.empty()) o.errors.push_back("--content-dir needs a folder");
         } else if (arg == "--version")
             o.version = true;
-        else if (arg == "--help" || arg == "-h")
+        else if (arg == "--cloud-url") {
+            std::string url = value("an address");
+            std::string why;
+            if (BackendClient::ValidEndpoint(url, &why))
+                o.cloudUrl = url;
+            else
+                o.errors.push_back("--cloud-url " + url + ": " + why);
+        } else if (arg == "--help" || arg == "-h")
             o.help = true;
         else
             o.errors.push_back("unknown option " + arg);
@@ -202,6 +211,8 @@ std::string UsageText() {
            "  --manoeuvres          run the ship handling trials and print the results\n"
            "  --port-flyover DIR    write one screenshot per port into the existing folder DIR (needs a display)\n"
            "  --port NAME           with --port-flyover: only this port\n"
+           "  --cloud-url URL       the portolan-cloud server for cloud saves, e.g. https://cloud.example:8420\n"
+           "                        (default: the \"CloudUrl\" setting; none means cloud saves are off)\n"
            "  --demo-scene          show the engine demo scene\n"
            "  --content-dir DIR     read the game's content from DIR instead of the installed copy\n"
            "  --version             print the version and exit\n"
