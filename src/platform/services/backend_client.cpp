@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,7 +307,7 @@ BackendClient::Answer BackendClient::Perform(void* handle, const Request& reques
     if (size_t at = path.find(kPlayerSlot); at != std::string::npos)
         path.replace(at, std::string(kPlayerSlot).size(), session.playerId);
     std::string url = config_.url + path;
-    std::string answer;
+    std::string received;
     char detail[CURL_ERROR_SIZE] = {};
 
     curl_slist* headers = nullptr;
@@ -330,7 +331,7 @@ BackendClient::Answer BackendClient::Perform(void* handle, const Request& reques
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectAnswer);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckStop);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
@@ -351,7 +352,7 @@ BackendClient::Answer BackendClient::Perform(void* handle, const Request& reques
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = int(status);
-    json body = json::parse(answer, nullptr, false);
+    json body = json::parse(received, nullptr, false);
     if (!body.is_discarded() && body.is_object()) answer.body = std::move(body);
     result.ok = status >= 200 && status < 300 && answer.body.is_object();
     if (result.ok) FillResult(answer.body, result);
