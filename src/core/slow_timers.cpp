@@ -1,13 +1,15 @@
 #include "core/slow_timers.h"
 
+#include <optional>
 #include <string>
 
+#include "common/enum_names.h"
 #include "core/level_manager.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
+#include "ui/ui_sounds.h"
 
 namespace portolan {
 
@@ -32,10 +34,9 @@ void SlowTimers::UpdatePortsAndBoost() {
 }
 
 void SlowTimers::PlayRadioChatter() {
-    // There is no sound manager to play "AreaDocking_<voice>" yet; the pick still draws from the
-    // game's one random source, so runs stay reproducible when it arrives.
     int voice = Random::Range(1, 5);
-    Log::Info("LevelManager: radio AreaDocking_" + std::to_string(voice));
+    if (std::optional<SoundNames> sound = Parse<SoundNames>("AreaDocking_" + std::to_string(voice)))
+        UiSounds::Play(*sound);
 }
 
 } // namespace portolan

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "support/headless_engine.h"
-#include "platform/core/game_object.h"
 
 namespace portolan::testing {
 

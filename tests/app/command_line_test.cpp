@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -87,7 +87,8 @@ TEST(CommandLineTest, TheHelpExamplesWork) {
     const RunResult help = RunGame("--help");
     ASSERT_EQ(help.status, 0);
     ASSERT_NE(help.output.find("Popup:CalibrateTiltPopup"), std::string::npos);
-    const RunResult popup = RunGame("--data-dir " + dir.str() + " --headless --frames 400 --start Popup:CalibrateTiltPopup");
+    const RunResult popup =
+        RunGame("--data-dir " + dir.str() + " --headless --frames 400 --start Popup:CalibrateTiltPopup");
     EXPECT_EQ(popup.status, 0) << popup.output;
     EXPECT_NE(popup.output.find("popup=CalibrateTiltPopup"), std::string::npos) << popup.output;
     const RunResult scene = RunGame("--data-dir " + dir.str() + " --headless --frames 400 --start Scene:Game");
@@ -97,7 +98,8 @@ TEST(CommandLineTest, TheHelpExamplesWork) {
 
 TEST(CommandLineTest, ACameraRigTheShipDoesNotHaveStopsTheRun) {
     testing::TempDir dir;
-    const RunResult run = RunGame("--data-dir " + dir.str() + " --headless --frames 240 --start Scene:Game --camera 40");
+    const RunResult run =
+        RunGame("--data-dir " + dir.str() + " --headless --frames 240 --start Scene:Game --camera 40");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("camera rigs"), std::string::npos) << run.output;
 }

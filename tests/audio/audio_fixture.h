@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "support/headless_engine.h"
 #include "platform/audio/audio_device.h"
+#include "support/headless_engine.h"
 
 namespace portolan::testing {
 

@@ -6,6 +6,7 @@
 
 #include "audio/audio_fixture.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/recording_audio_sink.h"
 #include "platform/core/game_object.h"
 
 namespace portolan::testing {
@@ -135,13 +136,15 @@ TEST_F(AudioSourceTest, MissingClipLogsAndPlaysAnAudibleBeep) {
     EXPECT_GT(Rms(Listen(6), 0), 0.05f);
 
     log.Clear();
+    RecordingAudioSink heard;
     AudioSource* empty = MakeSource("Empty", nullptr);
     empty->Play();
     EXPECT_TRUE(log.Contains("without a clip"));
     EXPECT_GT(Rms(Listen(6), 0), 0.05f);
     empty->PlayOneShot(nullptr);
-    ASSERT_FALSE(AudioDevice::PlayLog().empty());
-    EXPECT_TRUE(AudioDevice::PlayLog().back().fallback);
+    ASSERT_EQ(heard.Plays().size(), 2u);
+    EXPECT_TRUE(heard.Plays()[0].fallback);
+    EXPECT_TRUE(heard.Plays()[1].fallback);
 }
 
 TEST_F(AudioSourceTest, DestroyingTheObjectSilencesIt) {
@@ -192,23 +195,35 @@ TEST_F(NullAudioTest, RecordsWhatItWasAskedToPlayAndKeepsTime) {
     s->SetVolume(0.7f);
     s->SetLoop(true);
     s->Play();
-    s->PlayOneShot(Sine(880, 0.1f), 0.5f);
-    const auto& log = AudioDevice::PlayLog();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].clip, "Sine440");
-    EXPECT_EQ(log[0].object, "SoundLoaderManager");
-    EXPECT_FLOAT_EQ(log[0].volume, 0.7f);
-    EXPECT_TRUE(log[0].loop);
-    EXPECT_TRUE(log[1].oneShot);
-    EXPECT_FLOAT_EQ(log[1].volume, 0.35f);
-
+    {
+        RecordingAudioSink heard;
+        Frames(30);
+        s->SetPitch(1.5f);
+        s->SetMute(true);
+        s->PlayOneShot(Sine(880, 0.1f), 0.5f);
+        s->SetMute(false);
+        s->Play();
+        const auto& log = heard.Plays();
+        ASSERT_EQ(log.size(), 2u) << "only what was asked while the sink listened";
+        EXPECT_EQ(heard.Clips(), (std::vector<std::string>{"Sine880", "Sine440"}));
+        EXPECT_EQ(log[0].object, "SoundLoaderManager");
+        EXPECT_TRUE(log[0].oneShot);
+        EXPECT_FALSE(log[0].loop);
+        EXPECT_FLOAT_EQ(log[0].volume, 0.0f) << "muted";
+        EXPECT_FLOAT_EQ(log[0].pitch, 1.5f);
+        EXPECT_EQ(log[0].frame, 30u);
+        EXPECT_NEAR(log[0].time, 0.5, 1e-6);
+        EXPECT_TRUE(log[1].loop);
+        EXPECT_FLOAT_EQ(log[1].volume, 0.7f);
+        EXPECT_EQ(heard.Count("Sine440"), 1);
+    }
+    s->SetPitch(1.0f);
     s->SetLoop(false);
-    for (int i = 0; i < 20; ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+    s->Play();
+    Frames(20);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 20.0f / 60.0f, 0.02f);
-    for (int i = 0; i < 12; ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+    Frames(12);
     EXPECT_FALSE(s->isPlaying());
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "support/temp_dir.h"
 #include "platform/core/files.h"
+#include "support/temp_dir.h"
 
 namespace portolan {
 namespace {
@@ -30,9 +30,12 @@ TEST(FilesTest, BoundedReadsTellEveryKindOfFailureApart) {
         Files::ReadStatus status;
     };
     const Case cases[] = {
-        {"ok", Files::ReadStatus::Ok},           {"link-to-ok", Files::ReadStatus::Ok},
-        {"missing", Files::ReadStatus::Missing}, {"big", Files::ReadStatus::TooLarge},
-        {"folder", Files::ReadStatus::NotRegular}, {"fifo", Files::ReadStatus::NotRegular},
+        {"ok", Files::ReadStatus::Ok},
+        {"link-to-ok", Files::ReadStatus::Ok},
+        {"missing", Files::ReadStatus::Missing},
+        {"big", Files::ReadStatus::TooLarge},
+        {"folder", Files::ReadStatus::NotRegular},
+        {"fifo", Files::ReadStatus::NotRegular},
         {"zero", Files::ReadStatus::NotRegular},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "platform/core/log.h"
+#include "support/temp_dir.h"
 
 namespace portolan {
 namespace {
@@ -41,7 +41,8 @@ TEST_F(LogFileTest, LinesCarryATimeAndALevel) {
     Log::OpenFile("");
     const auto lines = FileLines(path);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[warning\] hull breach)")))
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[warning\] hull breach)")))
         << lines[0];
 }
 

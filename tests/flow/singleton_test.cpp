@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/singleton.h"
-#include "support/headless_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "support/headless_engine.h"
 
 using namespace portolan;
 

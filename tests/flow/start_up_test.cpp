@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "support/screens_class_state.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "core/intro_popup.h"
@@ -16,6 +15,7 @@
 #include "platform/core/time.h"
 #include "services/temp_folder.h"
 #include "state/game_status_tracker.h"
+#include "support/screens_class_state.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/generic_interface_controller.h"
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/screens_class_state.h"
-#include "support/temp_dir.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "input/user_input_manager.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "state/game_status_tracker.h"
+#include "support/screens_class_state.h"
+#include "support/temp_dir.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/hud/in_game_interface.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
-#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
 #include "platform/services/save_package.h"
+#include "support/headless_engine.h"
+#include "support/temp_dir.h"
 #include "world/building_templates.h"
 #include "world/map/world_map_data.h"
 #include "world/port_graphics.h"

@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "support/headless_engine.h"
 
 namespace portolan::testing {
 

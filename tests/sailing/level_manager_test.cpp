@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "support/temp_dir.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
@@ -30,8 +29,10 @@
 #include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
+#include "support/temp_dir.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/ui_sounds.h"
 
 namespace portolan::testing {
 namespace {
@@ -350,9 +351,13 @@ TEST_F(SailingScene, RadioChatterNeedsAJobAndNoDockingHelp) {
         Load();
         level->timeRadioVoice = 0.5f;
         level->dockingMode = c.mode;
-        LogCapture log;
+        int chatter = 0;
+        UiSounds::SetPlayer([&](SoundNames s) {
+            chatter += int(s) >= int(SoundNames::AreaDocking_1) && int(s) <= int(SoundNames::AreaDocking_4);
+        });
         Frames(40);
-        EXPECT_EQ(log.Contains("radio AreaDocking_"), c.plays) << c.job << " " << int(c.mode);
+        UiSounds::SetPlayer(nullptr);
+        EXPECT_EQ(chatter, c.plays ? 1 : 0) << c.job << " " << int(c.mode);
     }
 }
 

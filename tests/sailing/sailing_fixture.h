@@ -1,6 +1,6 @@
 #pragma once
-#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
+#include "support/headless_engine.h"
 
 namespace portolan::testing {
 

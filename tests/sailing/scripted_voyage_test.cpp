@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "drivers/scripted_voyage.h"
-#include "support/temp_dir.h"
 #include "platform/core/application.h"
 #include "sailing_fixture.h"
 #include "state/game_status_tracker.h"
+#include "support/temp_dir.h"
 
 namespace portolan::testing {
 namespace {

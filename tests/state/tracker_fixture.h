@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
 #include "services/temp_folder.h"
 #include "state/game_status_tracker.h"
+#include "support/headless_engine.h"
 
 namespace portolan::testing_support {
 

@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "platform/core/time.h"
-#include "support/headless_engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "support/headless_engine.h"
 
 namespace portolan::testing {
 

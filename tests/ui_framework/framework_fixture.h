@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/screens_class_state.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "platform/core/engine.h"
@@ -16,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "support/screens_class_state.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/generic_interface_controller.h"
 #include "ui/generic_popup.h"

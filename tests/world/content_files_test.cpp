@@ -6,8 +6,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "support/temp_dir.h"
 #include "platform/core/log.h"
+#include "support/temp_dir.h"
 #include "world/map/port_table.h"
 #include "world/map/world_map_data.h"
 

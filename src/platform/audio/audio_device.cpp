@@ -20,7 +20,8 @@ struct DeviceState {
     AudioBackendKind kind = AudioBackendKind::Null;
     uint64_t generation = 0;
     float masterVolume = 1.0f;
-    std::vector<PlayRecord> playLog;
+    std::vector<std::pair<int, AudioDevice::PlaySink>> sinks;
+    int nextSinkId = 1;
     std::vector<Ref<AudioSource>> sources;
     bool shutdownRegistered = false;
 };
@@ -30,8 +31,6 @@ DeviceState& S() {
     static auto* state = new DeviceState();
     return *state;
 }
-
-constexpr size_t MaxPlayLog = 512;
 
 AudioBackendKind KindFromEnvironment() {
     const char* value = std::getenv("PORTOLAN_AUDIO");
@@ -150,18 +149,23 @@ void AudioDevice::ListenerPose(Vector3& position, Quaternion& worldToListener) {
     }
 }
 
-const std::vector<PlayRecord>& AudioDevice::PlayLog() {
-    return S().playLog;
+int AudioDevice::AddPlaySink(PlaySink sink) {
+    DeviceState& s = S();
+    s.sinks.emplace_back(s.nextSinkId, std::move(sink));
+    return s.nextSinkId++;
 }
-void AudioDevice::ClearPlayLog() {
-    S().playLog.clear();
+void AudioDevice::RemovePlaySink(int id) {
+    std::erase_if(S().sinks, [id](const auto& entry) { return entry.first == id; });
+}
+bool AudioDevice::HasPlaySinks() {
+    return !S().sinks.empty();
 }
 
 void AudioDevice::RecordPlay(PlayRecord record) {
-    auto& log = S().playLog;
-    if (log.size() >= MaxPlayLog) log.erase(log.begin(), log.begin() + MaxPlayLog / 2);
     record.frame = Time::FrameCount();
-    log.push_back(std::move(record));
+    record.time = Time::TimeSinceStart();
+    for (const auto& [id, sink] : S().sinks)
+        sink(record);
 }
 
 std::vector<float> AudioDevice::Render(int frames) {
@@ -204,7 +208,6 @@ void AudioDevice::EndFrame() {
 
 void AudioDevice::OnReset() {
     DeviceState& s = S();
-    s.playLog.clear();
     s.sources.clear();
     s.masterVolume = 1.0f;
     if (s.backend) {

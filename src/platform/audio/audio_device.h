@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ enum class AudioBackendKind {
     Null,
 };
 
-/// One request to play, as recorded for tests and diagnostics.
+/// One request to play, as the play sinks hear it.
 struct PlayRecord {
     std::string clip;
     std::string object;
@@ -34,6 +35,7 @@ struct PlayRecord {
     bool spatial = false;
     bool fallback = false;
     uint64_t frame = 0;
+    double time = 0; ///< game seconds
 };
 
 /// The sound output of the process, an engine system that updates every source's voices after
@@ -59,8 +61,13 @@ public:
     /// The active listener's position and the rotation that takes world directions into its frame.
     static void ListenerPose(Vector3& position, Quaternion& worldToListener);
 
-    static const std::vector<PlayRecord>& PlayLog();
-    static void ClearPlayLog();
+    /// Every request to play goes to each sink (RecordingAudioSink in tests); returns an id for
+    /// RemovePlaySink.
+    using PlaySink = std::function<void(const PlayRecord&)>;
+    static int AddPlaySink(PlaySink sink);
+    static void RemovePlaySink(int id);
+    static bool HasPlaySinks();
+    /// Called by sources: stamps the frame and time and hands the record to every sink.
     static void RecordPlay(PlayRecord record);
 
     /// Loopback only: mix `frames` stereo frames now (interleaved left, right); empty otherwise.

@@ -81,6 +81,7 @@ VoiceParams AudioSource::ParamsFor(const AudioClip* clip, float volumeScale, boo
 }
 
 void AudioSource::Record(const AudioClip& clip, float volumeScale, bool oneShot) const {
+    if (!AudioDevice::HasPlaySinks()) return; // nobody listens: no record, no allocation
     PlayRecord r;
     r.clip = clip.name();
     r.object = name();
