@@ -41,11 +41,8 @@ protected:
     /// Frames until the active scene is `name`; the real seconds it took, or -1.
     static double RunUntilScene(const std::string& name, float limit = 10) {
         double start = Time::RealtimeSinceStartup();
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (ActiveScene() == name) return Time::RealtimeSinceStartup() - start;
-            Engine::RunFrame(1.0f / 60.0f);
-        }
-        return -1;
+        if (!RunUntil([&] { return ActiveScene() == name; }, limit)) return -1;
+        return Time::RealtimeSinceStartup() - start;
     }
 
     TempFolder folder;
@@ -78,8 +75,7 @@ TEST_F(StartUpTest, FreshInstallPlaysTheIntroThenStartsTheRootAndAsksForTheTitle
     AssetsLoaderManager* loader = root->AssetsLoader();
     EXPECT_EQ(loader->sceneToLoad, "Harbor");
     EXPECT_EQ(loader->interfaceToLoad, "TitleScreenInterface");
-    for (int i = 0; i < 60; ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+    Frames(60);
     if (Resources::HasTemplate("Interfaces/TitleScreenInterface")) {
         ASSERT_NE(loader->GetCurrentInterface(), nullptr);
         EXPECT_EQ(loader->GetCurrentInterface()->name(), "TitleScreenInterface");
@@ -99,8 +95,7 @@ TEST_F(StartUpTest, ASaveThatCannotBeReadStopsTheStartWithAnExitCodeAndWritesNot
     EXPECT_TRUE(Engine::QuitRequested());
     EXPECT_EQ(Engine::ExitCode(), 1);
     EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
-    for (int i = 0; i < 120; ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+    Frames(120);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Game")) << "no save after a stopped start";
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() + "/Player"));
 }
@@ -168,8 +163,7 @@ TEST_F(StartUpTest, StartingOnTheSailingSceneBringsOneDisplayThatTakesClicks) {
         auto* screen = FindObjectOfType<GenericInterfaceController>();
         return screen && screen->buttonsAreEnabled;
     };
-    for (int i = 0; i < 120 && !screenReady(); ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+    RunUntil(screenReady, 2.0f);
     EXPECT_TRUE(screenReady());
     EXPECT_EQ(FindObjectsOfType<GenericInterfaceController>().size(), 1u);
 }
@@ -182,8 +176,7 @@ TEST_F(StartUpTest, ARootThatIsNotTheFirstSceneOnlyAnnouncesTheInterfaceAsLoaded
     AssetsLoaderManager::onInterfaceWasLoaded.Subscribe([&] { ++loaded; });
     LogCapture log;
     SceneManager::LoadSceneNow("MainScene");
-    for (int i = 0; i < 60 * 2 + 30; ++i)
-        Engine::RunFrame(1.0f / 60.0f);
+    Frames(60 * 2 + 30);
     EXPECT_TRUE(log.Contains("NOT FIRST SCENE"));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(ActiveScene(), "MainScene");
