@@ -4,6 +4,7 @@
 #include "common/screen_names.h"
 #include "common/singleton.h"
 #include "platform/core/object.h"
+#include "ui/screen_root.h"
 
 namespace portolan {
 
@@ -13,7 +14,7 @@ class Transform;
 
 /// The root of the running game: created with "MainScene", survives every scene change and
 /// carries the shared managers as components on its own object, each created on first use.
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public IScreenRoot {
 public:
     // Start switches. The normal start loads the title; a run started on another screen
     // (the command line's --start) loads whatToLoad as typeToLoad instead.
@@ -23,7 +24,7 @@ public:
     bool runGameFromStart = true;
 
     GameStatusTracker* GameStatus();
-    AssetsLoaderManager* AssetsLoader();
+    AssetsLoaderManager* AssetsLoader() override;
     /// The child "AudioListener" of the root object; looked up again while missing.
     Transform* ListenerHolder();
 

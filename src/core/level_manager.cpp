@@ -59,7 +59,7 @@ SpeedBoostManager* LevelManager::GetSpeedBoostManager() const {
 // Scene start
 
 void LevelManager::Start() {
-    if (!instance_) instance_ = this;
+    if (!current_) current_ = this;
     GameStatusTracker* status = GameStatus();
     if (!status) {
         Log::Error("LevelManager: there is no player state; the sailing scene stays idle.");
@@ -388,7 +388,7 @@ void LevelManager::OnDestroy() {
     harbor_.Drop();
     Time::SetTimeScale(1);
     if (parts_.userInput) parts_.userInput->DisableInput();
-    if (instance_ == this) instance_.Reset();
+    if (current_ == this) current_.Reset();
     DamageManager::DestroyInstance();
     FuelManager::DestroyInstance();
 }

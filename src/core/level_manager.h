@@ -21,6 +21,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
+#include "ui/i_sailing_controller.h"
 
 namespace portolan {
 
@@ -48,9 +49,10 @@ class Transform;
 /// facade owns and calls: the start-up steps (SailingStartUp), the berth and the end of a job
 /// (BerthOutcome), the shipyard hand-over (HarborHandOver), the rescue (ShipRescue), the slow
 /// jobs (SlowTimers) and the checkpoint (CaptureVoyageCheckpoint).
-class LevelManager : public Component {
+class LevelManager : public ISailingController {
 public:
-    static LevelManager* Instance() { return instance_.Get(); }
+    /// The running controller: the screens' current sailing controller.
+    static LevelManager* Instance() { return dynamic_cast<LevelManager*>(Current()); }
 
     // Hooks.
     void Start() override;
@@ -59,21 +61,21 @@ public:
     void OnDestroy() override;
 
     // Operations.
-    void GamePause();
-    void GameResume();
+    void GamePause() override;
+    void GameResume() override;
     void StopBoat();
     void SelectMission();
     void RepairBoat();
     void RefuelBoat();
     void SOSBoat(bool categoryWasChanged) { rescue_.SOSBoat(categoryWasChanged); }
-    void DropTheAnchor() { berth_.DropTheAnchor(); }
+    void DropTheAnchor() override { berth_.DropTheAnchor(); }
     void LevelComplete() { berth_.LevelComplete(); }
     void SaveCheckpoint();
     void RefreshSelectMissionSpots();
     void RefreshParkingSpots(const std::string& portName);
     void ShowCargo(bool val);
-    void ChangeCamera();
-    void OpenHarbor();
+    void ChangeCamera() override;
+    void OpenHarbor() override;
     void DisableHarbor() { harbor_.Close(); }
     /// Middle of the transition into the shipyard: the sailing world hides.
     void ActivateHarbor() { harbor_.Activate(); }
@@ -89,13 +91,13 @@ public:
     void PauseForScreenshot() { harbor_.PauseForScreenshot(); }
     void StartTakingPicture();
     /// The photo overlay has no camera-number label yet; the display keeps its own count.
-    void SetCameraNumberOnScreenshot(int) {}
+    void SetCameraNumberOnScreenshot(int) override {}
     void SkipToDestination() { rescue_.SkipToDestination(); }
-    void UpdateOrigin(float value) { tiltValue = value; }
+    void UpdateOrigin(float value) override { tiltValue = value; }
     void IsRaining(bool val) { raining_ = val; }
     void PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
     void ShakeCamera();
-    void BoatHorn();
+    void BoatHorn() override;
     /// The ship has no sounds yet whose harbour ambience could follow the country.
     void ChangeCountryAudioClip(int) {}
     /// Red warning of a dead engine, with the rescue button, through the in-game message box.
@@ -134,8 +136,8 @@ public:
     int GetStarsFromParkingQuality() const { return starNumberFromParking; }
     float GetSpeedLevel() const;
     BoatEngine* GetBoatEngine() const;
-    IUserInput* GetUserInput() const;
-    SpeedBoostManager* GetSpeedBoostManager() const;
+    IUserInput* GetUserInput() const override;
+    SpeedBoostManager* GetSpeedBoostManager() const override;
     PortsManager* GetPortsManager() const;
     InGameInterface* GetInGameInterface() const;
     GameStatusTracker* GameStatus();
@@ -155,15 +157,13 @@ public:
     bool IsRainingNow() const { return raining_; }
     PrecipitationLevel CurrentPrecipitationLevel() const { return precipitationLevel_; }
 
-    // Fields.
-    bool CanUseSpeedBoostMessageShow = false;
+    // Fields (CanUseSpeedBoostMessageShow, tutorialIsActive, dockingMode and doNotResume are
+    // shared with the screens and declared with ISailingController).
     /// Port building materials whose glow follows the time of day (scene data).
     std::vector<std::shared_ptr<Material>> buildingsMaterials;
-    bool tutorialIsActive = false;
     bool levelComplete = false;
     ParkingResult parkingResult = ParkingResult::Correct;
     float parkingAngle = 0;
-    DockingMode dockingMode = DockingMode::None;
     bool isInteriorCamera = false;
     int starNumberFromParking = 0;
     BoatName currentSelectedBoat = BoatName::Tanker_Ship_0;
@@ -172,7 +172,6 @@ public:
     bool SOS = false;
     bool tiltCalibrated = false;
     float tiltValue = 0;
-    bool doNotResume = false;
 
 private:
     // The controller's concerns, each in its own class, work on its parts and call its steps.
@@ -180,8 +179,6 @@ private:
     friend class HarborHandOver;
     friend class ShipRescue;
     friend class SlowTimers;
-
-    static inline Ref<LevelManager> instance_;
 
     // Steps of the start and of the frame that the controller runs itself.
     void LoadBoat();

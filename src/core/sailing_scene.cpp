@@ -3,10 +3,10 @@
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "harbor/ship_graphics_templates.h"
-#include "input/calibrate_tilt_popup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "ship/ship_engine_templates.h"
+#include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/hud_layout.h"
 #include "world/world_map_object.h"
 

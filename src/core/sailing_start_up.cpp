@@ -71,8 +71,12 @@ void SailingStartUp::LoadLevel(const GameStatusTracker& status) {
         parts_.mapTerrain->transform().SetPosition(saved.position);
         parts_.mapTerrain->transform().SetEulerAngles(saved.rotation);
     }
-    parts_.portsManager = host_.gameObject().AddComponent<PortsManager>();
-    parts_.portsManager->Initialize(parts_.mapTerrain.Get());
+    PortsManager* ports = host_.gameObject().AddComponent<PortsManager>();
+    parts_.portsManager = ports;
+    LevelManager& level = host_;
+    ports->onPortActivated.Subscribe([&level](CountryName country) { level.ChangeCountryAudioClip(int(country)); },
+                                     level.Id());
+    ports->Initialize(parts_.mapTerrain.Get());
 }
 
 void SailingStartUp::CreateWeatherObject() {
@@ -113,6 +117,8 @@ bool SailingStartUp::LoadBoat(GameStatusTracker& status) {
     BoatVisual* visual = parts_.boatVisuals.Get();
     engine->InitalizeBoat(visual ? visual->WaterlineHeight() : 0.0f, status.BoatRPM(), status.MainAcceleration(),
                           status.BoatVelocity(), status.GetBoatFuel(boat), status.GetBoatLife(boat), kLongestProbe);
+    if (PortsManager* ports = parts_.portsManager.Get())
+        ports->SetShip(&engine->transform(), engine->GetBoatDimmensionMare(), engine->GetBoatDimmensionMica());
     // What the ship reports upward; the subscriptions end with the ship or with the controller.
     LevelManager& level = host_;
     engine->onImpact.Subscribe([&level](const BoatImpact&) { level.ShakeCamera(); }, level.Id());
@@ -135,6 +141,7 @@ bool SailingStartUp::LoadBoat(GameStatusTracker& status) {
 void SailingStartUp::UnloadBoat() {
     if (parts_.cameraManager) parts_.cameraManager->DestroyAllCameras();
     parts_.cameraManager.Reset();
+    if (parts_.portsManager) parts_.portsManager->SetShip(nullptr, 0, 0);
     if (parts_.boatEngine) DestroyImmediate(&parts_.boatEngine->gameObject());
     parts_.boatEngine.Reset();
 }

@@ -1,11 +1,12 @@
 #include "ui/generic_interface_controller.h"
 
-#include "core/game_manager.h"
+#include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/screen_root.h"
 #include "ui/ui_sounds.h"
 
 namespace portolan {
@@ -80,13 +81,12 @@ void GenericInterfaceController::OnDestroy() {
 
 AssetsLoaderManager* GenericInterfaceController::AssetsLoader() {
     if (!assetsLoader_)
-        if (GameManager* root = GameManager::Instance()) assetsLoader_ = root->AssetsLoader();
+        if (IScreenRoot* root = IScreenRoot::Find()) assetsLoader_ = root->AssetsLoader();
     return assetsLoader_.Get();
 }
 
 GameStatusTracker* GenericInterfaceController::GameStatus() {
-    if (!gameStatus_)
-        if (GameManager* root = GameManager::Instance()) gameStatus_ = root->GameStatus();
+    if (!gameStatus_) gameStatus_ = FindPlayerState();
     return gameStatus_.Get();
 }
 

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "core/game_manager.h"
+#include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -13,6 +13,7 @@
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/generic_interface_controller.h"
+#include "ui/screen_root.h"
 #include "ui/tween_manager.h"
 #include "ui/ui_sounds.h"
 
@@ -148,13 +149,12 @@ void GenericPopup::BackButtonPresssed() {
 
 AssetsLoaderManager* GenericPopup::AssetsLoader() {
     if (!assetsLoader_)
-        if (GameManager* root = GameManager::Instance()) assetsLoader_ = root->AssetsLoader();
+        if (IScreenRoot* root = IScreenRoot::Find()) assetsLoader_ = root->AssetsLoader();
     return assetsLoader_.Get();
 }
 
 GameStatusTracker* GenericPopup::GameStatus() {
-    if (!gameStatus_)
-        if (GameManager* root = GameManager::Instance()) gameStatus_ = root->GameStatus();
+    if (!gameStatus_) gameStatus_ = FindPlayerState();
     return gameStatus_.Get();
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/core/transform.h"
 #include "platform/services/save_package.h"
 #include "state/game_status_tracker.h"
 #include "world/building_templates.h"
@@ -90,8 +90,7 @@ void PortsManager::UpdatePorts(const Vector3& boatPosition) {
             StartCoroutine(LoadPort(int(i), ++loadGeneration_[i]));
             UpdateParking(port.name);
             UpdateSelectMissionSpots(port.name);
-            if (LevelManager* level = LevelManager::Instance())
-                level->ChangeCountryAudioClip(int(GetCountry(port.name)));
+            onPortActivated.Raise(GetCountry(port.name));
         } else if (d > HideDistance(int(i)) && port.isActive) {
             ++loadGeneration_[i]; // a load still waiting for its frame is no longer wanted
             DestoryPort(port.name);
@@ -212,9 +211,9 @@ Routine PortsManager::PlaceParkingSpot(int index, uint32_t generation) {
     t.SetPosition({world.x, 0, world.z});
     t.SetLocalRotation(Quaternion::Identity());
     float length = BuildingTemplates::kMarkerLength, beam = BuildingTemplates::kMarkerBeam;
-    if (LevelManager* level = LevelManager::Instance(); level && level->GetBoatWidth() > 0) {
-        length = level->GetBoatWidth();
-        beam = level->GetBoatHeight();
+    if (shipLength_ > 0) {
+        length = shipLength_;
+        beam = shipBeam_;
     }
     BuildingTemplates::ScaleParkingSpot(*marker, length, beam);
 }
@@ -307,9 +306,14 @@ GameStatusTracker* PortsManager::Status() {
     return gameStatus.Get();
 }
 
+void PortsManager::SetShip(Transform* ship, float length, float beam) {
+    ship_ = ship;
+    shipLength_ = ship ? length : 0;
+    shipBeam_ = ship ? beam : 0;
+}
+
 Vector3 PortsManager::ShipPosition() const {
-    if (LevelManager* level = LevelManager::Instance(); level && level->GetBoatTransform())
-        return level->GetBoatPosition();
+    if (const Transform* ship = ship_.Get()) return ship->position();
     return lastBoatPosition_;
 }
 

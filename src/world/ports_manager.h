@@ -8,6 +8,7 @@
 #include "common/country_name.h"
 #include "common/state_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
 #include "world/port_graphics.h"
@@ -30,6 +31,11 @@ public:
     void Initialize(GameObject* ground, GameObject* botParent = nullptr);
     /// Streaming and nearest-port bookkeeping for a ship at `boatPosition` (world).
     void UpdatePorts(const Vector3& boatPosition);
+    /// The player's ship, given by the sailing scene: the nearest-port questions use its position,
+    /// and the berth marker takes its length and beam (0: the marker's own size). Null: no ship.
+    void SetShip(Transform* ship, float length, float beam);
+    /// A port came within reach and starts loading; with its country, for the harbour sounds.
+    Event<CountryName> onPortActivated;
 
     float GetDistanceToClosestPort() const { return minDistance; }
     bool IsArriving() const { return isArriving; }
@@ -102,6 +108,8 @@ private:
     void RemoveFirstChild(Transform* point);
 
     Vector3 lastBoatPosition_;
+    Ref<Transform> ship_;
+    float shipLength_ = 0, shipBeam_ = 0;
     // Bumped whenever a pending load or marker placement is overtaken, so a stale routine does nothing.
     std::vector<uint32_t> loadGeneration_, parkingGeneration_, selectGeneration_;
 };

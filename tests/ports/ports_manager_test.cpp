@@ -226,6 +226,33 @@ TEST_F(SmallWorldTest, BerthMarkerIsSizedToTheShip) {
     EXPECT_NEAR(std::fabs(lines->TransformDirection({1, 0, 0}).z), 1, 1e-4);
 }
 
+TEST_F(SmallWorldTest, TheShipHandedDownAnswersNearestPortsSizesTheBerthAndPortsAnnounceTheirCountry) {
+    std::vector<CountryName> entered;
+    ports_->onPortActivated.Subscribe([&entered](CountryName country) { entered.push_back(country); });
+    UpdateAt({1000, 0, -400});
+    EXPECT_EQ(entered, (std::vector<CountryName>{CountryName::Greece, CountryName::None}))
+        << "Athens, and the oil rig within its doubled reach";
+    UpdateAt({1000, 0, -450});
+    EXPECT_EQ(entered.size(), 2u) << "once per arrival, not per update";
+
+    // Without a ship the nearest port is the last updated position's; with one, the ship's own.
+    GameObject* ship = GameObject::Create("Ship");
+    ship->transform().SetPosition(ports_->GetPortTransform(AllPorts::Europa)->position());
+    EXPECT_EQ(ports_->GetClosestPortName(), AllPorts::Athens);
+    ports_->SetShip(&ship->transform(), 200, 30);
+    EXPECT_EQ(ports_->GetClosestPortName(), AllPorts::Europa);
+
+    auto* status = GameObject::Create("Root")->AddComponent<GameStatusTracker>();
+    status->SaveMission(true, AllPorts::Athens, 1000, 50);
+    ports_->UpdateParking(AllPorts::Athens);
+    Frames(2);
+    Transform* berth = ports_->GetParkingTransform(AllPorts::Athens);
+    ASSERT_EQ(berth->childCount(), 1);
+    EXPECT_EQ(berth->GetChild(0)->Find("CollidersHolder")->localScale(), Vector3(20, 3, 25));
+    ports_->SetShip(nullptr, 200, 30);
+    EXPECT_EQ(ports_->GetClosestPortName(), AllPorts::Athens);
+}
+
 TEST_F(PortsTest, MissingPortFileLeavesThePortBareButWorking) {
     TempDir dir;
     WriteSmallWorld(dir.str(), false);

@@ -7,7 +7,6 @@
 #include "core/sailing_scene.h"
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
-#include "input/calibrate_tilt_popup.h"
 #include "input/generic_input.h"
 #include "input/tilt_input.h"
 #include "platform/core/application.h"
@@ -31,6 +30,7 @@
 #include "state/game_status_tracker.h"
 #include "support/temp_dir.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/ui_sounds.h"
 

@@ -1,6 +1,5 @@
 #include "ui/hud/hud_shortcuts.h"
 
-#include "core/level_manager.h"
 #include "input/i_user_input.h"
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/find_widget.h"
 #include "ui/hud/help_overlay.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/i_sailing_controller.h"
 #include "ui/my_button.h"
 
 namespace portolan {
@@ -32,7 +32,7 @@ void HudShortcuts::ToggleLights() {
     InGameInterface* hud = hud_.Get();
     if (!hud || !hud->buttonsAreEnabled) return;
     // The key works under every scheme, also the keyboard's, where the on-screen button does not.
-    LevelManager* level = LevelManager::Instance();
+    ISailingController* level = ISailingController::Current();
     if (IUserInput* scheme = level ? level->GetUserInput() : nullptr) {
         scheme->ToggleLights();
         return;

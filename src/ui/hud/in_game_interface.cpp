@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/level_manager.h"
 #include "input/acceleration_script.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
@@ -29,6 +28,7 @@
 #include "ui/hud/hud_texts.h"
 #include "ui/hud/make_screenshot.h"
 #include "ui/hud/share_screenshot.h"
+#include "ui/i_sailing_controller.h"
 #include "ui/my_button.h"
 #include "ui/tween_manager.h"
 #include "ui/ui_sounds.h"
@@ -97,12 +97,12 @@ void InGameInterface::OnDestroy() {
     GenericInterfaceController::OnDestroy();
 }
 
-LevelManager* InGameInterface::Level() const {
-    return LevelManager::Instance();
+ISailingController* InGameInterface::Level() const {
+    return ISailingController::Current();
 }
 
 SpeedBoostManager* InGameInterface::SpeedBoost() const {
-    if (LevelManager* level = Level())
+    if (ISailingController* level = Level())
         if (SpeedBoostManager* sb = level->GetSpeedBoostManager()) return sb;
     return SpeedBoostManager::CachedInstance();
 }
@@ -144,7 +144,7 @@ bool InGameInterface::OpenPopup(PopupNames popup, bool pause) {
     bool opened = popUpIsActive && AssetsLoaderManager::CurrentPopUp() &&
                   AssetsLoaderManager::CurrentPopUp()->name() == ToString(popup);
     if (opened && pause)
-        if (LevelManager* level = Level()) level->GamePause();
+        if (ISailingController* level = Level()) level->GamePause();
     return opened;
 }
 
@@ -177,13 +177,13 @@ void InGameInterface::UpdateSpeedBoostButton(bool canUseSpeedBoost) {
     if (!canUseSpeedBoost) {
         speedBoostState = SpeedBoostState::CannotUse;
     } else if (status && status->ActiveMission() && TutorialCanShow(ShowOneTime::TutorialSkipTime)) {
-        if (LevelManager* level = Level()) level->GamePause();
+        if (ISailingController* level = Level()) level->GamePause();
         OpenPopup(PopupNames::TutorialSkipTime, false);
         status->MarkAsSeen(ShowOneTime::TutorialSkipTime);
         return;
     } else if (status && !status->CanShow(ShowOneTime::TutorialAnchor) &&
                TutorialCanShow(ShowOneTime::TutorialBuySpeedboost)) {
-        if (LevelManager* level = Level()) level->GamePause();
+        if (ISailingController* level = Level()) level->GamePause();
         OpenPopup(PopupNames::TutorialBuySpeedboost, false);
         status->MarkAsSeen(ShowOneTime::TutorialBuySpeedboost);
     } else if (!boost || !boost->HasSpeedBoost()) {
@@ -209,7 +209,7 @@ void InGameInterface::ApplySpeedBoostState(SpeedBoostState state) {
         else if (button && !pulsing)
             button->transform().SetLocalScale(Vector3(1, 1, 1));
     };
-    LevelManager* level = Level();
+    ISailingController* level = Level();
     switch (state) {
     case SpeedBoostState::CannotUse:
         show(false, speedBoostInactiveSprite, false);
@@ -271,7 +271,7 @@ void InGameInterface::MakeActions(bool resume) {
     // The first-run tutorial's steps come before this once the tutorial is part of the game.
     if (popUpIsActive || AssetsLoaderManager::CurrentPopUp()) return;
     if (resume) {
-        if (LevelManager* level = Level()) level->GameResume();
+        if (ISailingController* level = Level()) level->GameResume();
         if (cameraNumberText) cameraNumberText->SetText(std::to_string(cameraNumber_));
     }
     EnableButtons();
@@ -311,7 +311,7 @@ void InGameInterface::SetSlidersInteractable(bool main, bool sides) {
 
 void InGameInterface::EnableButtons() {
     GenericInterfaceController::EnableButtons();
-    LevelManager* level = Level();
+    ISailingController* level = Level();
     if (level && level->doNotResume) return;
     SetSlidersInteractable(true, !sideEnginesLocked_);
 }
@@ -329,7 +329,7 @@ void InGameInterface::PopupWasClosed(std::string name) {
         GameStatusTracker* status = GameStatus();
         if (status && status->JobsDone() % 4 == 0 && OpenPopup(PopupNames::IncomeOverviewPopup, false)) return;
     } else if (name == "DockingModePopup") {
-        LevelManager* level = Level();
+        ISailingController* level = Level();
         GameStatusTracker* status = GameStatus();
         DockingMode mode = level ? level->dockingMode : (status ? status->DockingMode() : DockingMode::None);
         if (mode == DockingMode::Autodocking) {
@@ -370,7 +370,7 @@ void InGameInterface::PerformClickActions(GameObject* button, int id) {
     GenericInterfaceController::PerformClickActions(button, id);
     if (!button) return;
     const std::string& name = button->name();
-    LevelManager* level = Level();
+    ISailingController* level = Level();
     if (name == "PauseButton") {
         Tap();
         PauseAndLeave();
@@ -427,7 +427,7 @@ void InGameInterface::BackButtonPresssed() {
 }
 
 bool InGameInterface::PauseAndLeave() {
-    LevelManager* level = Level();
+    ISailingController* level = Level();
     bool tutorial = level && level->tutorialIsActive;
     // A screen that is not part of this build would leave the game paused behind a dead console.
     std::string target =

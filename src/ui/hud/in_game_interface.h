@@ -18,7 +18,7 @@
 namespace portolan {
 
 class AccelerationScript;
-class LevelManager;
+class ISailingController;
 class MyButton;
 class SpeedBoostManager;
 class Text;
@@ -134,7 +134,7 @@ public:
     bool IsInitialized() const { return initialized_; }
 
 private:
-    LevelManager* Level() const;
+    ISailingController* Level() const;
     SpeedBoostManager* SpeedBoost() const;
     void Tap();
     /// Opens a popup over the console; `pause` pauses the game once the popup really opened.

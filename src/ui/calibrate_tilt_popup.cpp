@@ -1,15 +1,15 @@
-#include "input/calibrate_tilt_popup.h"
+#include "ui/calibrate_tilt_popup.h"
 
 #include <string>
 
 #include "common/screen_names.h"
-#include "core/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "ui/hud/hud_texts.h"
+#include "ui/i_sailing_controller.h"
 #include "ui/screen_templates.h"
 
 namespace portolan {
@@ -22,7 +22,7 @@ void CalibrateTiltPopup::Start() {
 
 void CalibrateTiltPopup::PerformClickActionsPopup(GameObject* button, int id) {
     GenericPopup::PerformClickActionsPopup(button, id);
-    if (LevelManager* level = LevelManager::Instance())
+    if (ISailingController* level = ISailingController::Current())
         level->UpdateOrigin(Input::Acceleration().z);
     else
         Log::Warning("CalibrateTiltPopup: no sailing scene to take the tilt origin.");

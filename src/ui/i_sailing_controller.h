@@ -1,0 +1,45 @@
+#pragma once
+#include "common/state_enums.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace portolan {
+
+class IUserInput;
+class SpeedBoostManager;
+
+/// The sailing scene as its screens see it: what the display's buttons and the popups ask of it,
+/// and the few flags they share with it. The sailing controller, which is built above the
+/// screens, implements it and registers itself as the current one while its scene runs.
+class ISailingController : public Component {
+public:
+    /// The running controller, or nullptr outside the sailing scene.
+    static ISailingController* Current() { return current_.Get(); }
+
+    virtual void GamePause() = 0;
+    virtual void GameResume() = 0;
+    virtual void DropTheAnchor() = 0;
+    virtual void ChangeCamera() = 0;
+    virtual void SetCameraNumberOnScreenshot(int nr) = 0;
+    virtual void BoatHorn() = 0;
+    virtual void OpenHarbor() = 0;
+    /// The tilt calibration's origin for the next tilt scheme.
+    virtual void UpdateOrigin(float value) = 0;
+    virtual SpeedBoostManager* GetSpeedBoostManager() const = 0;
+    virtual IUserInput* GetUserInput() const = 0;
+
+    // Shared with the display; the controller owns them.
+    /// The display already showed that a speed boost can be used.
+    bool CanUseSpeedBoostMessageShow = false;
+    /// The first-berth tutorial is running.
+    bool tutorialIsActive = false;
+    /// The docking help chosen for the current approach.
+    DockingMode dockingMode = DockingMode::None;
+    /// Photo mode: pause and resume are ignored.
+    bool doNotResume = false;
+
+protected:
+    static inline Ref<ISailingController> current_;
+};
+
+} // namespace portolan
