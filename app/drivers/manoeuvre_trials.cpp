@@ -1,5 +1,6 @@
 #include "drivers/manoeuvre_trials.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -74,7 +75,85 @@ void SettleFullAhead(Trial& t) {
     }
 }
 
+/// The helm command that puts the rudder at `degrees` (the command scales the ship's full rudder angle).
+float HelmFor(const Trial& t, float degrees) {
+    return degrees / t.engine->boatProperties.maxRudderRotationAngle;
+}
+
+/// 10° rudder from full ahead: the track run, in ship lengths, until the heading has changed by 10°.
+float InitialTurn(Trial& t) {
+    t.helm->input.turn = HelmFor(t, 10);
+    float startHeading = t.Heading();
+    Vector3 last = t.Position();
+    float track = 0;
+    int limit = int(600.0f / Time::FixedDeltaTime());
+    for (int i = 0; i < limit; ++i) {
+        t.Step();
+        Vector3 p = t.Position();
+        track += (p - last).Magnitude();
+        last = p;
+        if (std::fabs(Mathf::DeltaAngle(startHeading, t.Heading())) >= 10) return track / t.length;
+    }
+    return 99; // never answered
+}
+
+struct ZigZag {
+    float first = 99, second = 99;
+};
+
+/// The zig-zag manoeuvre from full ahead: rudder `degrees` to starboard; each time the heading has
+/// changed by `degrees` from the start, the rudder goes over to the other side. The overshoots are
+/// how far the heading swings past the heading at which the rudder was reversed.
+ZigZag RunZigZag(Trial& t, float degrees) {
+    ZigZag result;
+    float startHeading = t.Heading();
+    float side = 1; // +1 while the rudder is to starboard
+    t.helm->input.turn = HelmFor(t, degrees);
+    int reversals = 0;
+    float extreme = 0;
+    int limit = int(1800.0f / Time::FixedDeltaTime());
+    for (int i = 0; i < limit; ++i) {
+        t.Step();
+        float change = Mathf::DeltaAngle(startHeading, t.Heading());
+        if (reversals > 0) extreme = side < 0 ? std::max(extreme, change) : std::min(extreme, change);
+        if (side * change >= degrees) {
+            // Record the swing past the previous reversal before reversing again.
+            if (reversals == 1) result.first = extreme - degrees;
+            if (reversals == 2) {
+                result.second = -degrees - extreme;
+                break;
+            }
+            side = -side;
+            t.helm->input.turn = side * HelmFor(t, degrees);
+            extreme = change;
+            ++reversals;
+        }
+    }
+    // The last swing ends when the heading comes back past the reversal point; measured above.
+    return result;
+}
+
 } // namespace
+
+ManoeuvreBounds BoundsFor(float lengthOverSpeedS) {
+    ManoeuvreBounds b;
+    if (lengthOverSpeedS < 10)
+        b.zigzag10First = 10;
+    else if (lengthOverSpeedS >= 30)
+        b.zigzag10First = 20;
+    else
+        b.zigzag10First = 5 + 0.5f * lengthOverSpeedS;
+    b.zigzag10Second = b.zigzag10First + 15;
+    return b;
+}
+
+bool MeetsBounds(const ManoeuvreResult& r) {
+    ManoeuvreBounds b = BoundsFor(r.lengthOverSpeedS);
+    bool speedOk = std::fabs(r.topShownKmh - r.topSpeedKmh) <= 0.1f * r.topSpeedKmh;
+    return speedOk && r.tacticalL <= 5.0f && r.advanceL <= 4.5f && r.stopL <= 15.0f &&
+           r.initialTurnL <= b.initialTurnL && r.zigzag10First <= b.zigzag10First &&
+           r.zigzag10Second <= b.zigzag10Second && r.zigzag20First <= b.zigzag20First;
+}
 
 ManoeuvreResult RunManoeuvres(BoatName boat) {
     ManoeuvreResult r;
@@ -89,6 +168,7 @@ ManoeuvreResult RunManoeuvres(BoatName boat) {
         r.length = t->length;
         SettleFullAhead(*t);
         r.topShownKmh = t->Speed() * units::kShownSpeedFactor;
+        r.lengthOverSpeedS = t->Speed() > 0 ? r.length / t->Speed() : 0;
         Vector3 start = t->Position();
         Vector3 ahead = t->engine->transform().forward();
         Vector3 starboard = t->engine->transform().right();
@@ -138,15 +218,33 @@ ManoeuvreResult RunManoeuvres(BoatName boat) {
         r.stopL = track / r.length;
         r.stopSeconds = elapsed;
     }
+    // Helm answer and the two zig-zags, each from a settled full ahead.
+    if (auto t = Launch(boat)) {
+        SettleFullAhead(*t);
+        r.initialTurnL = InitialTurn(*t);
+    }
+    if (auto t = Launch(boat)) {
+        SettleFullAhead(*t);
+        ZigZag z = RunZigZag(*t, 10);
+        r.zigzag10First = z.first;
+        r.zigzag10Second = z.second;
+    }
+    if (auto t = Launch(boat)) {
+        SettleFullAhead(*t);
+        r.zigzag20First = RunZigZag(*t, 20).first;
+    }
     Engine::Reset();
     Log::SetConsoleEnabled(true);
     return r;
 }
 
 std::string FormatManoeuvreLine(const ManoeuvreResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%s length_m=%.0f top_kmh_shown=%.1f tactical_L=%.2f advance_L=%.2f stop_L=%.2f",
-                  std::string(ToString(r.boat)).c_str(), r.length, r.topShownKmh, r.tacticalL, r.advanceL, r.stopL);
+    char line[384];
+    std::snprintf(line, sizeof line,
+                  "%s length_m=%.0f top_kmh_shown=%.1f tactical_L=%.2f advance_L=%.2f stop_L=%.2f initial_turn_L=%.2f "
+                  "zigzag10_first=%.1f zigzag10_second=%.1f zigzag20_first=%.1f L_over_V_s=%.1f",
+                  std::string(ToString(r.boat)).c_str(), r.length, r.topShownKmh, r.tacticalL, r.advanceL, r.stopL,
+                  r.initialTurnL, r.zigzag10First, r.zigzag10Second, r.zigzag20First, r.lengthOverSpeedS);
     return line;
 }
 
@@ -163,15 +261,19 @@ int RunManoeuvreTrials() {
     bool allPass = true;
     for (const ManoeuvreResult& r : results)
         std::printf("%s\n", FormatManoeuvreLine(r).c_str());
-    std::printf("\n%-17s %8s %8s %8s %10s %10s %8s %8s %8s  %s\n", "ship", "length", "top km/h", "shown", "tactical L",
-                "advance L", "stop L", "stop s", "helm s", "bounds");
+    std::printf("\n%-17s %6s %8s %6s %8s %8s %6s %6s %6s %7s %11s %11s %11s %6s  %s\n", "ship", "length", "top km/h",
+                "shown", "tactic L", "advanc L", "stop L", "stop s", "helm s", "turn L", "zz10 1st/max", "zz10 2nd/max",
+                "zz20 1st/max", "L/V s", "bounds");
     for (const ManoeuvreResult& r : results) {
-        bool speedOk = std::fabs(r.topShownKmh - r.topSpeedKmh) <= 0.1f * r.topSpeedKmh;
-        bool pass = speedOk && r.tacticalL <= 5.0f && r.advanceL <= 4.5f && r.stopL <= 15.0f;
+        bool pass = MeetsBounds(r);
         allPass = allPass && pass;
-        std::printf("%-17s %8.0f %8.0f %8.1f %10.2f %10.2f %8.2f %8.0f %8.1f  %s\n",
+        ManoeuvreBounds b = BoundsFor(r.lengthOverSpeedS);
+        std::printf("%-17s %6.0f %8.0f %6.1f %8.2f %8.2f %6.2f %6.0f %6.1f %7.2f %5.1f/%5.1f %5.1f/%5.1f %5.1f/%5.1f "
+                    "%6.1f  %s\n",
                     std::string(ToString(r.boat)).c_str(), r.length, r.topSpeedKmh, r.topShownKmh, r.tacticalL,
-                    r.advanceL, r.stopL, r.stopSeconds, r.helmSeconds, pass ? "ok" : "FAIL");
+                    r.advanceL, r.stopL, r.stopSeconds, r.helmSeconds, r.initialTurnL, r.zigzag10First, b.zigzag10First,
+                    r.zigzag10Second, b.zigzag10Second, r.zigzag20First, b.zigzag20First, r.lengthOverSpeedS,
+                    pass ? "ok" : "FAIL");
     }
     std::fflush(stdout);
     return allPass ? 0 : 1;
