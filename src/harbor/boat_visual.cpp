@@ -298,7 +298,7 @@ void BoatVisual::Buoyancy() {
 // ---- anchor, cargo, sparks, horn ------------------------------------------------------------
 
 void BoatVisual::SetAnchorTrigger(AnchorPhase phase) {
-    if (anchorAnimator) anchorAnimator->SetTrigger(ToString(phase));
+    if (anchorAnimator) anchorAnimator->SetTrigger(std::string(ToString(phase)));
     const bool dropping = phase == AnchorPhase::Drop;
     if (dropping) {
         if (BoatVisualSounds* sounds = Sounds()) sounds->AnchorChainSound();

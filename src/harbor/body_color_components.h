@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
+#include "common/enum_names.h"
 #include "platform/core/object.h"
 
 namespace portolan {
@@ -11,11 +13,10 @@ class Renderable;
 /// Tags that tie a model's small parts to one of its body materials: a part follows the body
 /// material whose name contains the tag's member name.
 enum class ColorType { Material0 = 0, Material1 = 1, Material2 = 2, Material3 = 3, Material4 = 4 };
-constexpr int EnumValueCount(ColorType) {
-    return 5;
-}
-/// "Material0" ... "Material4"; "" outside the enumeration.
-std::string_view ToString(ColorType type);
+template <> struct EnumNames<ColorType> {
+    static constexpr std::array<std::string_view, 5> names = {"Material0", "Material1", "Material2", "Material3",
+                                                              "Material4"};
+};
 
 /// The small parts painted with one body material.
 struct BodyColorComponents {

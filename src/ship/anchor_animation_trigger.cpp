@@ -2,10 +2,6 @@
 
 namespace portolan {
 
-const char* ToString(AnchorPhase phase) {
-    return phase == AnchorPhase::Drop ? "Drop" : "Lift";
-}
-
 // The animation reaches the component by method name.
 void AnchorAnimationTrigger::Awake() {
     RegisterMethod("AnchorTrigger", [this](const std::any&) { AnchorTrigger(); });

@@ -362,8 +362,8 @@ TEST_F(SailingTest, AnchorAnimationAnnouncesTheSplashByName) {
     EXPECT_TRUE(trigger->CallMethod("AnchorTrigger")); // the animation calls it by name
     EXPECT_EQ(splashes, 1);
     AnchorAnimationTrigger::onAnchorSplash.Unsubscribe(id);
-    EXPECT_STREQ(ToString(AnchorPhase::Drop), "Drop");
-    EXPECT_STREQ(ToString(AnchorPhase::Lift), "Lift");
+    EXPECT_EQ(ToString(AnchorPhase::Drop), "Drop");
+    EXPECT_EQ(ToString(AnchorPhase::Lift), "Lift");
 }
 
 } // namespace

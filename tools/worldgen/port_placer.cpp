@@ -320,8 +320,8 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
             }
             float moved = Vector2::Distance(placed, want.position);
             if (moved > map_.CellSize())
-                report.push_back(port.name + " " + std::string(PortTable::SpotKindName(want.kind)) + ": moved " +
-                                 Fixed(moved) + " units, " + Point(want.position) + " -> " + Point(placed));
+                report.push_back(port.name + " " + std::string(ToString(want.kind)) + ": moved " + Fixed(moved) +
+                                 " units, " + Point(want.position) + " -> " + Point(placed));
             port.Spot(want.kind) = {placed, yaw};
             keepAway.push_back({placed, kSpacing});
         }

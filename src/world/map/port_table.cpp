@@ -3,17 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "common/country_name.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace portolan {
 namespace {
-
-constexpr std::array<std::string_view, kPortSpotKindCount> kSpotNames = {"Parking",       "Fuel", "Repair",
-                                                                         "SelectMission", "Sos",  "Start"};
-constexpr std::array<std::string_view, 6> kCountries = {"None", "France", "Italy", "Spain", "Greece", "Oriental"};
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -49,23 +47,9 @@ std::string FormatFloat(float value) {
 
 } // namespace
 
-std::string_view PortTable::SpotKindName(PortSpotKind kind) {
-    return kSpotNames[std::size_t(kind)];
-}
-
-bool PortTable::ParseSpotKind(std::string_view text, PortSpotKind& kind) {
-    for (std::size_t k = 0; k < kSpotNames.size(); ++k)
-        if (kSpotNames[k] == text) {
-            kind = PortSpotKind(k);
-            return true;
-        }
-    return false;
-}
-
 int PortTable::CountryNumber(std::string_view country) {
-    for (std::size_t k = 0; k < kCountries.size(); ++k)
-        if (kCountries[k] == country) return int(k);
-    return -1;
+    const std::optional<CountryName> number = portolan::Parse<CountryName>(country);
+    return number ? int(*number) : -1;
 }
 
 const PortRecord* PortTable::Find(std::string_view name) const {
@@ -142,10 +126,11 @@ bool PortTable::Parse(std::string_view text, std::string_view sourceName) {
             open = true;
             seen.fill(false);
         } else if (words[0] == "spot") {
-            PortSpotKind kind{};
+            std::optional<PortSpotKind> kind =
+                words.size() == 5 ? portolan::Parse<PortSpotKind>(words[1]) : std::nullopt;
             PortSpot spot;
-            if (words.size() != 5 || !ParseSpotKind(words[1], kind) || !ParseFloat(words[2], spot.position.x) ||
-                !ParseFloat(words[3], spot.position.y) || !ParseFloat(words[4], spot.yaw)) {
+            if (!kind || !ParseFloat(words[2], spot.position.x) || !ParseFloat(words[3], spot.position.y) ||
+                !ParseFloat(words[4], spot.yaw)) {
                 warn(lineNumber, "malformed spot line");
                 continue;
             }
@@ -153,12 +138,12 @@ bool PortTable::Parse(std::string_view text, std::string_view sourceName) {
                 warn(lineNumber, "spot line outside a port");
                 continue;
             }
-            if (seen[std::size_t(kind)]) {
+            if (seen[std::size_t(*kind)]) {
                 warn(lineNumber, "spot " + std::string(words[1]) + " given twice for " + current.name);
                 continue;
             }
-            seen[std::size_t(kind)] = true;
-            current.Spot(kind) = spot;
+            seen[std::size_t(*kind)] = true;
+            current.Spot(*kind) = spot;
         } else {
             warn(lineNumber, "unknown record " + std::string(words[0]));
         }
@@ -184,7 +169,7 @@ std::string PortTable::Format() const {
                "\n";
         for (int k = 0; k < kPortSpotKindCount; ++k) {
             const PortSpot& spot = port.spots[std::size_t(k)];
-            out += "spot " + std::string(kSpotNames[std::size_t(k)]) + " " + FormatFloat(spot.position.x) + " " +
+            out += "spot " + std::string(ToString(PortSpotKind(k))) + " " + FormatFloat(spot.position.x) + " " +
                    FormatFloat(spot.position.y) + " " + FormatFloat(spot.yaw) + "\n";
         }
     }

@@ -4,13 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "common/enum_names.h"
 #include "platform/math/vector.h"
 
 namespace portolan {
 
 /// The six reference points of a port, in the order the ports build them.
 enum class PortSpotKind { Parking = 0, Fuel = 1, Repair = 2, SelectMission = 3, Sos = 4, Start = 5 };
-inline constexpr int kPortSpotKindCount = 6;
+template <> struct EnumNames<PortSpotKind> {
+    static constexpr std::array<std::string_view, 6> names = {"Parking",       "Fuel", "Repair",
+                                                              "SelectMission", "Sos",  "Start"};
+};
+inline constexpr int kPortSpotKindCount = kEnumCount<PortSpotKind>;
 
 /// A point on the sea surface: world (x, z) with the map node at its default place, and a yaw in
 /// degrees (0 faces +z north, 90 faces +x east; clockwise seen from above).
@@ -55,9 +60,6 @@ public:
     /// The first port with this exact name, or null.
     const PortRecord* Find(std::string_view name) const;
 
-    static std::string_view SpotKindName(PortSpotKind kind);
-    /// Exact, case-sensitive; false for an unknown name.
-    static bool ParseSpotKind(std::string_view text, PortSpotKind& kind);
     /// The country's number (None 0, France 1, Italy 2, Spain 3, Greece 4, Oriental 5), or -1.
     static int CountryNumber(std::string_view country);
 
