@@ -9,6 +9,7 @@
 #include "input/control_schemes.h"
 #include "input/generic_input.h"
 #include "input/user_input_manager.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -20,7 +21,6 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/help_overlay.h"
 #include "ui/hud/hud_layout.h"
-#include "ui/hud/hud_texts.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/screen_templates.h"
 
@@ -98,8 +98,8 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
                                  1130, 76, true, cmd.lightsOn);
             if (options.showMessage && frame == frames / 2)
                 InGameInterface::TriggerShowTextEvent(
-                    GeneralFunctions::ColoredText(HudTexts::Get("OutOfFuel"), Color(1, 0.2f, 0.15f, 1)), 1000, true,
-                    SoundNames::RadarWarning);
+                    GeneralFunctions::ColoredText(TextLoaderManager::GetText("OutOfFuel"), Color(1, 0.2f, 0.15f, 1)),
+                    1000, true, SoundNames::RadarWarning);
             if (options.takePicture && frame == frames * 2 / 3)
                 if (GameObject* shutter = GameObject::Find("TakeScreenshot"))
                     UserInputManager::TriggerButtonClickEvent(shutter, -1);

@@ -5,6 +5,8 @@
 
 #include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
+#include "localisation/language_detection.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -133,6 +135,10 @@ void GameManager::LoginGameServices() {
 
 void GameManager::InitSettings() {
     Log::Info("GameManager: the settings manager is not available yet; default settings stay in force.");
+    // The texts still need their table and the player's language (the device's on a first start).
+    TextLoaderManager::ReadXML(TextLoaderManager::kGameTable);
+    const auto& settings = GameStatus()->savedGameProperties.settings;
+    TextLoaderManager::SetCurrentLanguage(settings ? settings->language : LanguageDetection::GetDeviceLanguage());
 }
 
 void GameManager::InitSoundManager() {

@@ -11,6 +11,7 @@
 #include "environment/game_hour.h"
 #include "harbor/boat_visual.h"
 #include "input/generic_input.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -23,7 +24,6 @@
 #include "state/serializable_transform.h"
 #include "state/voyage_checkpoint.h"
 #include "ui/assets_loader_manager.h"
-#include "ui/hud/hud_texts.h"
 #include "ui/hud/in_game_interface.h"
 #include "world/ports_manager.h"
 
@@ -175,8 +175,9 @@ std::string LevelManager::ClosestPortName() const {
 }
 
 void LevelManager::ShowRedMessage(const std::string& textId, int priority, bool showSos) {
-    InGameInterface::TriggerShowTextEvent(GeneralFunctions::ColoredText(HudTexts::Get(textId), Color(1, 0, 0, 1)),
-                                          priority, showSos, SoundNames::RadarWarning);
+    InGameInterface::TriggerShowTextEvent(
+        GeneralFunctions::ColoredText(TextLoaderManager::GetText(textId), Color(1, 0, 0, 1)), priority, showSos,
+        SoundNames::RadarWarning);
 }
 
 // Every physics step

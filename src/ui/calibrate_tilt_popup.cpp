@@ -3,12 +3,12 @@
 #include <string>
 
 #include "common/screen_names.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
-#include "ui/hud/hud_texts.h"
 #include "ui/i_sailing_controller.h"
 #include "ui/screen_templates.h"
 
@@ -16,8 +16,8 @@ namespace portolan {
 
 void CalibrateTiltPopup::Start() {
     GenericPopup::Start();
-    if (mainText) mainText->SetText(HudTexts::Get("TiltCalibrateInfo1"));
-    if (secondText) secondText->SetText(HudTexts::Get("TiltCalibrateInfo2"));
+    if (mainText) mainText->SetText(TextLoaderManager::GetText("TiltCalibrateInfo1"));
+    if (secondText) secondText->SetText(TextLoaderManager::GetText("TiltCalibrateInfo2"));
 }
 
 void CalibrateTiltPopup::PerformClickActionsPopup(GameObject* button, int id) {

@@ -405,7 +405,7 @@ TEST_F(SailingScene, TiltCalibrationRecordsTheOriginAndTheNextSchemeGetsIt) {
     ASSERT_NE(popup, nullptr);
     Frames(1);
     auto* calibrate = popup->GetComponent<CalibrateTiltPopup>();
-    EXPECT_EQ(calibrate->mainText->text(), "TILTCALIBRATEINFO1");
+    EXPECT_EQ(calibrate->mainText->text(), "HOLD THE DEVICE THE WAY YOU LIKE TO PLAY.");
     Transform* button = popup->transform().Find("CalibrateButton");
     ASSERT_NE(button, nullptr);
     calibrate->PerformClickActionsPopup(&button->gameObject(), -1);

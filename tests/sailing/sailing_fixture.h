@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/game_object.h"
 #include "support/headless_engine.h"
+#include "support/texts_class_state.h"
 
 namespace portolan::testing {
 

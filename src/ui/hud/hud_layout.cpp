@@ -1,6 +1,7 @@
 #include "ui/hud/hud_layout.h"
 
 #include "input/acceleration_script.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/core/transform.h"
@@ -13,7 +14,6 @@
 #include "ui/hud/hud_icons.h"
 #include "ui/hud/hud_pulse.h"
 #include "ui/hud/hud_shortcuts.h"
-#include "ui/hud/hud_texts.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/hud/make_screenshot.h"
@@ -255,8 +255,8 @@ void HudLayout::BuildShareScreenshot(GameObject& root) {
         MyButton* b = HudWidgets::IconButton(root, name, {0.5f, 0.5f}, {x, -380}, {260, 96}, icon, face);
         if (Transform* t = b->transform().Find("Icon"))
             RectTransform::Of(t->gameObject()).SetAnchoredPosition({-80, 0});
-        HudWidgets::Label(b->gameObject(), "Label", {0.5f, 0.5f}, {30, 0}, {170, 60}, HudTexts::Get(textId), 30,
-                          HudIcons::Ink());
+        HudWidgets::Label(b->gameObject(), "Label", {0.5f, 0.5f}, {30, 0}, {170, 60},
+                          TextLoaderManager::GetText(textId), 30, HudIcons::Ink());
     };
     action("ShareButton", -300, HudIcons::Share, "Share", HudIcons::ButtonActive());
     action("SaveButton", 0, HudIcons::Save, "Save", HudIcons::ButtonUp());

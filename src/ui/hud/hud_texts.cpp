@@ -1,47 +1,11 @@
 #include "ui/hud/hud_texts.h"
 
-#include <cctype>
 #include <cmath>
-#include <utility>
 
 #include "common/units.h"
 #include "state/game_status_tracker.h"
 
 namespace portolan {
-namespace {
-
-// English texts of the ids the console and its messages use.
-constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
-    {"Main", "MAIN"},
-    {"Front", "FRONT"},
-    {"Back", "BACK"},
-    {"Damage", "DAMAGE"},
-    {"Fuel", "FUEL"},
-    {"DockArea", "DOCK AREA: NO SPEED BOOST"},
-    {"DockAreaCleared", "OPEN SEA: SPEED BOOST AVAILABLE"},
-    {"OutOfFuel", "OUT OF FUEL"},
-    {"EngineFailure", "ENGINE FAILURE"},
-    {"ShallowWater", "SHALLOW WATER"},
-    {"Share", "SHARE"},
-    {"Save", "SAVE"},
-    {"Discard", "DISCARD"},
-    {"SpeedBoost", "SPEED BOOST"},
-    {"Map", "MAP"},
-    {"Rescue", "RESCUE"},
-    {"Throttle", "THROTTLE"},
-};
-
-} // namespace
-
-std::string HudTexts::Get(std::string_view textId) {
-    for (const auto& [id, text] : kEnglish)
-        if (id == textId) return std::string(text);
-    std::string upper(textId);
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 int HudTexts::GetSpeed(int speed, Metrics metric) {
     switch (metric) {
     case Metrics::Metric:

@@ -8,14 +8,9 @@ namespace portolan {
 
 class GameStatusTracker;
 
-/// The texts and units the console shows. Texts are looked up by their text id in upper case;
-/// until the game's text table is loaded they come from the English column kept here, so the
-/// console is never blank. Units follow the player's settings.
+/// The units the console shows, following the player's settings.
 class HudTexts {
 public:
-    /// Upper-case text of a text id ("Main" -> "MAIN"); an unknown id gives the id itself, upper case.
-    static std::string Get(std::string_view textId);
-
     /// Speed in the chosen units, truncated toward zero (the value is km/h).
     static int GetSpeed(int speed, Metrics metric);
     static std::string GetSpeedUnit(Metrics metric);

@@ -4,6 +4,7 @@
 
 #include "input/acceleration_script.h"
 #include "input/user_input_manager.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
@@ -65,11 +66,11 @@ void InGameInterface::Initialize() {
         }
     if (speedBoostButton) speedBoostButtonImage = speedBoostButton->gameObject().GetComponent<Image>();
 
-    if (mainEngine.name) mainEngine.name->SetText(HudTexts::Get("Main"));
-    if (frontEngine.name) frontEngine.name->SetText(HudTexts::Get("Front"));
-    if (backEngine.name) backEngine.name->SetText(HudTexts::Get("Back"));
-    if (damageProperties.name) damageProperties.name->SetText(HudTexts::Get("Damage"));
-    if (fuelProperties.name) fuelProperties.name->SetText(HudTexts::Get("Fuel"));
+    if (mainEngine.name) mainEngine.name->SetText(TextLoaderManager::GetText("Main"));
+    if (frontEngine.name) frontEngine.name->SetText(TextLoaderManager::GetText("Front"));
+    if (backEngine.name) backEngine.name->SetText(TextLoaderManager::GetText("Back"));
+    if (damageProperties.name) damageProperties.name->SetText(TextLoaderManager::GetText("Damage"));
+    if (fuelProperties.name) fuelProperties.name->SetText(TextLoaderManager::GetText("Fuel"));
 
     // The sailing controller has no testing mode in this game, so the rescue test stays hidden.
     if (sosButtonTesting) sosButtonTesting->SetActive(false);
@@ -235,7 +236,7 @@ void InGameInterface::ApplySpeedBoostState(SpeedBoostState state) {
 }
 
 void InGameInterface::ShowDockAreaMessage(const char* textId) {
-    TriggerShowTextEvent(HudTexts::Get(textId), 1, false, SoundNames::MessageBoard);
+    TriggerShowTextEvent(TextLoaderManager::GetText(textId), 1, false, SoundNames::MessageBoard);
 }
 
 void InGameInterface::UpdateInput(InputOptions input) {
