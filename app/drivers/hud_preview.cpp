@@ -55,6 +55,7 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
     GameObject* rootObject = GameObject::Create("GameManager");
     auto* root = rootObject->AddComponent<GameManager>();
     root->SetEnabled(false); // the start-up sequence is not part of the preview
+    TextLoaderManager::ReadXML(TextLoaderManager::kGameTable);
     GameStatusTracker* status = root->GameStatus();
     SettingsProperties settings;
     settings.input = options.scheme;
