@@ -20,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 #include "state/game_status_tracker.h"
 #include "support/screens_class_state.h"
+#include "support/texts_class_state.h"
 #include "support/temp_dir.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_layout.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "localisation/localisation_fixture.h"
 #include "platform/core/resources.h"
 #include "platform/core/text_case.h"
