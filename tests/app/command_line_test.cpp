@@ -73,6 +73,8 @@ TEST(CommandLineTest, OptionsThatCannotBeCarriedOutExitWithAMessage) {
         {"--headless --frames 5 --start Nope", "names no scene, interface or popup"},
         {"--headless --frames 5 --start Popup:Nope", "names no scene, interface or popup"},
         {"--headless --frames 5 --start Interface:Nope", "names no scene, interface or popup"},
+        {"--cloud-url cloud.example.org", "must start with http:// or https://"},
+        {"--cloud-url https://", "names no host"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
