@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "cameras/camera_manager.h"
 #include "common/boat_types.h"
 #include "common/screen_names.h"
-#include "cameras/camera_manager.h"
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "input/user_input_manager.h"

@@ -32,7 +32,7 @@ struct Options {
     std::string port;        // limit the flyover to this port    // run the ship trials and exit
     std::string contentDir;  // empty: found beside the executable or through XDG_DATA_DIRS
     bool version = false;
-    std::string cloudUrl;    // the cloud backend for this run (overrides the "CloudUrl" setting)
+    std::string cloudUrl; // the cloud backend for this run (overrides the "CloudUrl" setting)
     bool help = false;
     std::vector<std::string> errors;
 };

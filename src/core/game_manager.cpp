@@ -44,10 +44,9 @@ namespace {
 
 // Lines the game's own diagnostics promise to write every time; the log never folds them.
 void KeepTheGamesOwnLogLines() {
-    for (const char* line :
-         {"NOT FIRST SCENE", "LOADING: ", "TAKE", "is playing", "ParentPopup is not a parent popup", "An instance of ",
-          "Error loading ", "SAVE ON CLOUD ", "LOAD FROM CLOUD ", "No user data available", "APELEZ FUNCTIA",
-          "Is game showing? "})
+    for (const char* line : {"NOT FIRST SCENE", "LOADING: ", "TAKE", "is playing", "ParentPopup is not a parent popup",
+                             "An instance of ", "Error loading ", "SAVE ON CLOUD ", "LOAD FROM CLOUD ",
+                             "No user data available", "APELEZ FUNCTIA", "Is game showing? "})
         Log::KeepEveryRepeat(line);
 }
 

@@ -1,18 +1,18 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 
-#include "support/cloud_server_process.h"
-#include "support/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/services/backend_client.h"
+#include "support/cloud_server_process.h"
+#include "support/temp_dir.h"
 
 namespace portolan::testing {
 namespace {

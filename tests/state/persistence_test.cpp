@@ -217,8 +217,7 @@ TEST_F(Persistence, MembersOfWrongTypeKeepTheirDefaultsTheRestLoadsAndTheOrigina
     const std::string json = std::string(PORTOLAN_TEST_FIXTURES) + "/saves/player_mixed_types.json";
     std::vector<std::uint8_t> text = ReadBytes(json);
     ASSERT_FALSE(text.empty()) << json;
-    const auto original =
-        SavePackage::EncodeText(std::string(text.begin(), text.end()), GameStatusTracker::encrypted);
+    const auto original = SavePackage::EncodeText(std::string(text.begin(), text.end()), GameStatusTracker::encrypted);
     WriteBytes(tracker->PlayerFilePath(), original);
     LogCapture log;
     GameStatusTracker& later = Restart();
@@ -375,10 +374,9 @@ TEST_F(Persistence, NumbersOutsideTheirRangeAreClampedFieldByField) {
          [](const SavedPlayerProperties& p) { return double(p.boatTransform.position.z); }, 12},
         {R"({"accMainPercent":7})", "accMainPercent",
          [](const SavedPlayerProperties& p) { return double(p.accMainPercent); }, 1},
-        {R"({"totalCoins":-40})", "totalCoins", [](const SavedPlayerProperties& p) { return double(p.totalCoins); },
-         0},
-        {R"({"realGameTime":1e300})", "realGameTime",
-         [](const SavedPlayerProperties& p) { return p.realGameTime; }, 1e15},
+        {R"({"totalCoins":-40})", "totalCoins", [](const SavedPlayerProperties& p) { return double(p.totalCoins); }, 0},
+        {R"({"realGameTime":1e300})", "realGameTime", [](const SavedPlayerProperties& p) { return p.realGameTime; },
+         1e15},
     };
     const std::string path = tracker->PlayerFilePath();
     for (const auto& c : cases) {

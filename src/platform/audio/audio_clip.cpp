@@ -101,7 +101,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     const Files::ReadResult read = Files::ReadBounded(path, Files::Caps::kSound);
     if (read.status != Files::ReadStatus::Ok) {
         Log::Error(read.status == Files::ReadStatus::Missing ? "Sound file not found: " + path
-                                                            : "Cannot read sound file " + path + ": " + read.error);
+                                                             : "Cannot read sound file " + path + ": " + read.error);
         return nullptr;
     }
     return Decode(StemOf(path), reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());

@@ -15,8 +15,8 @@ namespace portolan {
 /// The outcome of one backend request, handed to its callback on the main thread.
 struct BackendResult {
     bool ok = false;
-    int status = 0;    // HTTP status; 0 when no answer came
-    std::string error; // why it failed: "not configured", "timed out", the server's message, ...
+    int status = 0;                          // HTTP status; 0 when no answer came
+    std::string error;                       // why it failed: "not configured", "timed out", the server's message, ...
     std::map<std::string, std::string> data; // ReadUserData: the player's keys and texts
     std::string serverTime;                  // GetServerTime: ISO 8601, UTC
     long long serverUnixMillis = 0;          // GetServerTime

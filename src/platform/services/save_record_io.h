@@ -14,9 +14,9 @@
 // argument lookup, `constexpr int EnumValueCount(E)`, so that an unknown number in a file is
 // skipped like any other bad value. Reports go to the innermost live ReadIssues, else to the log.
 #include <cmath>
-#include <cstdio>
 #include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
