@@ -16,7 +16,7 @@ inline SavedPlayerProperties FullPlayerRecord() {
     p.distanceTraveled = 31415.5f;
     p.gameTime = 638712345678901234;
     p.realGameTime = 72345.125;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kShipCount; ++i) {
         UpgradeVisual visual;
         visual.bodyColor = {{0.1f * float(i), 0.5f, 0.25f, 1}, {1, 0, 0, 1}, {0.33f, 0.66f, 0.99f, 0.5f}};
         visual.textBody = {{TextPosition::Body, i % 2 ? "TOLVEK" : "Ωmega ü 船", {255, 255, 255, 255}}};

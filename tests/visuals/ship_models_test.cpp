@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(EveryShip, ShipModelTest, ::testing::Range(0, 11), [](c
 TEST_F(VisualTest, SiblingsDifferInShape) {
     // Heights, decks, funnels or cargo set each ship apart from the others of its kind.
     std::set<std::tuple<int, int, int, bool, bool>> shapes;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kShipCount; ++i) {
         const ShipDesign& d = ShipDesignOf(BoatName(i));
         shapes.insert(
             {int(d.category), d.houseTiers, d.funnels * 10 + d.containerTiers, d.deckCranes, d.bridgeForward});
