@@ -45,6 +45,17 @@ add_custom_command(OUTPUT ${_generated}/changelog.gz
 add_custom_target(portolan_changelog ALL DEPENDS ${_generated}/changelog.gz)
 install(FILES ${_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The backend's service unit (not enabled on install) and a sample configuration.
+if(TARGET portolan-cloud)
+  # The unit names the program by its installed path, known only when installing (cpack installs to /usr).
+  install(CODE "
+    file(READ \"${_packaging}/portolan-cloud.service\" _unit)
+    string(REPLACE \"@CMAKE_INSTALL_FULL_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" _unit \"\${_unit}\")
+    file(WRITE \"${_generated}/portolan-cloud.service\" \"\${_unit}\")")
+  install(FILES ${_generated}/portolan-cloud.service DESTINATION lib/systemd/system)
+  install(FILES ${_packaging}/portolan-cloud.conf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+endif()
+
 # Debian package: `cpack -G DEB` in the build folder (scripts/package does it).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME portolan)

@@ -16,9 +16,14 @@ root="$work/root/usr"
 for f in bin/portolan bin/portolan-save share/portolan/PortProperties share/applications/portolan.desktop \
          share/icons/hicolor/scalable/apps/portolan.svg share/icons/hicolor/48x48/apps/portolan.png \
          share/metainfo/io.github.portolan.portolan.metainfo.xml share/man/man6/portolan.6.gz \
-         share/man/man1/portolan-save.1.gz; do
+         share/man/man1/portolan-save.1.gz bin/portolan-cloud share/man/man8/portolan-cloud.8.gz \
+         lib/systemd/system/portolan-cloud.service share/doc/portolan/examples/portolan-cloud.conf; do
   [ -e "$root/$f" ] || fail "missing after install: $f"
 done
+
+grep -q "^ExecStart=/usr/bin/portolan-cloud " "$root/lib/systemd/system/portolan-cloud.service" ||
+  fail "the service unit does not start the installed portolan-cloud"
+"$root/bin/portolan-cloud" --help | grep -q -- "--db" || fail "the installed portolan-cloud does not run"
 
 # The installed game must not lean on the build or source tree: run it from elsewhere, without the
 # checkout's content reachable through XDG_DATA_DIRS either.
