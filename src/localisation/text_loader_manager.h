@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "localisation/text_ids.h"
 #include "common/state_enums.h"
+#include "localisation/text_ids.h"
 
 namespace portolan {
 

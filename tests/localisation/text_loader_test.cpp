@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/temp_dir.h"
 #include "localisation/localisation_fixture.h"
 #include "platform/core/resources.h"
 #include "platform/core/text_case.h"
+#include "support/temp_dir.h"
 
 using namespace portolan;
 using namespace portolan::testing;
