@@ -25,7 +25,10 @@
 #include "state/voyage_checkpoint.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "world/parking_script.h"
 #include "world/ports_manager.h"
+#include "world/service_point.h"
+#include "world/xp_manager.h"
 
 namespace portolan {
 
@@ -65,6 +68,11 @@ void LevelManager::Start() {
         Log::Error("LevelManager: there is no player state; the sailing scene stays idle.");
         return;
     }
+    if (!gameObject().GetComponent<XPManager>()) gameObject().AddComponent<XPManager>();
+    if (XPManager* xp = gameObject().GetComponent<XPManager>()) xp->Initialize(status->MissionXP(), status->BonusXP());
+    JobHost::Register(this);
+    ParkingScript::onParking.Subscribe(this, &LevelManager::CheckParkingResult);
+    ServicePoint::onServiceReached.Subscribe(this, &LevelManager::ServiceReached);
     startUp_.LoadLevel(*status);
     startUp_.CreateWeatherObject();
     LoadBoat();
@@ -263,6 +271,29 @@ void LevelManager::PauseAndOpen(PopupNames popup, void (InGameInterface::*open)(
         (display->*open)();
     else
         OpenDisplayPopup(popup);
+    ResumeUnlessShown(popup);
+}
+
+void LevelManager::ResumeUnlessShown(PopupNames popup) {
+    // A popup that does not exist yet must not leave the game paused behind nothing.
+    GameObject* current = AssetsLoaderManager::CurrentPopUp();
+    if (current && current->name() == ToString(popup)) return;
+    Log::Info("LevelManager: no " + std::string(ToString(popup)) + " to open; sailing on.");
+    GameResume();
+}
+
+void LevelManager::ServiceReached(ServicesPointType type) {
+    switch (type) {
+    case ServicesPointType::Refuel:
+        RefuelBoat();
+        break;
+    case ServicesPointType::Repair:
+        RepairBoat();
+        break;
+    case ServicesPointType::SelectMission:
+        SelectMission();
+        break;
+    }
 }
 
 void LevelManager::SelectMission() {
@@ -284,11 +315,16 @@ void LevelManager::OnPortLimitReached() {
     else
         OpenDisplayPopup(PopupNames::DockingModePopup);
     GamePause();
+    ResumeUnlessShown(PopupNames::DockingModePopup);
 }
 
 void LevelManager::SaveCheckpoint() {
     GameStatusTracker* status = GameStatus();
     if (!status) return;
+    if (XPManager* xp = gameObject().GetComponent<XPManager>()) {
+        status->SetMissionXP(xp->missionXP);
+        status->SetBonusXP(xp->bonusXP);
+    }
     if (std::optional<VoyageCheckpoint> checkpoint = CaptureVoyageCheckpoint(parts_, realGameTime))
         WriteVoyageCheckpoint(*status, *checkpoint);
 }
@@ -307,6 +343,19 @@ void LevelManager::StartTakingPicture() {
 }
 
 // Small operations
+
+void LevelManager::JobTaken() {
+    if (GameStatusTracker* status = GameStatus()) RefreshParkingSpots(status->GetDestinationPort());
+    SaveCheckpoint();
+    RefreshSelectMissionSpots();
+    ShowCargo(true);
+}
+
+void LevelManager::JobEnded() {
+    if (parts_.speedBoostManager) parts_.speedBoostManager->RemoveSpeedBoost();
+    SaveCheckpoint();
+    RefreshSelectMissionSpots();
+}
 
 void LevelManager::RefreshSelectMissionSpots() {
     GameStatusTracker* status = GameStatus();
@@ -386,6 +435,9 @@ float LevelManager::GetSpeedLevel() const {
 
 void LevelManager::OnDestroy() {
     CancelInvoke();
+    JobHost::Unregister(this);
+    ParkingScript::onParking.Unsubscribe(this, &LevelManager::CheckParkingResult);
+    ServicePoint::onServiceReached.Unsubscribe(this, &LevelManager::ServiceReached);
     harbor_.Drop();
     Time::SetTimeScale(1);
     if (parts_.userInput) parts_.userInput->DisableInput();

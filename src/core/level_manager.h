@@ -18,6 +18,7 @@
 #include "environment/day_night.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
+#include "ui/jobs/job_host.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
@@ -41,6 +42,7 @@ struct PortProperties;
 struct ReferencePoint;
 class SpeedBoostManager;
 class Transform;
+enum class ServicesPointType;
 
 /// Drives the sailing scene "Game" and is everyone's way into it. It runs the start in a fixed
 /// order, feeds controls and telemetry between the control scheme, the ship and the display every
@@ -49,7 +51,7 @@ class Transform;
 /// facade owns and calls: the start-up steps (SailingStartUp), the berth and the end of a job
 /// (BerthOutcome), the shipyard hand-over (HarborHandOver), the rescue (ShipRescue), the slow
 /// jobs (SlowTimers) and the checkpoint (CaptureVoyageCheckpoint).
-class LevelManager : public ISailingController {
+class LevelManager : public ISailingController, public JobHost {
 public:
     /// The running controller: the screens' current sailing controller.
     static LevelManager* Instance() { return dynamic_cast<LevelManager*>(Current()); }
@@ -103,6 +105,8 @@ public:
     /// Red warning of a dead engine, with the rescue button, through the in-game message box.
     void ShowEngineWarning(const std::string& textId) { ShowRedMessage(textId, 1000, true); }
     void CheckParkingResult(ParkingResult result, float angle) { berth_.CheckParkingResult(result, angle); }
+    /// A service point saw the ship arrive: refuel, repair or the job board.
+    void ServiceReached(ServicesPointType type);
     /// The radar found the destination close: offer the docking help (not during the first berth).
     void OnPortLimitReached();
     /// Slides the world map (and its land) against the ship by (level - 1) x velocity x dt, so the
@@ -157,6 +161,18 @@ public:
     bool IsRainingNow() const { return raining_; }
     PrecipitationLevel CurrentPrecipitationLevel() const { return precipitationLevel_; }
 
+    // What the job popups ask of the scene.
+    Vector3 JobShipPosition() const override { return GetBoatPosition(); }
+    const std::vector<ReferencePoint>* JobPorts() const override { return GetPortsList(); }
+    bool JobTutorialActive() const override { return tutorialIsActive; }
+    DockingMode JobDockingMode() const override { return dockingMode; }
+    void SetJobDockingMode(DockingMode mode) override { dockingMode = mode; }
+    int JobStars() const override { return starNumberFromParking; }
+    float JobHourOfDay() const override { return GetHourOfDay(); }
+    void JobTaken() override;
+    void JobEnded() override;
+    void JobResultClosed() override { levelComplete = false; }
+
     // Fields (CanUseSpeedBoostMessageShow, tutorialIsActive, dockingMode and doNotResume are
     // shared with the screens and declared with ISailingController).
     /// Port building materials whose glow follows the time of day (scene data).
@@ -193,6 +209,8 @@ private:
     /// through the screen framework.
     void PauseAndOpen(PopupNames popup, void (InGameInterface::*open)());
     void OpenDisplayPopup(PopupNames popup);
+    /// Resumes when `popup` did not open (its template is missing).
+    void ResumeUnlessShown(PopupNames popup);
     /// A message of the in-game message box, in red.
     void ShowRedMessage(const std::string& textId, int priority, bool showSos);
 

@@ -8,6 +8,8 @@
 #include "ship/ship_engine_templates.h"
 #include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/hud_layout.h"
+#include "ui/jobs/job_popups.h"
+#include "world/service_point.h"
 #include "world/world_map_object.h"
 
 namespace portolan {
@@ -23,6 +25,8 @@ void RegisterSailingScene() {
     RegisterShipTemplates();
     CalibrateTiltPopup::RegisterTemplate();
     HudLayout::RegisterTemplates();
+    RegisterJobPopupTemplates();
+    ServicePoint::InstallOnTemplates();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;
     // tools and tests that run the sailing scene alone get a scene of just the content.
     static bool contentAdded = false;

@@ -97,6 +97,8 @@ void BuildShip(GameObject& ship, const ShipEngineTuning& t) {
     // Kept at sea level and upright; the visual model does the rocking.
     body->SetConstraints(FreezePositionY | FreezeRotationX | FreezeRotationZ);
 
+    // The player's hull is what berths and service points look for.
+    if (const int boatLayer = Physics::NameToLayer("Boat"); boatLayer >= 0) ship.SetLayer(boatLayer);
     auto* hull = ship.AddComponent<BoxCollider>();
     hull->SetSize(Vector3(t.beam, t.draft + t.freeboard, l));
     hull->SetCenter(Vector3(0, (t.freeboard - t.draft) * 0.5f, 0));
@@ -134,7 +136,7 @@ const ShipEngineTuning& ShipEngineTuningOf(BoatName boat) {
 }
 
 void EnsureSailingLayers() {
-    for (const char* name : {"Map", "Bot"}) {
+    for (const char* name : {"Map", "Bot", "Boat"}) {
         if (Physics::NameToLayer(name) >= 0) continue;
         int layer = 8; // the first user layer
         while (layer < Physics::LayerCount && !Physics::LayerToName(layer).empty())

@@ -305,6 +305,7 @@ std::string GameStatusTracker::GetCurrentPort() const {
 }
 
 void GameStatusTracker::SaveMission(bool hasDestination, AllPorts portName, int prize, float missionDistance) {
+    missionInfo.clear();
     savedPlayerProperties.destinationPort = hasDestination ? std::string(ToString(portName)) : std::string();
     savedPlayerProperties.prize = prize;
     // Truncated like a cast; NaN or a distance beyond int range must not become undefined behaviour.

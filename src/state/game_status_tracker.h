@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/boat_types.h"
 #include "common/state_enums.h"
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
+#include "state/mission_info.h"
 #include "state/saved_game_properties.h"
 #include "state/saved_player_properties.h"
 
@@ -40,6 +42,10 @@ public:
     // Not saved: live only while the application runs.
     BoatCategory boatCategoryMissing = BoatCategory::Tanker;
     bool buyBoatCategoryMissing = false;
+    /// The job waiting for a ship of another category.
+    std::optional<MissionInfo> missionCategoryMissing;
+    /// The jobs offered at the port; built by the job list, emptied by SaveMission.
+    std::vector<MissionInfo> missionInfo;
     LoadGameOptions currentLoadingOption = LoadGameOptions::NewGame;
     Operation saveLoadCloudOperation = Operation::Save;
 

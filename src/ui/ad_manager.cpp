@@ -143,4 +143,9 @@ void ADManager::CloseScreen() {
     skipButton_.Reset();
 }
 
+bool ADManager::RewardedVideoReady() {
+    ADManager* bridge = instance_.Get();
+    return bridge && bridge->IsRewardedVideoReady();
+}
+
 } // namespace portolan

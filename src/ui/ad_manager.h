@@ -36,6 +36,13 @@ public:
     void ExitGame();
 
     bool IsPlaying() const { return playing_; }
+    /// Whether a rewarded video could be shown now: the stand-in has one whenever it is set up,
+    /// not already playing and `videosAvailable` is on.
+    bool IsRewardedVideoReady() const { return initialized_ && !playing_ && videosAvailable; }
+    /// The stand-in's stock of videos; off shows what the screens do without one.
+    bool videosAvailable = true;
+    /// Readiness of the bridge on the root object; false when there is none.
+    static bool RewardedVideoReady();
     const std::string& CurrentTag() const { return tag_; }
     /// Seconds of the current video already played.
     float Elapsed() const { return elapsed_; }

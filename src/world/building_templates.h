@@ -58,6 +58,9 @@ public:
     static inline std::function<void(GameObject&, ServiceKind)> servicePointDecorator;
     /// Likewise for the berth marker's judge (floor "CollidersHolder/Floor", edges "CollidersHolder/Wall*").
     static inline std::function<void(GameObject&)> parkingSpotDecorator;
+    /// Detection radii of the service points (a job board reaches 1.5 times as far).
+    static constexpr float kSelectMissionRadius = 10;
+    static constexpr float kBuoyRadius = 12;
 
     /// The berth marker is drawn for a ship of this length and beam.
     static constexpr float kMarkerLength = 8.0f;
