@@ -54,7 +54,7 @@ enum class ServicesPointType;
 class LevelManager : public ISailingController, public JobHost {
 public:
     /// The running controller: the screens' current sailing controller.
-    static LevelManager* Instance() { return dynamic_cast<LevelManager*>(Current()); }
+    static LevelManager* Instance() { return dynamic_cast<LevelManager*>(ISailingController::Current()); }
 
     // Hooks.
     void Start() override;

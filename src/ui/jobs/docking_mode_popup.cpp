@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/screen_names.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -32,11 +33,11 @@ void DockingModePopup::Awake() {
 
 void DockingModePopup::Start() {
     GenericPopup::Start();
-    if (dockingOptionsText) dockingOptionsText->SetText(HudTexts::Get("DockingOptions"));
-    if (autoText) autoText->SetText(HudTexts::Get("Auto"));
-    if (captainText) captainText->SetText(HudTexts::Get("Captain"));
-    if (dockAutoText) dockAutoText->SetText(HudTexts::Get("Dock"));
-    if (dockCaptainText) dockCaptainText->SetText(HudTexts::Get("Dock"));
+    if (dockingOptionsText) dockingOptionsText->SetText(TextLoaderManager::GetText("DockingOptions"));
+    if (autoText) autoText->SetText(TextLoaderManager::GetText("Auto"));
+    if (captainText) captainText->SetText(TextLoaderManager::GetText("Captain"));
+    if (dockAutoText) dockAutoText->SetText(TextLoaderManager::GetText("Dock"));
+    if (dockCaptainText) dockCaptainText->SetText(TextLoaderManager::GetText("Dock"));
     if (xpBonusText) xpBonusText->SetText("+" + std::to_string(XPManager::GetDockingBonus(DockingMode::Captain)) + " XP");
     if (coinValue) coinValue->SetText(std::to_string(videoCost));
     if (videoButton) videoButton->SetInteractable(ADManager::RewardedVideoReady());
@@ -44,7 +45,7 @@ void DockingModePopup::Start() {
 
 void DockingModePopup::Choose(DockingMode mode) {
     if (GameStatusTracker* status = GameStatus()) status->SetDockingMode(mode);
-    if (JobHost* host = JobHost::Current()) host->SetJobDockingMode(mode);
+    if (JobHost* host = JobHost::CurrentJobHost()) host->SetJobDockingMode(mode);
     ClosePopup(true);
 }
 

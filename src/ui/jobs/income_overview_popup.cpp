@@ -4,6 +4,7 @@
 
 #include "common/general_functions.h"
 #include "common/screen_names.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/ui/text.h"
@@ -22,9 +23,9 @@ void Fill(IncomeOverviewUI& ui, const IncomeOverview& previous, const IncomeOver
     auto set = [](Ref<Text>& t, const std::string& s) {
         if (t) t->SetText(s);
     };
-    set(ui.incomeLine.titleText, HudTexts::Get("Income"));
-    set(ui.spendingLine.titleText, HudTexts::Get("Spending"));
-    set(ui.balanceLine.titleText, HudTexts::Get("Balance"));
+    set(ui.incomeLine.titleText, TextLoaderManager::GetText("Income"));
+    set(ui.spendingLine.titleText, TextLoaderManager::GetText("Spending"));
+    set(ui.balanceLine.titleText, TextLoaderManager::GetText("Balance"));
     set(ui.incomeLine.valuePreviousMonthText, MissionProperties::FormatThousands(previous.income));
     set(ui.incomeLine.valueCurrentMonthText, MissionProperties::FormatThousands(current.income));
     set(ui.spendingLine.valuePreviousMonthText, MissionProperties::FormatThousands(previous.spending));
@@ -41,11 +42,11 @@ std::string IncomeOverviewPopup::BalanceText(int balance) {
 
 void IncomeOverviewPopup::Start() {
     GenericPopup::Start();
-    if (tileText) tileText->SetText(HudTexts::Get("IncomeOverview"));
-    if (financesText) financesText->SetText(HudTexts::Get("Finances"));
-    if (previousMonthText) previousMonthText->SetText(HudTexts::Get("PreviousMonth"));
-    if (currentMonthText) currentMonthText->SetText(HudTexts::Get("CurrentMonth"));
-    if (currentBalanceText) currentBalanceText->SetText(HudTexts::Get("CurrentBalance"));
+    if (tileText) tileText->SetText(TextLoaderManager::GetText("IncomeOverview"));
+    if (financesText) financesText->SetText(TextLoaderManager::GetText("Finances"));
+    if (previousMonthText) previousMonthText->SetText(TextLoaderManager::GetText("PreviousMonth"));
+    if (currentMonthText) currentMonthText->SetText(TextLoaderManager::GetText("CurrentMonth"));
+    if (currentBalanceText) currentBalanceText->SetText(TextLoaderManager::GetText("CurrentBalance"));
     GameStatusTracker* status = GameStatus();
     if (!status) return;
     Fill(coinsStats, status->CoinsPreviousBalance(), status->CoinsCurrentBalance());
@@ -81,7 +82,7 @@ void IncomeOverviewPopup::RegisterTemplate() {
         p->currentMonthText = label("CurrentMonthText", {440, -150}, {380, 56}, 34);
         auto lines = [&](IncomeOverviewUI& ui, const char* prefix, float top, const Color& head) {
             label((std::string(prefix) + "Head").c_str(), {-420, top}, {420, 50}, 36, head)
-                ->SetText(HudTexts::Get(prefix));
+                ->SetText(TextLoaderManager::GetText(prefix));
             IncomeOverviewLine* rows[] = {&ui.incomeLine, &ui.spendingLine, &ui.balanceLine};
             for (int i = 0; i < 3; ++i) {
                 const float y = top - 56 * float(i + 1);

@@ -14,10 +14,10 @@ class JobHost {
 public:
     virtual ~JobHost() = default;
 
-    static JobHost* Current() { return current_; }
-    static void Register(JobHost* host) { current_ = host; }
+    static JobHost* CurrentJobHost() { return currentJobHost_; }
+    static void Register(JobHost* host) { currentJobHost_ = host; }
     static void Unregister(JobHost* host) {
-        if (current_ == host) current_ = nullptr;
+        if (currentJobHost_ == host) currentJobHost_ = nullptr;
     }
 
     virtual Vector3 JobShipPosition() const = 0;
@@ -35,7 +35,7 @@ public:
     virtual void JobResultClosed() = 0;
 
 private:
-    static inline JobHost* current_ = nullptr;
+    static inline JobHost* currentJobHost_ = nullptr;
 };
 
 } // namespace portolan

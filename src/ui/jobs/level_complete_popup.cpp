@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/screen_names.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -46,13 +47,13 @@ void LevelCompletePopup::OpenPopupSound() {
 
 void LevelCompletePopup::Start() {
     GenericPopup::Start();
-    if (missionCompleteText) missionCompleteText->SetText(HudTexts::Get("MissionComplete"));
-    if (statisticsText) statisticsText->SetText(HudTexts::Get("Statistics"));
-    if (creditsText) creditsText->SetText(HudTexts::Get("Credits"));
-    if (coinsText) coinsText->SetText(HudTexts::Get("Coins"));
-    if (xpPointsText) xpPointsText->SetText("XP " + HudTexts::Get("Points"));
-    if (parkingQualityText) parkingQualityText->SetText(HudTexts::Get("ParkingQuality"));
-    if (continueText) continueText->SetText(HudTexts::Get("Continue"));
+    if (missionCompleteText) missionCompleteText->SetText(TextLoaderManager::GetText("MissionComplete"));
+    if (statisticsText) statisticsText->SetText(TextLoaderManager::GetText("Statistics"));
+    if (creditsText) creditsText->SetText(TextLoaderManager::GetText("Credits"));
+    if (coinsText) coinsText->SetText(TextLoaderManager::GetText("Coins"));
+    if (xpPointsText) xpPointsText->SetText("XP " + TextLoaderManager::GetText("Points"));
+    if (parkingQualityText) parkingQualityText->SetText(TextLoaderManager::GetText("ParkingQuality"));
+    if (continueText) continueText->SetText(TextLoaderManager::GetText("Continue"));
     Payout();
     ShowStars();
     if (!ADManager::RewardedVideoReady()) {
@@ -67,7 +68,7 @@ void LevelCompletePopup::Payout() {
         Log::Warning("LevelCompletePopup: no player state; nothing is paid.");
         return;
     }
-    JobHost* host = JobHost::Current();
+    JobHost* host = JobHost::CurrentJobHost();
     static std::mt19937 rng{std::random_device{}()};
     const int credits = std::uniform_int_distribution<int>(MissionPayoutRules::kMinCredits,
                                                            MissionPayoutRules::kMaxCredits)(rng);
@@ -152,7 +153,7 @@ void LevelCompletePopup::PerformClickActionsPopup(GameObject* button, int id) {
 }
 
 void LevelCompletePopup::OnDestroy() {
-    if (JobHost* host = JobHost::Current()) host->JobResultClosed();
+    if (JobHost* host = JobHost::CurrentJobHost()) host->JobResultClosed();
     GenericPopup::OnDestroy();
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/general_functions.h"
 #include "common/screen_names.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -65,10 +66,10 @@ GameObject* BuildCard(Transform& parent, const MissionInfo& info, Metrics metric
         return t;
     };
     Text* category = label("CategoryText", -36, 30, Color::White());
-    category->SetText(HudTexts::Get(ToString(info.category)));
+    category->SetText(TextLoaderManager::GetText(ToString(info.category)));
     auto* props = card->AddComponent<MissionProperties>();
     props->metric = metric;
-    props->textLookup = [](const std::string& id) { return HudTexts::Get(id); };
+    props->textLookup = [](const std::string& id) { return TextLoaderManager::GetText(id); };
     props->destinationText = label("DestinationText", -110, 34, kInk);
     props->cargoText = label("CargoText", -170, 26, kInk);
     props->distanceText = label("DistanceText", -220, 26, kInk);
@@ -77,7 +78,7 @@ GameObject* BuildCard(Transform& parent, const MissionInfo& info, Metrics metric
     props->Initialize(info);
     if (props->cargoText) props->cargoText->SetText(props->cargoText->text() + CargoUnit(info.category));
     if (props->prizeText) props->prizeText->SetText(props->prizeText->text() + " $");
-    if (info.isOilRig) label("RigText", -140, 20, kInk)->SetText(HudTexts::Get("DestinationOilRig"));
+    if (info.isOilRig) label("RigText", -140, 20, kInk)->SetText(TextLoaderManager::GetText("DestinationOilRig"));
     return card;
 }
 
@@ -96,7 +97,7 @@ void SelectMissionPopup::Start() {
     }
     maxNumberOfMission = JobList::MaxNumberOfMissions(status->GetUserXPLevel());
     portsList.clear();
-    JobHost* host = JobHost::Current();
+    JobHost* host = JobHost::CurrentJobHost();
     if (host && host->JobPorts()) portsList = *host->JobPorts();
     currentPort = status->GetCurrentPort();
     isOilRig = false;
@@ -105,14 +106,14 @@ void SelectMissionPopup::Start() {
             isOilRig = p.isOilRig;
             break;
         }
-    if (jobsText) jobsText->SetText(HudTexts::Get("Jobs"));
+    if (jobsText) jobsText->SetText(TextLoaderManager::GetText("Jobs"));
     if (status->missionInfo.empty()) GenerateOffers();
     ShowOffers();
 }
 
 void SelectMissionPopup::GenerateOffers() {
     GameStatusTracker* status = GameStatus();
-    JobHost* host = JobHost::Current();
+    JobHost* host = JobHost::CurrentJobHost();
     JobListRequest request;
     request.destinations.reserve(portsList.size());
     for (const ReferencePoint& p : portsList)
@@ -187,7 +188,7 @@ void SelectMissionPopup::TakeJob(size_t index) {
         status->SetMissionXP(rules.missionXP);
         status->SetBonusXP(rules.bonusXP);
     }
-    if (JobHost* host = JobHost::Current()) host->JobTaken();
+    if (JobHost* host = JobHost::CurrentJobHost()) host->JobTaken();
     status->SaveGameStatus(false);
     ClosePopup(true);
 }
