@@ -22,8 +22,8 @@ enum class AchievementNames {
 
 template <> struct EnumNames<AchievementNames> {
     static constexpr std::array<std::string_view, 11> names = {
-        "TryingNewThings", "ILikeShips", "FirstMate", "ShipCaptain", "PuttingInTheHours", "SeniorCaptain",
-        "Trainee", "SecondOfficer", "SeniorFirstOfficer", "Dedicated", "ILiveToSail"};
+        "TryingNewThings", "ILikeShips",    "FirstMate",          "ShipCaptain", "PuttingInTheHours", "SeniorCaptain",
+        "Trainee",         "SecondOfficer", "SeniorFirstOfficer", "Dedicated",   "ILiveToSail"};
 };
 
 enum class LeaderboardNames { AllTimeEarnings = 0, OverallDistanceSailed = 1, LevelReached = 2, HoursPlayed = 3 };

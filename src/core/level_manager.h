@@ -18,11 +18,11 @@
 #include "environment/day_night.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
-#include "ui/jobs/job_host.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
 #include "ui/i_sailing_controller.h"
+#include "ui/jobs/job_host.h"
 
 namespace portolan {
 

@@ -38,12 +38,23 @@ void MissionPayoutRules::Apply(GameStatusTracker& status, const MissionPayout& p
 std::vector<AchievementNames> MissionPayoutRules::EarnedAchievements(const GameStatusTracker& status) {
     std::vector<AchievementNames> earned;
     switch (status.JobsDone()) {
-    case 3: earned.push_back(AchievementNames::Trainee); break;
-    case 10: earned.push_back(AchievementNames::SecondOfficer); break;
-    case 20: earned.push_back(AchievementNames::SeniorFirstOfficer); break;
-    case 50: earned.push_back(AchievementNames::Dedicated); break;
-    case 100: earned.push_back(AchievementNames::ILiveToSail); break;
-    default: break;
+    case 3:
+        earned.push_back(AchievementNames::Trainee);
+        break;
+    case 10:
+        earned.push_back(AchievementNames::SecondOfficer);
+        break;
+    case 20:
+        earned.push_back(AchievementNames::SeniorFirstOfficer);
+        break;
+    case 50:
+        earned.push_back(AchievementNames::Dedicated);
+        break;
+    case 100:
+        earned.push_back(AchievementNames::ILiveToSail);
+        break;
+    default:
+        break;
     }
     if (status.DistanceTraveled() >= 1000000) earned.push_back(AchievementNames::SeniorCaptain);
     if (status.GetUserXPLevel() > 4) earned.push_back(AchievementNames::FirstMate);

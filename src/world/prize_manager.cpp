@@ -11,7 +11,8 @@ namespace portolan {
 
 int PrizeManager::GetPrize(float distance, bool fake, int minCapacity, int maxCapacity, int capacity) {
     double factor = 1;
-    if (maxCapacity != minCapacity) factor = 1.0 / double(maxCapacity - minCapacity) * double(capacity - minCapacity) + 1;
+    if (maxCapacity != minCapacity)
+        factor = 1.0 / double(maxCapacity - minCapacity) * double(capacity - minCapacity) + 1;
     if (fake) factor *= 1.5;
     // The product in single precision, as the offers store their distances, so 1234.5 x 1600 stays whole.
     const float amount = distance * 800.0f * float(factor);

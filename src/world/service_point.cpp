@@ -19,8 +19,9 @@ void ServicePoint::InstallOnTemplates() {
         auto* point = go.AddComponent<ServicePoint>();
         point->type = ServicesPointType(int(kind));
         // Sized to the drawings: the job board's ring and the buoys' mooring circle.
-        point->sphereRadius = kind == BuildingTemplates::ServiceKind::SelectMission ? BuildingTemplates::kSelectMissionRadius
-                                                                                   : BuildingTemplates::kBuoyRadius;
+        point->sphereRadius = kind == BuildingTemplates::ServiceKind::SelectMission
+                                  ? BuildingTemplates::kSelectMissionRadius
+                                  : BuildingTemplates::kBuoyRadius;
     };
     BuildingTemplates::parkingSpotDecorator = [](GameObject& go) { go.AddComponent<ParkingScript>(); };
 }
@@ -61,9 +62,8 @@ void ServicePoint::Update() {
 }
 
 void ServicePoint::CheckForShip() {
-    const bool inside =
-        playerMask != 0 &&
-        Physics::CheckSphere(transform().position(), activeRadius_, playerMask, QueryTriggerInteraction::Ignore);
+    const bool inside = playerMask != 0 && Physics::CheckSphere(transform().position(), activeRadius_, playerMask,
+                                                                QueryTriggerInteraction::Ignore);
     Visit(inside);
 }
 

@@ -24,7 +24,8 @@ using testing::HeadlessEngineTest;
 int Prize(float distance, bool fake, BoatName boat) {
     const BoatCategory c = BoatCharacteristicList::GetCharacteristic(boat)->boatCategory;
     return PrizeManager::GetPrize(distance, fake, BoatCharacteristicList::GetMinCapacity(c),
-                                  BoatCharacteristicList::GetMaxCapacity(c), BoatCharacteristicList::GetBoatCapacity(boat));
+                                  BoatCharacteristicList::GetMaxCapacity(c),
+                                  BoatCharacteristicList::GetBoatCapacity(boat));
 }
 
 TEST(PrizeManager, PricesByDistanceAndCapacity) {
@@ -34,10 +35,10 @@ TEST(PrizeManager, PricesByDistanceAndCapacity) {
         BoatName boat;
         int coins;
     } cases[] = {
-        {1234.5f, false, BoatName::Tanker_Ship_4, 1975200},  // largest tanker: factor 2
-        {1234.5f, false, BoatName::Tanker_Ship_0, 987600},   // smallest: factor 1
-        {1.2345f, false, BoatName::Tanker_Ship_0, 900},      // 987.6 -> 987 -> 900
-        {1234.5f, true, BoatName::Tanker_Ship_0, 1481400},   // relabelled: x 1.5
+        {1234.5f, false, BoatName::Tanker_Ship_4, 1975200}, // largest tanker: factor 2
+        {1234.5f, false, BoatName::Tanker_Ship_0, 987600},  // smallest: factor 1
+        {1.2345f, false, BoatName::Tanker_Ship_0, 900},     // 987.6 -> 987 -> 900
+        {1234.5f, true, BoatName::Tanker_Ship_0, 1481400},  // relabelled: x 1.5
         {1234.5f, false, BoatName::Container_Ship_5, 1975200},
         {1234.5f, false, BoatName::Cruise_Ship_2, 987600},
         {0, false, BoatName::Tanker_Ship_4, 0},
@@ -61,8 +62,8 @@ TEST(XPManager, ExperienceOfTakingAndPayingAJob) {
         {1234.5f, DockingMode::None, 12, 1000 + 123 + 123},
         {1234.5f, DockingMode::Captain, 12, 1000 + 123 + 123 + 500},
         {1234.5f, DockingMode::Autodocking, 12, 1000 + 123 + 123},
-        {99, DockingMode::None, 21.0f, 1000 + 9 + 9},          // 21 exactly is still day
-        {99, DockingMode::None, 21.5f, 1000 + 9 + 9 + 200},    // night after 21
+        {99, DockingMode::None, 21.0f, 1000 + 9 + 9},       // 21 exactly is still day
+        {99, DockingMode::None, 21.5f, 1000 + 9 + 9 + 200}, // night after 21
         {99, DockingMode::Captain, 6.9f, 1000 + 9 + 9 + 500 + 200},
         {99, DockingMode::None, 7.0f, 1000 + 9 + 9},
     };
@@ -190,14 +191,12 @@ TEST(ParkingScript, JudgesHowTheShipLies) {
         ParkingResult result;
         float angle;
     } cases[] = {
-        {-1, false, 0, ParkingResult::Outside, 0},
-        {-1, true, 0, ParkingResult::Outside, 0},
-        {10, true, 10, ParkingResult::OnParking, 0},     // touching an edge beats any heading
-        {190, true, 10, ParkingResult::OnParking, 0},
-        {39.9f, false, 10, ParkingResult::Correct, 29.9f},
-        {40, false, 10, ParkingResult::WrongWay, 0},      // exactly 30 off
-        {350, false, 5, ParkingResult::Correct, 15},      // across north
-        {190, false, 10, ParkingResult::WrongWay, 0},     // stern first
+        {-1, false, 0, ParkingResult::Outside, 0},    {-1, true, 0, ParkingResult::Outside, 0},
+        {10, true, 10, ParkingResult::OnParking, 0}, // touching an edge beats any heading
+        {190, true, 10, ParkingResult::OnParking, 0}, {39.9f, false, 10, ParkingResult::Correct, 29.9f},
+        {40, false, 10, ParkingResult::WrongWay, 0},  // exactly 30 off
+        {350, false, 5, ParkingResult::Correct, 15},  // across north
+        {190, false, 10, ParkingResult::WrongWay, 0}, // stern first
         {22, false, 10, ParkingResult::Correct, 12},
     };
     for (const Case& c : cases) {
@@ -270,7 +269,8 @@ TEST_F(ServicePointTest, FiresOncePerVisitAndNamesThePort) {
     auto* point = go->AddComponent<ServicePoint>();
     point->gameStatus = Ref<GameStatusTracker>(status);
     std::vector<ServicesPointType> fired;
-    const SubscriptionId id = ServicePoint::onServiceReached.Subscribe([&](ServicesPointType t) { fired.push_back(t); });
+    const SubscriptionId id =
+        ServicePoint::onServiceReached.Subscribe([&](ServicesPointType t) { fired.push_back(t); });
     point->Visit(true);
     point->Visit(true);
     point->Visit(true);

@@ -38,7 +38,8 @@ void DockingModePopup::Start() {
     if (captainText) captainText->SetText(TextLoaderManager::GetText("Captain"));
     if (dockAutoText) dockAutoText->SetText(TextLoaderManager::GetText("Dock"));
     if (dockCaptainText) dockCaptainText->SetText(TextLoaderManager::GetText("Dock"));
-    if (xpBonusText) xpBonusText->SetText("+" + std::to_string(XPManager::GetDockingBonus(DockingMode::Captain)) + " XP");
+    if (xpBonusText)
+        xpBonusText->SetText("+" + std::to_string(XPManager::GetDockingBonus(DockingMode::Captain)) + " XP");
     if (coinValue) coinValue->SetText(std::to_string(videoCost));
     if (videoButton) videoButton->SetInteractable(ADManager::RewardedVideoReady());
 }
@@ -80,8 +81,7 @@ void DockingModePopup::PerformClickActionsPopup(GameObject* button, int id) {
 }
 
 void DockingModePopup::RegisterTemplate() {
-    Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::DockingModePopup)), [](GameObject&
-                                                                                                        root) {
+    Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::DockingModePopup)), [](GameObject& root) {
         ScreenTemplates::SetupPopupRoot(root, {1200, 640});
         auto* popup = root.AddComponent<DockingModePopup>();
         popup->dockingOptionsText =
@@ -91,18 +91,17 @@ void DockingModePopup::RegisterTemplate() {
             ScreenTemplates::AddLabel(root, "CaptainText", {0.5f, 1}, {-290, -170}, {520, 70}, "", 46, kCaptain);
         popup->xpBonusText =
             ScreenTemplates::AddLabel(root, "XpBonusText", {0.5f, 1}, {-290, -250}, {520, 60}, "", 38, kInk);
-        MyButton* captain = ScreenTemplates::AddButton(root, "CaptainModeButton", {0.5f, 0}, {-290, 150},
-                                                       {460, 110}, "", kCaptain);
+        MyButton* captain =
+            ScreenTemplates::AddButton(root, "CaptainModeButton", {0.5f, 0}, {-290, 150}, {460, 110}, "", kCaptain);
         popup->dockCaptainText = captain->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
-        popup->autoText =
-            ScreenTemplates::AddLabel(root, "AutoText", {0.5f, 1}, {290, -170}, {520, 70}, "", 46, kAuto);
-        MyButton* coins = ScreenTemplates::AddButton(root, "AutodockingCoinsButton", {0.5f, 0}, {290, 270},
-                                                     {460, 100}, "", kAuto);
+        popup->autoText = ScreenTemplates::AddLabel(root, "AutoText", {0.5f, 1}, {290, -170}, {520, 70}, "", 46, kAuto);
+        MyButton* coins =
+            ScreenTemplates::AddButton(root, "AutodockingCoinsButton", {0.5f, 0}, {290, 270}, {460, 100}, "", kAuto);
         popup->dockAutoText = coins->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
         popup->coinValue =
             ScreenTemplates::AddLabel(root, "CoinValue", {0.5f, 1}, {290, -250}, {520, 60}, "", 38, kInk);
-        MyButton* video = ScreenTemplates::AddButton(root, "AutodockingVideoButton", {0.5f, 0}, {290, 150},
-                                                     {460, 100}, "VIDEO", Color(0.35f, 0.35f, 0.42f, 1));
+        MyButton* video = ScreenTemplates::AddButton(root, "AutodockingVideoButton", {0.5f, 0}, {290, 150}, {460, 100},
+                                                     "VIDEO", Color(0.35f, 0.35f, 0.42f, 1));
         popup->videoButton = Ref<MyButton>(video);
     });
 }

@@ -69,39 +69,39 @@ void IncomeOverviewPopup::PerformClickActionsPopup(GameObject* button, int id) {
 }
 
 void IncomeOverviewPopup::RegisterTemplate() {
-    Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::IncomeOverviewPopup)), [](GameObject&
-                                                                                                           root) {
-        ScreenTemplates::SetupPopupRoot(root, {1400, 860});
-        auto* p = root.AddComponent<IncomeOverviewPopup>();
-        auto label = [&](const char* name, Vector2 pos, Vector2 size, int font, const Color& color = kInk) {
-            return Ref<Text>(ScreenTemplates::AddLabel(root, name, {0.5f, 1}, pos, size, "", font, color));
-        };
-        p->tileText = label("TileText", {0, -60}, {1200, 80}, 58);
-        p->financesText = label("FinancesText", {-420, -150}, {420, 56}, 38);
-        p->previousMonthText = label("PreviousMonthText", {80, -150}, {380, 56}, 34);
-        p->currentMonthText = label("CurrentMonthText", {440, -150}, {380, 56}, 34);
-        auto lines = [&](IncomeOverviewUI& ui, const char* prefix, float top, const Color& head) {
-            label((std::string(prefix) + "Head").c_str(), {-420, top}, {420, 50}, 36, head)
-                ->SetText(TextLoaderManager::GetText(prefix));
-            IncomeOverviewLine* rows[] = {&ui.incomeLine, &ui.spendingLine, &ui.balanceLine};
-            for (int i = 0; i < 3; ++i) {
-                const float y = top - 56 * float(i + 1);
-                const std::string base = std::string(prefix) + std::to_string(i);
-                rows[i]->titleText = label((base + "Title").c_str(), {-420, y}, {420, 50}, 32);
-                rows[i]->valuePreviousMonthText = label((base + "Previous").c_str(), {80, y}, {380, 50}, 32);
-                rows[i]->valueCurrentMonthText = label((base + "Current").c_str(), {440, y}, {380, 50}, 32);
-            }
-        };
-        lines(p->coinsStats, "Coins", -220, Color(0.70f, 0.50f, 0.05f, 1));
-        lines(p->creditsStats, "Credits", -460, Color(0.16f, 0.42f, 0.72f, 1));
-        p->currentBalanceText = label("CurrentBalanceText", {-420, -700}, {420, 56}, 36);
-        p->currentValueCoinsBalanceText = label("CurrentValueCoinsBalanceText", {80, -700}, {380, 56}, 36,
-                                                Color(0.70f, 0.50f, 0.05f, 1));
-        p->currentValueCreditsBalanceText = label("CurrentValueCreditsBalanceText", {440, -700}, {380, 56}, 36,
-                                                  Color(0.16f, 0.42f, 0.72f, 1));
-        ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-60, -56}, {84, 84}, "X",
-                                   Color(0.75f, 0.22f, 0.18f, 1));
-    });
+    Resources::RegisterTemplate(
+        "Popups/" + std::string(ToString(PopupNames::IncomeOverviewPopup)), [](GameObject& root) {
+            ScreenTemplates::SetupPopupRoot(root, {1400, 860});
+            auto* p = root.AddComponent<IncomeOverviewPopup>();
+            auto label = [&](const char* name, Vector2 pos, Vector2 size, int font, const Color& color = kInk) {
+                return Ref<Text>(ScreenTemplates::AddLabel(root, name, {0.5f, 1}, pos, size, "", font, color));
+            };
+            p->tileText = label("TileText", {0, -60}, {1200, 80}, 58);
+            p->financesText = label("FinancesText", {-420, -150}, {420, 56}, 38);
+            p->previousMonthText = label("PreviousMonthText", {80, -150}, {380, 56}, 34);
+            p->currentMonthText = label("CurrentMonthText", {440, -150}, {380, 56}, 34);
+            auto lines = [&](IncomeOverviewUI& ui, const char* prefix, float top, const Color& head) {
+                label((std::string(prefix) + "Head").c_str(), {-420, top}, {420, 50}, 36, head)
+                    ->SetText(TextLoaderManager::GetText(prefix));
+                IncomeOverviewLine* rows[] = {&ui.incomeLine, &ui.spendingLine, &ui.balanceLine};
+                for (int i = 0; i < 3; ++i) {
+                    const float y = top - 56 * float(i + 1);
+                    const std::string base = std::string(prefix) + std::to_string(i);
+                    rows[i]->titleText = label((base + "Title").c_str(), {-420, y}, {420, 50}, 32);
+                    rows[i]->valuePreviousMonthText = label((base + "Previous").c_str(), {80, y}, {380, 50}, 32);
+                    rows[i]->valueCurrentMonthText = label((base + "Current").c_str(), {440, y}, {380, 50}, 32);
+                }
+            };
+            lines(p->coinsStats, "Coins", -220, Color(0.70f, 0.50f, 0.05f, 1));
+            lines(p->creditsStats, "Credits", -460, Color(0.16f, 0.42f, 0.72f, 1));
+            p->currentBalanceText = label("CurrentBalanceText", {-420, -700}, {420, 56}, 36);
+            p->currentValueCoinsBalanceText =
+                label("CurrentValueCoinsBalanceText", {80, -700}, {380, 56}, 36, Color(0.70f, 0.50f, 0.05f, 1));
+            p->currentValueCreditsBalanceText =
+                label("CurrentValueCreditsBalanceText", {440, -700}, {380, 56}, 36, Color(0.16f, 0.42f, 0.72f, 1));
+            ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-60, -56}, {84, 84}, "X",
+                                       Color(0.75f, 0.22f, 0.18f, 1));
+        });
 }
 
 } // namespace portolan

@@ -70,8 +70,8 @@ void LevelCompletePopup::Payout() {
     }
     JobHost* host = JobHost::CurrentJobHost();
     static std::mt19937 rng{std::random_device{}()};
-    const int credits = std::uniform_int_distribution<int>(MissionPayoutRules::kMinCredits,
-                                                           MissionPayoutRules::kMaxCredits)(rng);
+    const int credits =
+        std::uniform_int_distribution<int>(MissionPayoutRules::kMinCredits, MissionPayoutRules::kMaxCredits)(rng);
     XPManager fallback;
     if (!XPManager::CachedInstance()) fallback.Initialize(status->MissionXP(), status->BonusXP());
     const XPManager& xp = XPManager::CachedInstance() ? *XPManager::CachedInstance() : fallback;
@@ -186,9 +186,8 @@ void LevelCompletePopup::RegisterTemplate() {
         p->xpPointsValueText = label("XpPointsValueText", {right, -550}, {420, 56}, 42, Color(0.10f, 0.40f, 0.20f, 1));
         GameObject* bonus = CreateUiObject("BonusParkingObject", &root.transform());
         RectTransform::Of(*bonus).SetFixed({0.5f, 1}, {460, -480}, {140, 56});
-        p->creditsBonusValueText = Ref<Text>(
-            ScreenTemplates::AddLabel(*bonus, "CreditsBonusValueText", {0.5f, 0.5f}, {0, 0}, {140, 56}, "", 40,
-                                      Color(0.85f, 0.55f, 0.05f, 1)));
+        p->creditsBonusValueText = Ref<Text>(ScreenTemplates::AddLabel(
+            *bonus, "CreditsBonusValueText", {0.5f, 0.5f}, {0, 0}, {140, 56}, "", 40, Color(0.85f, 0.55f, 0.05f, 1)));
         p->bonusParkingObject = Ref<GameObject>(bonus);
         MyButton* cont = ScreenTemplates::AddButton(root, "ContinueButton", {0.5f, 0}, {220, 100}, {420, 110}, "",
                                                     Color(0.10f, 0.50f, 0.25f, 1));

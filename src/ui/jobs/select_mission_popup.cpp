@@ -31,18 +31,24 @@ constexpr Color kCardFace(0.98f, 0.96f, 0.90f, 1);
 
 Color CategoryColor(BoatCategory category) {
     switch (category) {
-    case BoatCategory::Tanker: return Color(0.80f, 0.36f, 0.12f, 1);
-    case BoatCategory::Container: return Color(0.16f, 0.42f, 0.72f, 1);
-    case BoatCategory::Cruise: return Color(0.20f, 0.58f, 0.40f, 1);
+    case BoatCategory::Tanker:
+        return Color(0.80f, 0.36f, 0.12f, 1);
+    case BoatCategory::Container:
+        return Color(0.16f, 0.42f, 0.72f, 1);
+    case BoatCategory::Cruise:
+        return Color(0.20f, 0.58f, 0.40f, 1);
     }
     return kInk;
 }
 
 const char* CargoUnit(BoatCategory category) {
     switch (category) {
-    case BoatCategory::Tanker: return " DWT";
-    case BoatCategory::Container: return " TEU";
-    case BoatCategory::Cruise: return " PAS";
+    case BoatCategory::Tanker:
+        return " DWT";
+    case BoatCategory::Container:
+        return " TEU";
+    case BoatCategory::Cruise:
+        return " PAS";
     }
     return "";
 }
@@ -194,19 +200,19 @@ void SelectMissionPopup::TakeJob(size_t index) {
 }
 
 void SelectMissionPopup::RegisterTemplate() {
-    Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::SelectMissionPopup)), [](GameObject&
-                                                                                                          root) {
-        ScreenTemplates::SetupPopupRoot(root, {1760, 640});
-        Text* title = ScreenTemplates::AddLabel(root, "JobsText", {0.5f, 1}, {0, -56}, {1200, 80}, "", 56, kInk);
-        MyButton* close = ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-60, -56}, {84, 84}, "X",
-                                                     Color(0.75f, 0.22f, 0.18f, 1));
-        GameObject* holder = CreateUiObject("MissionHolder", &root.transform());
-        RectTransform::Of(*holder).SetFixed({0.5f, 0.5f}, {0, -40}, {0, SelectMissionPopup::kCardHeight});
-        auto* popup = root.AddComponent<SelectMissionPopup>();
-        popup->jobsText = title;
-        popup->closeButton = Ref<GameObject>(&close->gameObject());
-        popup->missionHolder = Ref<RectTransform>(&RectTransform::Of(*holder));
-    });
+    Resources::RegisterTemplate(
+        "Popups/" + std::string(ToString(PopupNames::SelectMissionPopup)), [](GameObject& root) {
+            ScreenTemplates::SetupPopupRoot(root, {1760, 640});
+            Text* title = ScreenTemplates::AddLabel(root, "JobsText", {0.5f, 1}, {0, -56}, {1200, 80}, "", 56, kInk);
+            MyButton* close = ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-60, -56}, {84, 84}, "X",
+                                                         Color(0.75f, 0.22f, 0.18f, 1));
+            GameObject* holder = CreateUiObject("MissionHolder", &root.transform());
+            RectTransform::Of(*holder).SetFixed({0.5f, 0.5f}, {0, -40}, {0, SelectMissionPopup::kCardHeight});
+            auto* popup = root.AddComponent<SelectMissionPopup>();
+            popup->jobsText = title;
+            popup->closeButton = Ref<GameObject>(&close->gameObject());
+            popup->missionHolder = Ref<RectTransform>(&RectTransform::Of(*holder));
+        });
 }
 
 } // namespace portolan
