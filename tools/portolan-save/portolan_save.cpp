@@ -3,7 +3,11 @@
 //   portolan-save encode [--plain] JSON FILE    write FILE from a JSON text file ("-" reads stdin)
 //   portolan-save check [--plain] [--as game|player] FILE
 //                                               exit 0 when FILE reads back cleanly, 1 otherwise
+//   portolan-save soak DIR [SAVES]            save the game's two files in DIR again and again, as
+//                                               the game does, one more coin each time (for the kill
+//                                               experiment, tools/kill_during_saves)
 // --plain is for files written without scrambling (the port layouts).
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -11,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/services/save_json.h"
 #include "platform/services/save_package.h"
+#include "state/game_status_tracker.h"
 #include "state/saved_game_properties.h"
 #include "state/saved_player_properties.h"
 
@@ -25,7 +31,8 @@ using portolan::SavePackage;
 int Usage() {
     std::cerr << "usage: portolan-save decode [--plain] FILE\n"
                  "       portolan-save encode [--plain] JSON FILE   (JSON may be - for standard input)\n"
-                 "       portolan-save check [--plain] [--as game|player] FILE\n";
+                 "       portolan-save check [--plain] [--as game|player] FILE\n"
+                 "       portolan-save soak DIR [SAVES]\n";
     return 2;
 }
 
@@ -124,6 +131,47 @@ int Check(const std::string& path, bool encrypted, const std::string& kind) {
     return 0;
 }
 
+// The game's own start and save path: the folder lock, the leftover temporaries, the load with
+// its verdict on each file, then saves of both files. One line per save on standard output.
+int Soak(const std::string& folder, long long saves) {
+    portolan::Files::FolderLock lock;
+    std::string error;
+    switch (portolan::Files::FolderLock::Acquire(folder, lock, &error)) {
+    case portolan::Files::FolderLock::Result::Locked:
+        break;
+    case portolan::Files::FolderLock::Result::Busy:
+        std::cerr << "portolan-save: already running with this data folder (" << folder << ")\n";
+        return 1;
+    case portolan::Files::FolderLock::Result::Failed:
+        std::cerr << "portolan-save: " << error << "\n";
+        return 1;
+    }
+    const int leftovers = portolan::Files::RemoveLeftoverTemporaries(folder);
+    portolan::LogCapture log;
+    portolan::GameStatusTracker tracker(folder);
+    if (!tracker.LoadGameStatus()) {
+        std::cerr << "portolan-save: " << tracker.LoadFailure() << "\n";
+        return 3;
+    }
+    for (const auto& line : log.Lines())
+        if (line.find("corrupt") != std::string::npos || line.find("damaged") != std::string::npos)
+            std::cout << "damaged: " << line << "\n";
+    std::cout << "start coins=" << tracker.TotalCoins() << " leftovers=" << leftovers << std::endl;
+    for (long long n = 0; saves < 0 || n < saves; ++n) {
+        tracker.SetTotalCoins(tracker.TotalCoins() + 1);
+        tracker.SaveGameStatus(false);
+        if (tracker.saveGameRequested) {
+            std::cout << "save failed at coins=" << tracker.TotalCoins() << std::endl;
+            for (const auto& line : log.Lines())
+                std::cerr << line << "\n";
+            return 4;
+        }
+        std::cout << "saved coins=" << tracker.TotalCoins() << std::endl;
+        log.Clear();
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,5 +197,14 @@ int main(int argc, char** argv) {
     if (command == "decode" && positional.size() == 1) return Decode(positional[0], encrypted);
     if (command == "encode" && positional.size() == 2) return Encode(positional[0], positional[1], encrypted);
     if (command == "check" && positional.size() == 1) return Check(positional[0], encrypted, kind);
+    if (command == "soak" && (positional.size() == 1 || positional.size() == 2)) {
+        long long saves = -1;
+        if (positional.size() == 2) {
+            const std::string& text = positional[1];
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), saves);
+            if (ec != std::errc() || end != text.data() + text.size() || saves < 0) return Usage();
+        }
+        return Soak(positional[0], saves);
+    }
     return Usage();
 }
