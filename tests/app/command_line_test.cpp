@@ -133,5 +133,22 @@ TEST(CommandLineTest, ASecondInstanceOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(third.status, 0) << third.output;
 }
 
+TEST(CommandLineTest, WithoutAHomeTheDataFolderIsNamedAndMadeBesideTheRun) {
+    testing::TempDir dir;
+    const std::string command = "cd " + dir.str() + " && env -u HOME -u XDG_DATA_HOME " + PORTOLAN_EXE +
+                                " --headless --frames 5 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    ::pclose(pipe);
+    EXPECT_NE(output.find("Neither HOME nor XDG_DATA_HOME is set"), std::string::npos) << output;
+    EXPECT_NE(output.find(dir.str() + "/portolan-data"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.str() + "/portolan-data"));
+}
+
 } // namespace
 } // namespace portolan
