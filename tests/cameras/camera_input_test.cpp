@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "cameras/camera_input.h"
-#include "core/engine_fixture.h"
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "support/engine_fixture.h"
 
 namespace portolan::testing {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include "cameras/generic_camera_script.h"
-#include "core/engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "support/engine_fixture.h"
 
 namespace portolan::testing {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "services/temp_folder.h"
 #include "state/game_status_tracker.h"
 #include "support/headless_engine.h"
+#include "support/temp_folder.h"
 
 namespace portolan::testing_support {
 

@@ -90,7 +90,7 @@ TEST(PortTableTest, BrokenRecordsAreLoggedAndLeftOutWhileTheRestLoads) {
     EXPECT_TRUE(table.Ports().empty());
 }
 
-TEST(PortContentTest, AllPortsInOrderWithTheirCountries) {
+TEST(PortTableTest, ShippedTableHasAllPortsInOrderWithTheirCountries) {
     const PortTable& table = test::ContentPorts();
     const char* names[] = {"Alexandria", "Venice",    "Palermo",  "Palma",   "Rome",   "Europa",      "Callisto",
                            "Malaga",     "Barcelona", "Valencia", "Carrack", "Beirut", "Alicante",    "Victoria",
