@@ -84,10 +84,13 @@ TEST_F(CloudApiTest, EveryRefusedRequestLeavesTheDataAsItWas) {
 }
 
 TEST_F(CloudApiTest, ExpiredTokensAreRefused) {
-    StartServer({"--token-lifetime", "1"});
+    // Expiry is kept in whole seconds: two of them are never up before the first write, three always are.
+    StartServer({"--token-lifetime", "2"});
     TestPlayer p = Register("Tasman");
-    ASSERT_EQ(Patch(p.DataPath(), R"({"data":{"GameSave":"early"}})", p.token)->status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    auto early = Patch(p.DataPath(), R"({"data":{"GameSave":"early"}})", p.token);
+    ASSERT_TRUE(early);
+    ASSERT_EQ(early->status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     auto res = Patch(p.DataPath(), R"({"data":{"GameSave":"late"}})", p.token);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 401);

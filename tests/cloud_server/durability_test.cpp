@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -31,7 +32,7 @@ TEST_F(CloudApiTest, KillingTheServerDuringWritesLeavesEveryRecordOldOrNew) {
 
     // Every player keeps writing newer versions until the server dies under it.
     std::atomic<bool> stop{false};
-    std::vector<int> acknowledged(kPlayers, 0);
+    std::vector<std::atomic<int>> acknowledged(kPlayers);
     std::vector<std::thread> writers;
     for (int i = 0; i < kPlayers; ++i)
         writers.emplace_back([&, i] {
@@ -45,7 +46,14 @@ TEST_F(CloudApiTest, KillingTheServerDuringWritesLeavesEveryRecordOldOrNew) {
                 if (res->status == 200) acknowledged[i] = v;
             }
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Kill once every player has had a newer version acknowledged, so writes are surely in flight.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allAdvanced = [&] {
+        return std::all_of(acknowledged.begin(), acknowledged.end(), [](const auto& a) { return a.load() > 0; });
+    };
+    while (!allAdvanced() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     server_->Stop(SIGKILL);
     stop = true;
     for (auto& t : writers)
@@ -62,8 +70,8 @@ TEST_F(CloudApiTest, KillingTheServerDuringWritesLeavesEveryRecordOldOrNew) {
         int version = std::stoi(meta.substr(dash + 2));
         EXPECT_EQ(data.value("GameSave", ""), Body(i, version)) << "player " << i << " has a torn record";
         // Nothing acknowledged was lost; at most the one write in flight may have landed unacknowledged.
-        EXPECT_GE(version, acknowledged[i]) << "player " << i;
-        EXPECT_LE(version, acknowledged[i] + 1) << "player " << i;
+        EXPECT_GE(version, acknowledged[i].load()) << "player " << i;
+        EXPECT_LE(version, acknowledged[i].load() + 1) << "player " << i;
         advanced += version > 0;
     }
     EXPECT_GT(advanced, 0) << "no write landed before the kill; the test proved nothing";
