@@ -10,6 +10,8 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "core/sailing_start_up.h"
+#include "input/user_input_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
@@ -22,6 +24,11 @@
 #include "platform/math/mathf.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/generic_popup.h"
+#include "ui/hud/in_game_interface.h"
+#include "ui/my_button.h"
+#include "world/ports_manager.h"
 
 namespace portolan {
 
@@ -47,8 +54,50 @@ constexpr KeyName kKeys[] = {
     {"Return", KeyCode::Return},
 };
 
-const std::vector<std::string> kActions = {"key",     "stop",   "pause",  "resume", "save",
-                                           "restart", "report", "expect", "end"};
+const std::vector<std::string> kActions = {"key",
+                                           "stop",
+                                           "pause",
+                                           "resume",
+                                           "save",
+                                           "restart",
+                                           "report",
+                                           "expect",
+                                           "tutorials-seen",
+                                           "place",
+                                           "skip-to-destination",
+                                           "click",
+                                           "end"};
+
+/// Checks of the job loop that take one argument.
+const std::vector<std::string> kValueChecks = {"coins", "credits-at-least", "jobs-done", "stars", "parking",
+                                               "popup", "saved-coins",      "saved-jobs"};
+/// Checks without an argument.
+const std::vector<std::string> kFlagChecks = {"land-hit", "at-checkpoint", "stopped", "active-job",    "no-job",
+                                              "no-popup", "paused",        "sailing", "anchor-enabled"};
+
+bool Contains(const std::vector<std::string>& list, const std::string& word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+/// The popup on show, or nullptr.
+GenericPopup* ShownPopup() {
+    GameObject* current = AssetsLoaderManager::CurrentPopUp();
+    return current ? current->GetComponent<GenericPopup>() : nullptr;
+}
+
+/// The first active button of that name that would take a click now: interactable, and on a
+/// popup that finished opening when it lies on one.
+MyButton* ClickableButton(const std::string& name) {
+    for (MyButton* button : FindObjectsOfType<MyButton>()) {
+        if (button->gameObject().name() != name || !button->IsInteractable()) continue;
+        GenericPopup* popup = nullptr;
+        for (Transform* t = &button->transform(); t && !popup; t = t->parent())
+            popup = t->gameObject().GetComponent<GenericPopup>();
+        if (popup && !popup->buttonsAreEnabled) continue;
+        return button;
+    }
+    return nullptr;
+}
 
 /// The sailing scene of one run, built from the save files like a fresh start of the game.
 struct Run {
@@ -169,13 +218,19 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
             continue;
         }
         if (step.action == "expect") {
-            bool known = !step.args.empty() &&
-                         (step.args[0] == "land-hit" || step.args[0] == "at-checkpoint" || step.args[0] == "stopped" ||
-                          (step.args[0] == "life-below" && step.args.size() == 2));
+            bool known =
+                !step.args.empty() &&
+                ((Contains(kFlagChecks, step.args[0]) && step.args.size() == 1) ||
+                 ((Contains(kValueChecks, step.args[0]) || step.args[0] == "life-below") && step.args.size() == 2));
             if (!known) {
-                fail("expect needs land-hit, at-checkpoint, stopped or life-below <n>");
+                fail("expect needs a check: land-hit, at-checkpoint, stopped, life-below <n>, coins <n>, ...");
                 continue;
             }
+        }
+        if ((step.action == "click" && step.args.size() != 1) ||
+            (step.action == "place" && (step.args.size() != 1 || step.args[0] != "job-board"))) {
+            fail(step.action == "click" ? "click needs a button name" : "place needs job-board");
+            continue;
         }
         steps_.push_back(std::move(step));
     }
@@ -268,10 +323,85 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 PrintStatus(t, *run, "restarted");
             } else if (s.action == "report") {
                 PrintStatus(t, *run, "report");
+            } else if (s.action == "tutorials-seen") {
+                // The first-run tutorial would stop for its popups: a player who has seen it all.
+                for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
+                    run->status->MarkAsSeen(ShowOneTime(i));
+                run->status->SaveGameStatus(true);
+                run = StartRun(host);
+                if (!run) {
+                    std::printf("voyage could not restart\n");
+                    return 2;
+                }
+                PrintStatus(t, *run, "tutorials-seen");
+            } else if (s.action == "place") {
+                PortsManager* ports = level.GetPortsManager();
+                std::optional<AllPorts> port = portolan::Parse<AllPorts>(run->status->GetCurrentPort());
+                Transform* spot = ports && port ? ports->GetSelectMissionTransform(*port) : nullptr;
+                check(spot && PlaceBoatAtSpot(level.GetBoatEngine(), spot, true, 0),
+                      "place job-board of " + run->status->GetCurrentPort());
+                level.StopBoat();
+            } else if (s.action == "skip-to-destination") {
+                level.SkipToDestination();
+                PrintStatus(t, *run, "skipped");
+            } else if (s.action == "click") {
+                // A popup opens with an animation: wait for the button to take clicks, up to 10 s.
+                MyButton* button = ClickableButton(s.args[0]);
+                for (int i = 0; !button && i < 600; ++i) {
+                    host.RunFrame(kFrame);
+                    t += kFrame;
+                    button = ClickableButton(s.args[0]);
+                }
+                check(button != nullptr, "click " + s.args[0]);
+                if (button) UserInputManager::TriggerButtonClickEvent(&button->gameObject(), -1);
             } else if (s.action == "expect") {
                 BoatEngine& ship = *run->level->GetBoatEngine();
                 const std::string& what = s.args[0];
-                if (what == "land-hit") {
+                GenericPopup* popup = ShownPopup();
+                const std::string shown = popup ? popup->gameObject().name() : "none";
+                const std::string arg = s.args.size() > 1 ? s.args[1] : "";
+                const long long n = std::strtoll(arg.c_str(), nullptr, 10);
+                if (what == "coins") {
+                    check(run->status->TotalCoins() == n,
+                          "coins " + arg + " (" + std::to_string(run->status->TotalCoins()) + ")");
+                } else if (what == "credits-at-least") {
+                    check(run->status->TotalCredits() >= n,
+                          "credits-at-least " + arg + " (" + std::to_string(run->status->TotalCredits()) + ")");
+                } else if (what == "jobs-done") {
+                    check(run->status->JobsDone() == n,
+                          "jobs-done " + arg + " (" + std::to_string(run->status->JobsDone()) + ")");
+                } else if (what == "stars") {
+                    check(level.GetStarsFromParkingQuality() == n,
+                          "stars " + arg + " (" + std::to_string(level.GetStarsFromParkingQuality()) + ")");
+                } else if (what == "parking") {
+                    check(ToString(level.parkingResult) == arg,
+                          "parking " + arg + " (" + std::string(ToString(level.parkingResult)) + ")");
+                } else if (what == "popup") {
+                    check(shown == arg, "popup " + arg + " (" + shown + ")");
+                } else if (what == "no-popup") {
+                    check(!popup, "no-popup (" + shown + ")");
+                } else if (what == "active-job") {
+                    check(run->status->ActiveMission(), "active-job (" + run->status->GetDestinationPort() + ")");
+                } else if (what == "no-job") {
+                    check(!run->status->ActiveMission(), "no-job (" + run->status->GetDestinationPort() + ")");
+                } else if (what == "paused") {
+                    check(level.IsPaused(), "paused");
+                } else if (what == "sailing") {
+                    check(!level.IsPaused(), "sailing");
+                } else if (what == "anchor-enabled") {
+                    InGameInterface* display = level.GetInGameInterface();
+                    check(display && display->ancoraButton && display->ancoraButton->IsInteractable(),
+                          "anchor-enabled");
+                } else if (what == "saved-coins" || what == "saved-jobs") {
+                    // What the two files on disk hold, read by a tracker of its own.
+                    GameObject* probe = GameObject::Create("SaveProbe");
+                    auto* saved = probe->AddComponent<GameStatusTracker>(run->status->DataFolder());
+                    const bool read = saved->LoadGameStatus();
+                    const long long value = what == "saved-coins" ? saved->TotalCoins() : saved->JobsDone();
+                    check(read && value == n && saved->CanShow(ShowOneTime::TutorialAnchor) == false,
+                          what + " " + arg + " (" + std::to_string(value) + (read ? "" : ", unreadable") + ")");
+                    DestroyImmediate(probe);
+                } else if (what == "land-hit") {
                     check(ship.LandHits() > 0, "land-hit (" + std::to_string(ship.LandHits()) + " contacts)");
                 } else if (what == "stopped") {
                     check(ship.Velocity().Magnitude() < 0.05f, "stopped");

@@ -35,6 +35,14 @@ struct VoyageStep {
 /// (checkpoint), `restart` (a new run from the save files), `report` (one status line),
 /// `expect land-hit | at-checkpoint | stopped | life-below <n>`, `end`. Lines are sorted by time;
 /// equal times keep their order.
+///
+/// The job loop adds: `tutorials-seen` (marks every one-time tutorial seen, saves and starts a new
+/// run from the files), `place job-board` (the ship onto the current port's job board),
+/// `skip-to-destination`, `click <ButtonName>` (the first button of that name that takes clicks,
+/// waiting up to 10 s for a popup to open), and the checks `expect popup <Name> | no-popup |
+/// coins <n> | credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job |
+/// no-job | paused | sailing | anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read
+/// the save files on disk).
 class ScriptedVoyage {
 public:
     /// Steps later than this are refused: a day of sailing is far beyond any test voyage.
