@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/game_services.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace portolan {
 namespace {
