@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 #include <stb/stb_image.h>
@@ -49,17 +50,49 @@ std::shared_ptr<Texture> Texture::Missing() {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+std::vector<std::uint8_t> Texture::ReadRgbaFile(const std::string& path, bool flipRows, int& width, int& height,
+                                                 std::string& error) {
+    constexpr std::size_t kMaxFileBytes = 64u << 20;
+    const Files::ReadResult file = Files::ReadBounded(path, kMaxFileBytes);
+    if (file.status != Files::ReadStatus::Ok) {
+        error = file.error;
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(file.bytes.data());
+    const int size = int(file.bytes.size());
     int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1); // GL's first row is the bottom one
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    // The header alone first: a picture claiming huge sides is refused before any memory is taken.
+    if (!stbi_info_from_memory(bytes, size, &w, &h, &channels)) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return {};
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
+        return {};
+    }
+    stbi_set_flip_vertically_on_load(flipRows ? 1 : 0);
+    unsigned char* data = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Texture not loaded: " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                   ")");
+        error = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
+        return {};
+    }
+    std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(data);
+    width = w;
+    height = h;
+    return rgba;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    int w = 0, h = 0;
+    std::string error;
+    // GL's first row is the bottom one.
+    const std::vector<std::uint8_t> rgba = ReadRgbaFile(path, true, w, h, error);
+    if (rgba.empty()) {
+        Log::Error("Texture not loaded: " + path + " (" + error + ")");
         return Missing();
     }
-    auto t = FromPixels(w, h, data);
-    stbi_image_free(data);
+    auto t = FromPixels(w, h, rgba.data());
     t->SetName(path);
     return t;
 }

@@ -28,6 +28,12 @@ public:
     /// missing picture is plainly visible.
     static std::shared_ptr<Texture> Load(const std::string& path);
     static std::shared_ptr<Texture> Missing();
+    /// Decodes a PNG/JPEG file to RGBA rows (bottom row first when flipRows), after checking that
+    /// it is a regular file of sane size whose picture is at most kMaxImageSide on each side.
+    /// Empty with `error` filled otherwise.
+    static std::vector<std::uint8_t> ReadRgbaFile(const std::string& path, bool flipRows, int& width, int& height,
+                                                  std::string& error);
+    static constexpr int kMaxImageSide = 8192;
 
     int width() const { return width_; }
     int height() const { return height_; }

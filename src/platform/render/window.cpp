@@ -6,8 +6,8 @@
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 
-#include <stb/stb_image.h>
 
 namespace portolan {
 namespace {
@@ -16,19 +16,19 @@ int g_openWindows = 0;
 
 // The desktop shows this picture in the title bar and the task switcher; a missing file only costs the icon.
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        Log::Warning("Window icon not loaded: " + path);
+    int width = 0, height = 0;
+    std::string error;
+    std::vector<std::uint8_t> pixels = Texture::ReadRgbaFile(path, false, width, height, error);
+    if (pixels.empty()) {
+        Log::Warning("Window icon not loaded: " + path + " (" + error + ")");
         return;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }
-    stbi_image_free(pixels);
 }
 
 SDL_Window* W(void* p) {
