@@ -14,7 +14,6 @@
 #include "core/sailing_start_up.h"
 #include "core/ship_rescue.h"
 #include "core/slow_timers.h"
-#include "environment/building_lights.h"
 #include "environment/day_night.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
@@ -27,15 +26,10 @@
 namespace portolan {
 
 struct AnimatorStateInfo;
-class AccelerationScript;
-class BoatVisual;
-class CameraInput;
 class CameraManager;
 class Material;
 class BoatEngine;
-class GameObject;
 class GameStatusTracker;
-class GenericInput;
 class InGameInterface;
 class PortsManager;
 struct PortProperties;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/berth_outcome.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
@@ -603,6 +604,28 @@ TEST_F(SailingScene, PhotoModeBringsTheWorldBackIgnoresPauseAndSceneEndStopsList
     AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
     AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
     EXPECT_EQ(AssetsLoaderManager::onMiddleTransitionReached.SubscriberCount(), 0u);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST(BerthOutcome, AShipOutsideTheBerthKeepsTheStarsItHadAndAutomaticDockingEarnsNone) {
+    struct Case {
+        DockingMode mode;
+        ParkingResult result;
+        float angle;
+        int previous, stars;
+    };
+    for (Case c : {Case{DockingMode::None, ParkingResult::Outside, 0, 4, 4},
+                   Case{DockingMode::Captain, ParkingResult::Outside, 0, 0, 0},
+                   Case{DockingMode::Autodocking, ParkingResult::Outside, 0, 5, 0},
+                   Case{DockingMode::Autodocking, ParkingResult::WrongWay, 0, 5, 0},
+                   Case{DockingMode::None, ParkingResult::Correct, 0, 0, 5}})
+        EXPECT_EQ(BerthOutcome::StarsFor(c.mode, c.result, c.angle, c.previous), c.stars)
+            << int(c.mode) << " " << int(c.result);
 }
 
 } // namespace
