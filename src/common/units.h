@@ -13,6 +13,12 @@ inline constexpr float kShownSpeedFactor = 5.0f;
 inline constexpr double kKmToMiles = 0.621371;
 /// Kilometres (or km/h) to nautical miles (or knots).
 inline constexpr double kKmToNauticalMiles = 0.539957;
+/// Metres to feet.
+inline constexpr double kMetresToFeet = 3.28084;
+/// Metric tonnes to US tons.
+inline constexpr double kTonnesToUsTons = 1.10231;
+/// Millimetres (of mercury) to inches.
+inline constexpr double kMmToInches = 0.0393701;
 
 constexpr float MsToKmh(float metresPerSecond) {
     return metresPerSecond * kMsToKmh;

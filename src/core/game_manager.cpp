@@ -5,8 +5,6 @@
 
 #include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
-#include "localisation/language_detection.h"
-#include "localisation/text_loader_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -14,12 +12,22 @@
 #include "state/game_status_tracker.h"
 #include "ui/ad_manager.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/settings/settings_manager.h"
 
 namespace portolan {
 
 GameStatusTracker* GameManager::GameStatus() {
     if (!gameStatus_) gameStatus_ = gameObject().AddComponent<GameStatusTracker>();
     return gameStatus_.Get();
+}
+
+SettingsManager* GameManager::SettingsManager() {
+    if (!settingsManager_) settingsManager_ = gameObject().GetComponent<::portolan::SettingsManager>();
+    if (!settingsManager_) {
+        GameStatus(); // the settings live in the player state beside it
+        settingsManager_ = gameObject().AddComponent<::portolan::SettingsManager>();
+    }
+    return settingsManager_.Get();
 }
 
 AssetsLoaderManager* GameManager::AssetsLoader() {
@@ -133,11 +141,7 @@ void GameManager::LoginGameServices() {
 }
 
 void GameManager::InitSettings() {
-    Log::Info("GameManager: the settings manager is not available yet; default settings stay in force.");
-    // The texts still need their table and the player's language (the device's on a first start).
-    TextLoaderManager::ReadXML(TextLoaderManager::kGameTable);
-    const auto& settings = GameStatus()->savedGameProperties.settings;
-    TextLoaderManager::SetCurrentLanguage(settings ? settings->language : LanguageDetection::GetDeviceLanguage());
+    SettingsManager()->Init();
 }
 
 void GameManager::InitSoundManager() {

@@ -10,6 +10,7 @@ namespace portolan {
 
 class AssetsLoaderManager;
 class GameStatusTracker;
+class SettingsManager;
 class Transform;
 
 /// The root of the running game: created with "MainScene", survives every scene change and
@@ -25,6 +26,8 @@ public:
 
     GameStatusTracker* GameStatus();
     AssetsLoaderManager* AssetsLoader() override;
+    /// The player's settings (created on first use).
+    ::portolan::SettingsManager* SettingsManager();
     /// The child "AudioListener" of the root object; looked up again while missing.
     Transform* ListenerHolder();
 
@@ -51,6 +54,7 @@ private:
 
     Ref<GameStatusTracker> gameStatus_;
     Ref<AssetsLoaderManager> assetsLoader_;
+    Ref<::portolan::SettingsManager> settingsManager_;
     Ref<Transform> listenerHolder_;
 };
 

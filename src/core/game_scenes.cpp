@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "ui/framework_sample.h"
 #include "ui/screen_templates.h"
+#include "ui/settings/settings_popup.h"
 
 namespace portolan {
 namespace {
@@ -81,6 +82,7 @@ void GameScenes::BuildScreenCanvases() {
 
 void GameScenes::RegisterAll() {
     ScreenTemplates::RegisterFrameworkTemplates();
+    SettingsPopup::RegisterTemplate();
     FrameworkSample::RegisterTemplates();
     SceneManager::RegisterScene(kIntroScene, [](Scene&) {
         AddCamera(Color(0.03f, 0.09f, 0.16f, 1));

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/general_functions.h"
-#include "common/units.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
@@ -21,36 +21,13 @@ std::string MissionProperties::FormatThousands(long long value) {
     return negative ? "-" + out : out;
 }
 
-int MissionProperties::ConvertDistance(float distance, Metrics metric) {
-    switch (metric) {
-    case Metrics::Imperial:
-        return int(distance * float(units::kKmToMiles));
-    case Metrics::Knots:
-        return int(distance * float(units::kKmToNauticalMiles));
-    case Metrics::Metric:
-        break;
-    }
-    return int(distance);
-}
-
-const char* MissionProperties::DistanceUnit(Metrics metric) {
-    switch (metric) {
-    case Metrics::Imperial:
-        return " MI";
-    case Metrics::Knots:
-        return " NM";
-    case Metrics::Metric:
-        break;
-    }
-    return " KM";
-}
-
 void MissionProperties::Initialize(const MissionInfo& info) {
     missionInfo = info;
     if (destinationText)
         destinationText->SetText(GeneralFunctions::AddSpaceInString(std::string(ToString(info.portName))));
     if (distanceText)
-        distanceText->SetText(FormatThousands(ConvertDistance(info.distance, metric)) + DistanceUnit(metric));
+        distanceText->SetText(FormatThousands(GeneralFunctions::GetDistance(info.distance, metric)) +
+                              GeneralFunctions::GetDistanceUnit(metric));
     if (prizeText) prizeText->SetText(FormatThousands(info.prize));
     if (cargoText) cargoText->SetText(FormatThousands(info.cargo));
     for (const MissionSprite& art : missionSprite)
@@ -60,10 +37,14 @@ void MissionProperties::Initialize(const MissionInfo& info) {
             break;
         }
     if (selectText) {
-        std::string select = textLookup ? textLookup("Select") : "Select";
-        for (char& c : select)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
-        selectText->SetText(select);
+        if (textLookup) {
+            std::string select = textLookup("Select");
+            for (char& c : select)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            selectText->SetText(select);
+        } else {
+            selectText->SetText(TextLoaderManager::GetText(TextIds::Select));
+        }
     }
     gameObject().SetName("PortButton");
     if (distanceImage) distanceImage->sprite = info.isOilRig ? rigOilSprite : portSprite;

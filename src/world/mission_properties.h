@@ -37,14 +37,11 @@ public:
 
     /// The player's distance unit; set by the screens (Metric when nothing is set).
     Metrics metric = Metrics::Metric;
-    /// Localised text by id; until the text table is loaded the card shows the id upper-cased.
+    /// A stand-in for the text table (tests); unset, the card takes the table's text.
     static inline std::function<std::string(const std::string&)> textLookup;
 
     /// "N0": thousands separated by commas, no decimals.
     static std::string FormatThousands(long long value);
-    /// A distance in tenths of world units in the chosen unit, as the card shows it (whole units).
-    static int ConvertDistance(float distance, Metrics metric);
-    static const char* DistanceUnit(Metrics metric);
 };
 
 } // namespace portolan

@@ -11,6 +11,7 @@
 #include "platform/services/save_package.h"
 #include "support/headless_engine.h"
 #include "support/temp_dir.h"
+#include "support/texts_class_state.h"
 #include "world/building_templates.h"
 #include "world/map/world_map_data.h"
 #include "world/port_graphics.h"

@@ -1,8 +1,10 @@
 #include "platform/core/application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/core/log.h"
 
@@ -82,6 +84,12 @@ std::string Application::SystemLanguage() {
 
 void Application::SetSystemLanguageOverride(const std::string& language) {
     S().languageOverride = language;
+}
+
+int Application::SystemMemoryMegabytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return int(std::min<long long>((long long)pages * pageSize / (1024 * 1024), 1 << 30));
 }
 
 std::string Application::Platform() {

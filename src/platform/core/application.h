@@ -13,6 +13,8 @@ public:
     static std::string SystemLanguage();
     static void SetSystemLanguageOverride(const std::string& language);
     static std::string Platform();
+    /// Installed memory in megabytes; 0 when the system does not say.
+    static int SystemMemoryMegabytes();
     /// The game's version, set once in the build.
     static const char* Version();
     /// Screen sleep time-out in seconds; -1 means never sleep.

@@ -113,8 +113,11 @@ public:
     void DrawOverlay(const DrawList2D& list, int width, int height) override;
     void EndFrame() override;
     bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void SetSceneScale(float scale) override { sceneScale_ = scale; }
 
 private:
+    void ResizeSceneTarget(int width, int height);
+    void ResolveScene();
     void SetupProgram(Program& p, ShaderProgram kind);
     void ResizeTarget(int width, int height);
     GpuMesh* Upload(const Mesh& mesh);
@@ -148,6 +151,11 @@ private:
     std::vector<uint32_t> freeMeshSlots_;
     std::vector<float> staging_;
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    // The smaller target the cameras draw into when the scene scale is below 1.
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    float sceneScale_ = 1.0f;
+    bool sceneOpen_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;
     int frameWidth_ = 1, frameHeight_ = 1;
     GLuint emptyVao_ = 0;
@@ -238,6 +246,11 @@ GlRenderBackend::~GlRenderBackend() {
         if (p.id) glDeleteProgram(p.id);
     if (overlay_.id) glDeleteProgram(overlay_.id);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+    }
     if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -306,6 +319,36 @@ void GlRenderBackend::ResizeTarget(int width, int height) {
     hasFrame_ = false;
 }
 
+void GlRenderBackend::ResizeSceneTarget(int width, int height) {
+    if (width == sceneWidth_ && height == sceneHeight_ && sceneFbo_) return;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Scene framebuffer incomplete at " + std::to_string(width) + "x" + std::to_string(height));
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+}
+
+void GlRenderBackend::ResolveScene() {
+    if (!sceneOpen_) return;
+    sceneOpen_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+}
+
 void GlRenderBackend::ReleaseDead() {
     for (uint32_t handle : deadMeshes_) {
         size_t slot = handle - 1;
@@ -339,15 +382,33 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     depthWrite_ = 1;
     blend_ = cull_ = -1;
     currentProgram_ = 0;
+    sceneOpen_ = false;
+    if (sceneScale_ < 1.0f) {
+        ResizeSceneTarget(std::max(1, int(float(frameWidth_) * sceneScale_)),
+                          std::max(1, int(float(frameHeight_) * sceneScale_)));
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sceneOpen_ = true;
+    }
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& camera, const FrameLighting& lighting) {
     camera_ = camera;
     lighting_ = lighting;
     ++cameraSerial_;
-    glViewport(camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]);
+    int vp[4] = {camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]};
+    if (sceneOpen_) {
+        // The camera's pixels are the frame's; the scene target is smaller by the same factor each way.
+        const float sx = float(sceneWidth_) / float(frameWidth_), sy = float(sceneHeight_) / float(frameHeight_);
+        vp[0] = int(float(vp[0]) * sx);
+        vp[1] = int(float(vp[1]) * sy);
+        vp[2] = std::max(1, int(float(vp[2]) * sx));
+        vp[3] = std::max(1, int(float(vp[3]) * sy));
+    }
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]);
+    glScissor(vp[0], vp[1], vp[2], vp[3]);
     SetDepthWrite(true);
     if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) {
         const Color& c = camera.clearFlags == CameraClearFlags::SolidColor ? camera.background : lighting.fogColor;
@@ -615,6 +676,7 @@ void GlRenderBackend::Draw(const DrawItem& item) {
 
 void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height) {
     if (list.commands.empty() || list.vertices.empty()) return;
+    ResolveScene();
     glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_DEPTH_TEST);
     SetDepthWrite(false);
@@ -666,6 +728,7 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
 }
 
 void GlRenderBackend::EndFrame() {
+    ResolveScene();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,

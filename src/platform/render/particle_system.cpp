@@ -1,5 +1,7 @@
 #include "platform/render/particle_system.h"
 
+#include "platform/render/quality_settings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,7 +154,8 @@ void ParticleSystem::Simulate(float dt) {
     }
     time_ += dt;
     if (emission.enabled) {
-        emitAccumulator_ += emission.rateOverTime * dt + emission.rateOverDistance * moved;
+        emitAccumulator_ +=
+            (emission.rateOverTime * dt + emission.rateOverDistance * moved) * QualitySettings::ParticleBudget();
         int n = int(emitAccumulator_);
         emitAccumulator_ -= float(n);
         Emit(n);

@@ -55,6 +55,9 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void BeginFrame(int width, int height) = 0;
+    /// Draws the cameras into a target this much smaller (0 ... 1] and stretches it over the frame
+    /// before the overlays; 1 draws them at full size. Backends without pictures ignore it.
+    virtual void SetSceneScale(float /*scale*/) {}
     virtual void BeginCamera(const CameraView& camera, const FrameLighting& lighting) = 0;
     virtual void DrawSky(const Material& sky) = 0;
     virtual void Draw(const DrawItem& item) = 0;

@@ -100,6 +100,18 @@ void Renderer::RemoveOverlaySource(OverlaySource* source) {
     std::erase(OverlaySources(), source);
 }
 
+namespace {
+float g_renderScale = 1.0f;
+} // namespace
+
+void Renderer::SetRenderScale(float scale) {
+    g_renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+float Renderer::RenderScale() {
+    return g_renderScale;
+}
+
 void Renderer::AfterUpdate() {
     const float dt = Time::DeltaTime();
     for (ParticleSystem* ps : ParticleSystem::All())
@@ -124,6 +136,7 @@ void Renderer::Render() {
     }
     Camera::SetScreenSize(width_, height_);
     stats_ = {};
+    backend_->SetSceneScale(g_renderScale);
     backend_->BeginFrame(width_, height_);
 
     for (Renderable* r : Renderable::All()) {

@@ -60,6 +60,9 @@ public:
     bool headless() const { return window_ == nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Scale of the 3D scene against the window (0.25 ... 1); the overlays stay sharp at full size.
+    static void SetRenderScale(float scale);
+    static float RenderScale();
     /// Headless only: the screen size the cameras see.
     void SetHeadlessSize(int width, int height);
 

@@ -11,9 +11,6 @@ class GameStatusTracker;
 /// The units the console shows, following the player's settings.
 class HudTexts {
 public:
-    /// Speed in the chosen units, truncated toward zero (the value is km/h).
-    static int GetSpeed(int speed, Metrics metric);
-    static std::string GetSpeedUnit(Metrics metric);
     /// The console's speed read-out: the integer part of speed x 5 (speed in m/s), converted,
     /// a line break and the unit.
     static std::string SpeedText(float speed, Metrics metric);

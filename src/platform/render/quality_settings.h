@@ -1,0 +1,19 @@
+#pragma once
+
+namespace portolan {
+
+/// The engine's quality presets, chosen by index. What each preset changes is kept here:
+///   0 low, 1 medium, 2 high, 3 reduced (a device short of memory).
+/// Today a preset sets how many of their particles the particle systems emit.
+class QualitySettings {
+public:
+    static constexpr int kPresetCount = 4;
+
+    static int GetQualityLevel();
+    /// An index outside 0 ... 3 is clamped to the nearest preset.
+    static void SetQualityLevel(int index);
+    /// Share (0 ... 1) of each particle system's emission that is really emitted.
+    static float ParticleBudget();
+};
+
+} // namespace portolan
