@@ -54,6 +54,18 @@ TEST_F(GameTextTableTest, EveryIdHasATextInEveryLanguage) {
     }
 }
 
+TEST_F(GameTextTableTest, EveryRowOfTheFileHasATextInEveryLanguage) {
+    // Rows beyond the TextIds members (the key chart, the quality labels) count as much.
+    ASSERT_TRUE(TextLoaderManager::ReadXML(TextLoaderManager::kGameTable));
+    ASSERT_GT(LanguageXMLManager::SavedItems.size(), 151u);
+    for (const XMLColumns& row : LanguageXMLManager::SavedItems)
+        for (SuportedLanguages lang : kAllLanguages)
+            EXPECT_FALSE(row.GetTextFromLanguage(lang).empty())
+                << row.stringID << " has no text in " << LanguageXMLManager::LanguageCode(lang);
+    TextLoaderManager::SetCurrentLanguage(SuportedLanguages::DE);
+    EXPECT_EQ(TextLoaderManager::GetText("KeySpace"), "LEERTASTE");
+}
+
 TEST_F(GameTextTableTest, EachLanguageReadsItsOwnColumn) {
     // Guards against a column shifted or copied by the generator: these differ in all six languages.
     ASSERT_TRUE(TextLoaderManager::ReadXML(TextLoaderManager::kGameTable));

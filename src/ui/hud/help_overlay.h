@@ -11,8 +11,8 @@ namespace portolan {
 /// control scheme and the console's shortcuts.
 class HelpOverlay : public Component {
 public:
-    /// Key and what it does, in the order shown.
-    static const std::vector<std::pair<std::string, std::string>>& KeyChart();
+    /// Key and what it does, in the order shown, in the player's language.
+    static std::vector<std::pair<std::string, std::string>> KeyChart();
     /// Builds the hidden chart under `parent`.
     static HelpOverlay* Build(GameObject& parent);
 
