@@ -25,10 +25,7 @@
 #include "state/voyage_checkpoint.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
-#include "world/parking_script.h"
 #include "world/ports_manager.h"
-#include "world/service_point.h"
-#include "world/xp_manager.h"
 
 namespace portolan {
 
@@ -68,11 +65,7 @@ void LevelManager::Start() {
         Log::Error("LevelManager: there is no player state; the sailing scene stays idle.");
         return;
     }
-    if (!gameObject().GetComponent<XPManager>()) gameObject().AddComponent<XPManager>();
-    if (XPManager* xp = gameObject().GetComponent<XPManager>()) xp->Initialize(status->MissionXP(), status->BonusXP());
-    JobHost::Register(this);
-    ParkingScript::onParking.Subscribe(this, &LevelManager::CheckParkingResult);
-    ServicePoint::onServiceReached.Subscribe(this, &LevelManager::ServiceReached);
+    jobs_.Start(*status);
     startUp_.LoadLevel(*status);
     startUp_.CreateWeatherObject();
     LoadBoat();
@@ -101,10 +94,6 @@ void LevelManager::LoadBoat() {
     if (PortsManager* ports = parts_.portsManager.Get())
         ChangeCountryAudioClip(int(ports->GetCountry(ports->GetClosestPortName())));
     if (status->ActiveMission()) ShowCargo(true);
-}
-
-void LevelManager::UpdateInput(bool lights, float acc, float leftSideAcc, float rightSideAcc) {
-    startUp_.LoadControlScheme(GameStatus(), lights, acc, leftSideAcc, rightSideAcc, tiltValue);
 }
 
 // Every frame
@@ -271,29 +260,7 @@ void LevelManager::PauseAndOpen(PopupNames popup, void (InGameInterface::*open)(
         (display->*open)();
     else
         OpenDisplayPopup(popup);
-    ResumeUnlessShown(popup);
-}
-
-void LevelManager::ResumeUnlessShown(PopupNames popup) {
-    // A popup that does not exist yet must not leave the game paused behind nothing.
-    GameObject* current = AssetsLoaderManager::CurrentPopUp();
-    if (current && current->name() == ToString(popup)) return;
-    Log::Info("LevelManager: no " + std::string(ToString(popup)) + " to open; sailing on.");
-    GameResume();
-}
-
-void LevelManager::ServiceReached(ServicesPointType type) {
-    switch (type) {
-    case ServicesPointType::Refuel:
-        RefuelBoat();
-        break;
-    case ServicesPointType::Repair:
-        RepairBoat();
-        break;
-    case ServicesPointType::SelectMission:
-        SelectMission();
-        break;
-    }
+    jobs_.ResumeUnlessShown(popup);
 }
 
 void LevelManager::SelectMission() {
@@ -315,16 +282,13 @@ void LevelManager::OnPortLimitReached() {
     else
         OpenDisplayPopup(PopupNames::DockingModePopup);
     GamePause();
-    ResumeUnlessShown(PopupNames::DockingModePopup);
+    jobs_.ResumeUnlessShown(PopupNames::DockingModePopup);
 }
 
 void LevelManager::SaveCheckpoint() {
     GameStatusTracker* status = GameStatus();
     if (!status) return;
-    if (XPManager* xp = gameObject().GetComponent<XPManager>()) {
-        status->SetMissionXP(xp->missionXP);
-        status->SetBonusXP(xp->bonusXP);
-    }
+    jobs_.WriteExperience(*status);
     if (std::optional<VoyageCheckpoint> checkpoint = CaptureVoyageCheckpoint(parts_, realGameTime))
         WriteVoyageCheckpoint(*status, *checkpoint);
 }
@@ -343,19 +307,6 @@ void LevelManager::StartTakingPicture() {
 }
 
 // Small operations
-
-void LevelManager::JobTaken() {
-    if (GameStatusTracker* status = GameStatus()) RefreshParkingSpots(status->GetDestinationPort());
-    SaveCheckpoint();
-    RefreshSelectMissionSpots();
-    ShowCargo(true);
-}
-
-void LevelManager::JobEnded() {
-    if (parts_.speedBoostManager) parts_.speedBoostManager->RemoveSpeedBoost();
-    SaveCheckpoint();
-    RefreshSelectMissionSpots();
-}
 
 void LevelManager::RefreshSelectMissionSpots() {
     GameStatusTracker* status = GameStatus();
@@ -435,9 +386,7 @@ float LevelManager::GetSpeedLevel() const {
 
 void LevelManager::OnDestroy() {
     CancelInvoke();
-    JobHost::Unregister(this);
-    ParkingScript::onParking.Unsubscribe(this, &LevelManager::CheckParkingResult);
-    ServicePoint::onServiceReached.Unsubscribe(this, &LevelManager::ServiceReached);
+    jobs_.Stop();
     harbor_.Drop();
     Time::SetTimeScale(1);
     if (parts_.userInput) parts_.userInput->DisableInput();

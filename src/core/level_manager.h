@@ -11,6 +11,7 @@
 #include "common/weather_enums.h"
 #include "core/berth_outcome.h"
 #include "core/harbor_hand_over.h"
+#include "core/job_flow.h"
 #include "core/sailing_start_up.h"
 #include "core/ship_rescue.h"
 #include "core/slow_timers.h"
@@ -100,14 +101,16 @@ public:
     void ShowEngineWarning(const std::string& textId) { ShowRedMessage(textId, 1000, true); }
     void CheckParkingResult(ParkingResult result, float angle) { berth_.CheckParkingResult(result, angle); }
     /// A service point saw the ship arrive: refuel, repair or the job board.
-    void ServiceReached(ServicesPointType type);
+    void ServiceReached(ServicesPointType type) { jobs_.ServiceReached(type); }
     /// The radar found the destination close: offer the docking help (not during the first berth).
     void OnPortLimitReached();
     /// Slides the world map (and its land) against the ship by (level - 1) x velocity x dt, so the
     /// ship covers ground `level` times faster; nothing moves at level 1.
     void ShiftWorld(float level, float dt);
     /// Rebuilds the control scheme for the selected input with these lights and commands.
-    void UpdateInput(bool lights, float acc, float leftSideAcc, float rightSideAcc);
+    void UpdateInput(bool lights, float acc, float leftSideAcc, float rightSideAcc) {
+        startUp_.LoadControlScheme(GameStatus(), lights, acc, leftSideAcc, rightSideAcc, tiltValue);
+    }
 
     // Queries.
     Vector3 GetBoatPosition() const;
@@ -163,8 +166,8 @@ public:
     void SetJobDockingMode(DockingMode mode) override { dockingMode = mode; }
     int JobStars() const override { return starNumberFromParking; }
     float JobHourOfDay() const override { return GetHourOfDay(); }
-    void JobTaken() override;
-    void JobEnded() override;
+    void JobTaken() override { jobs_.JobTaken(); }
+    void JobEnded() override { jobs_.JobEnded(); }
     void JobResultClosed() override { levelComplete = false; }
 
     // Fields (CanUseSpeedBoostMessageShow, tutorialIsActive, dockingMode and doNotResume are
@@ -203,8 +206,6 @@ private:
     /// through the screen framework.
     void PauseAndOpen(PopupNames popup, void (InGameInterface::*open)());
     void OpenDisplayPopup(PopupNames popup);
-    /// Resumes when `popup` did not open (its template is missing).
-    void ResumeUnlessShown(PopupNames popup);
     /// A message of the in-game message box, in red.
     void ShowRedMessage(const std::string& textId, int priority, bool showSos);
 
@@ -212,6 +213,7 @@ private:
     SailingStartUp startUp_{*this, parts_};
     BerthOutcome berth_{*this};
     HarborHandOver harbor_{*this};
+    JobFlow jobs_{*this};
     ShipRescue rescue_{*this};
     SlowTimers slowTimers_{*this};
     Ref<GameStatusTracker> gameStatus;
