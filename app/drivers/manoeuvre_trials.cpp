@@ -249,12 +249,8 @@ std::string FormatManoeuvreLine(const ManoeuvreResult& r) {
 }
 
 int RunManoeuvreTrials() {
-    // Only the simulation: no picture, no sound.
-    HostOptions options;
-    options.ui = false;
-    options.audio = false;
-    options.renderer = false;
-    auto host = Host::CreateHeadless(options);
+    // Every trial runs on this host's engine; the host goes when the table is printed.
+    auto host = Host::CreateHeadless(HostOptions::SimulationOnly());
     std::vector<ManoeuvreResult> results;
     for (int i = 0; i < kShipCount; ++i)
         results.push_back(RunManoeuvres(BoatName(i)));

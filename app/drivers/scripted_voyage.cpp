@@ -254,12 +254,8 @@ bool ScriptedVoyage::Load(const std::string& path) {
 }
 
 int ScriptedVoyage::Run(double reportEvery) {
-    // Only the simulation: no picture, no sound, the keys from the script.
-    HostOptions options;
-    options.ui = false;
-    options.audio = false;
-    options.renderer = false;
-    auto host = Host::CreateHeadless(options);
+    // The keys come from the script.
+    auto host = Host::CreateHeadless(HostOptions::SimulationOnly());
     return Run(*host, reportEvery);
 }
 

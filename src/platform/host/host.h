@@ -27,6 +27,15 @@ struct HostOptions {
     /// Headless: the null renderer that walks the scene and draws nothing. Simulation-only runs
     /// (trials, scripted voyages) go without it; a desktop host always draws.
     bool renderer = true;
+
+    /// Only the simulation: no picture, no sound, no UI (ship trials, scripted voyages).
+    static HostOptions SimulationOnly() {
+        HostOptions o;
+        o.ui = false;
+        o.audio = false;
+        o.renderer = false;
+        return o;
+    }
 };
 
 /// One run of the frame loop.

@@ -67,11 +67,7 @@ TEST_F(HostTest, HeadlessHostRegistersItsServicesAndTakesThemDownInOrder) {
 }
 
 TEST_F(HostTest, SimulationOnlyHostHasNeitherPictureNorSound) {
-    HostOptions options;
-    options.ui = false;
-    options.audio = false;
-    options.renderer = false;
-    auto host = Host::CreateHeadless(options);
+    auto host = Host::CreateHeadless(HostOptions::SimulationOnly());
     EXPECT_EQ(host->renderer(), nullptr);
     EXPECT_EQ(host->ui(), nullptr);
     EXPECT_FALSE(AudioDevice::IsInitialized());
