@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     }
     if (options.manoeuvres) return RunManoeuvreTrials();
     if (options.headless && !options.script.empty()) return RunScriptedVoyage(options.script);
+    if (!options.script.empty())
+        return RunScriptedVoyageInWindow(options.script, options.windowWidth, options.windowHeight);
     if (!options.portFlyover.empty())
         return RunPortFlyover(options.portFlyover, options.windowWidth, options.windowHeight, options.port);
 

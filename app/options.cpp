@@ -50,7 +50,6 @@ void CheckCombinations(Options& o) {
         error("--screenshot needs a window to take the picture from; drop --headless");
     if (o.headless && !o.screenshotsAt.empty())
         error("--screenshot-at needs a window to take the picture from; drop --headless");
-    if (!o.script.empty() && !o.headless) error("--script plays a headless voyage; add --headless");
     if (!o.port.empty() && o.portFlyover.empty()) error("--port only limits --port-flyover; add --port-flyover DIR");
     if (!o.port.empty() && !Parse<AllPorts>(o.port)) error("--port " + o.port + " is not one of the ports");
     if (!o.portFlyover.empty() && !IsFolder(o.portFlyover))
@@ -207,7 +206,7 @@ std::string UsageText() {
            "  --back-at F           press the back key at frame F (repeatable)\n"
            "  --boat NAME           sail this ship for the run\n"
            "  --camera N            start with camera rig N, counted as presses of the camera button\n"
-           "  --script FILE         sail a scripted voyage (with --headless; steps within a day)\n"
+           "  --script FILE         sail a scripted voyage, headless or in a window (steps within a day)\n"
            "  --manoeuvres          run the ship handling trials and print the results\n"
            "  --port-flyover DIR    write one screenshot per port into the existing folder DIR (needs a display)\n"
            "  --port NAME           with --port-flyover: only this port\n"

@@ -8,6 +8,7 @@
 
 #include "common/units.h"
 #include "core/game_manager.h"
+#include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
 #include "core/sailing_start_up.h"
@@ -22,6 +23,7 @@
 #include "platform/host/host.h"
 #include "platform/input/scripted_input.h"
 #include "platform/math/mathf.h"
+#include "platform/render/renderer.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
@@ -66,6 +68,7 @@ const std::vector<std::string> kActions = {"key",
                                            "place",
                                            "skip-to-destination",
                                            "click",
+                                           "screenshot",
                                            "end"};
 
 /// Checks of the job loop that take one argument.
@@ -107,6 +110,8 @@ struct Run {
 
 std::optional<Run> StartRun(Host& host) {
     Engine::Reset();
+    // In a window the screens are drawn: the game's own scenes with their canvases and camera.
+    if (host.window()) GameScenes::RegisterAll();
     // The application root as the game has it, reading the save files; no title screen.
     GameObject* root = GameObject::Create("GameManager");
     auto* manager = root->AddComponent<GameManager>();
@@ -227,6 +232,10 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
                 continue;
             }
         }
+        if (step.action == "screenshot" && step.args.size() != 1) {
+            fail("screenshot needs a file name");
+            continue;
+        }
         if ((step.action == "click" && step.args.size() != 1) ||
             (step.action == "place" && (step.args.size() != 1 || step.args[0] != "job-board"))) {
             fail(step.action == "click" ? "click needs a button name" : "place needs job-board");
@@ -337,6 +346,12 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 check(spot && PlaceBoatAtSpot(level.GetBoatEngine(), spot, true, 0),
                       "place job-board of " + run->status->GetCurrentPort());
                 level.StopBoat();
+            } else if (s.action == "screenshot") {
+                // Only a window has pictures; a headless voyage notes the step and sails on.
+                if (host.window())
+                    check(Renderer::CaptureScreenshot(s.args[0]), "screenshot " + s.args[0]);
+                else
+                    std::printf("voyage t=%.1f screenshot %s skipped: no window\n", t, s.args[0].c_str());
             } else if (s.action == "skip-to-destination") {
                 level.SkipToDestination();
                 PrintStatus(t, *run, "skipped");
@@ -446,6 +461,26 @@ int RunScriptedVoyage(const std::string& scriptPath) {
         return 2;
     }
     return voyage.Run();
+}
+
+int RunScriptedVoyageInWindow(const std::string& scriptPath, int width, int height) {
+    ScriptedVoyage voyage;
+    if (!voyage.Load(scriptPath)) {
+        for (const std::string& e : voyage.errors())
+            std::fprintf(stderr, "portolan: %s\n", e.c_str());
+        return 2;
+    }
+    HostOptions options;
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    std::string error;
+    auto host = Host::CreateDesktop(options, &error);
+    if (!host) {
+        std::fprintf(stderr, "portolan: no window for the voyage: %s\n", error.c_str());
+        return 2;
+    }
+    return voyage.Run(*host);
 }
 
 } // namespace portolan

@@ -38,11 +38,10 @@ struct VoyageStep {
 ///
 /// The job loop adds: `tutorials-seen` (marks every one-time tutorial seen, saves and starts a new
 /// run from the files), `place job-board` (the ship onto the current port's job board),
-/// `skip-to-destination`, `click <ButtonName>` (the first button of that name that takes clicks,
-/// waiting up to 10 s for a popup to open), and the checks `expect popup <Name> | no-popup |
-/// coins <n> | credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job |
-/// no-job | paused | sailing | anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read
-/// the save files on disk).
+/// `skip-to-destination`, `screenshot <File>` (in a window), `click <ButtonName>` (the first button of that name that
+/// takes clicks, waiting up to 10 s for a popup to open), and the checks `expect popup <Name> | no-popup | coins <n> |
+/// credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job | no-job | paused | sailing |
+/// anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read the save files on disk).
 class ScriptedVoyage {
 public:
     /// Steps later than this are refused: a day of sailing is far beyond any test voyage.
@@ -76,5 +75,7 @@ private:
 
 /// Loads and runs a voyage script (the `--script FILE` option of a headless run).
 int RunScriptedVoyage(const std::string& scriptPath);
+/// The same in a window of that size, drawn frame by frame; `screenshot FILE` steps write pictures.
+int RunScriptedVoyageInWindow(const std::string& scriptPath, int width, int height);
 
 } // namespace portolan

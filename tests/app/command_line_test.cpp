@@ -65,7 +65,7 @@ TEST(CommandLineTest, OptionsThatCannotBeCarriedOutExitWithAMessage) {
         {"--port-flyover /no/such/folder", "is not an existing folder"},
         {"--click Button@500 --frames 100", "beyond --frames 100"},
         {"--window-size 100000x100000", "--window-size needs"},
-        {"--script " + dir.str() + "/empty.txt", "add --headless"},
+        {"--script " + dir.str() + "/empty.txt", "the script has no steps"}, // checked before a window opens
         {"--headless --script " + dir.str(), "is not a readable file"},
         {"--headless --script " + dir.str() + "/empty.txt", "the script has no steps"},
         {"--headless --script " + dir.str() + "/comments.txt", "the script has no steps"},
@@ -135,8 +135,8 @@ TEST(CommandLineTest, ASecondInstanceOnTheSameDataFolderIsRefused) {
 
 TEST(CommandLineTest, WithoutAHomeTheDataFolderIsNamedAndMadeBesideTheRun) {
     testing::TempDir dir;
-    const std::string command = "cd " + dir.str() + " && env -u HOME -u XDG_DATA_HOME " + PORTOLAN_EXE +
-                                " --headless --frames 5 2>&1";
+    const std::string command =
+        "cd " + dir.str() + " && env -u HOME -u XDG_DATA_HOME " + PORTOLAN_EXE + " --headless --frames 5 2>&1";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -40,7 +40,7 @@ void DockingModePopup::Start() {
     if (dockCaptainText) dockCaptainText->SetText(TextLoaderManager::GetText("Dock"));
     if (xpBonusText)
         xpBonusText->SetText("+" + std::to_string(XPManager::GetDockingBonus(DockingMode::Captain)) + " XP");
-    if (coinValue) coinValue->SetText(std::to_string(videoCost));
+    if (coinValue) coinValue->SetText(std::to_string(videoCost) + " " + TextLoaderManager::GetText("Credits"));
     if (videoButton) videoButton->SetInteractable(ADManager::RewardedVideoReady());
 }
 
@@ -92,7 +92,7 @@ void DockingModePopup::RegisterTemplate() {
         popup->xpBonusText =
             ScreenTemplates::AddLabel(root, "XpBonusText", {0.5f, 1}, {-290, -250}, {520, 60}, "", 38, kInk);
         MyButton* captain =
-            ScreenTemplates::AddButton(root, "CaptainModeButton", {0.5f, 0}, {-290, 150}, {460, 110}, "", kCaptain);
+            ScreenTemplates::AddButton(root, "CaptainModeButton", {0.5f, 0}, {-290, 210}, {460, 110}, "", kCaptain);
         popup->dockCaptainText = captain->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
         popup->autoText = ScreenTemplates::AddLabel(root, "AutoText", {0.5f, 1}, {290, -170}, {520, 70}, "", 46, kAuto);
         MyButton* coins =

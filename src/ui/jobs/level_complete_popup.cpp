@@ -171,7 +171,7 @@ void LevelCompletePopup::RegisterTemplate() {
         RectTransform::Of(*stars).SetFixed({0.5f, 1}, {0, -230}, {600, 100});
         for (int i = 0; i < 5; ++i) {
             GameObject* star = CreateUiObject("Star" + std::to_string(i), &stars->transform());
-            RectTransform::Of(*star).SetFixed({0.5f, 0.5f}, {float(i - 2) * 115.0f, 0}, {90, 90});
+            RectTransform::Of(*star).SetFixed({0.5f, 0.5f}, {float(i - 2) * 110.0f, 0}, {64, 64});
             star->transform().SetLocalEulerAngles({0, 0, 45});
             star->AddComponent<Image>()->color = p->starEmptySprite;
         }

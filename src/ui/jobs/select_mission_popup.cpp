@@ -1,5 +1,6 @@
 #include "ui/jobs/select_mission_popup.h"
 
+#include <cctype>
 #include <string>
 
 #include "common/general_functions.h"
@@ -72,7 +73,11 @@ GameObject* BuildCard(Transform& parent, const MissionInfo& info, Metrics metric
         return t;
     };
     Text* category = label("CategoryText", -36, 30, Color::White());
-    category->SetText(TextLoaderManager::GetText(ToString(info.category)));
+    // The table has no words for the categories: their names, upper case, as on the shipyard.
+    std::string categoryName(ToString(info.category));
+    for (char& c : categoryName)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    category->SetText(categoryName);
     auto* props = card->AddComponent<MissionProperties>();
     props->metric = metric;
     props->textLookup = [](const std::string& id) { return TextLoaderManager::GetText(id); };
@@ -144,6 +149,9 @@ void SelectMissionPopup::ShowOffers() {
     const size_t count = status->missionInfo.size();
     const float width = 2 * kRowPadding + kCardWidth * float(count) + kCardSpacing * float(count ? count - 1 : 0);
     holder->SetSizeDelta({width, holder->sizeDelta().y});
+    // Eight or twelve cards are wider than the popup: the row shrinks to fit rather than scroll.
+    const float fit = width > kRowRoom ? kRowRoom / width : 1.0f;
+    holder->transform().SetLocalScale({fit, fit, 1});
     const Metrics metric = HudTexts::CurrentMetric(status);
     for (size_t i = 0; i < count; ++i) {
         const float x = kRowPadding + kCardWidth / 2 + float(i) * (kCardWidth + kCardSpacing);

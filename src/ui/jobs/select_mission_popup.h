@@ -31,6 +31,8 @@ public:
     static constexpr float kCardHeight = 400;
     static constexpr float kCardSpacing = 24;
     static constexpr float kRowPadding = 30;
+    /// Width of the popup the row may fill.
+    static constexpr float kRowRoom = 1720;
 
     void Start() override;
     void PerformClickActionsPopup(GameObject* button, int id) override;
