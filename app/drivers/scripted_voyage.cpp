@@ -72,7 +72,7 @@ const std::vector<std::string> kActions = {"key",
                                            "end"};
 
 /// Checks of the job loop that take one argument.
-const std::vector<std::string> kValueChecks = {"coins", "credits-at-least", "jobs-done", "stars", "parking",
+const std::vector<std::string> kValueChecks = {"coins", "credits-at-least", "jobs-done", "xp", "stars", "parking",
                                                "popup", "saved-coins",      "saved-jobs"};
 /// Checks without an argument.
 const std::vector<std::string> kFlagChecks = {"land-hit", "at-checkpoint", "stopped", "active-job",    "no-job",
@@ -378,6 +378,9 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 } else if (what == "credits-at-least") {
                     check(run->status->TotalCredits() >= n,
                           "credits-at-least " + arg + " (" + std::to_string(run->status->TotalCredits()) + ")");
+                } else if (what == "xp") {
+                    check(run->status->TotalXP() == n,
+                          "xp " + arg + " (" + std::to_string(run->status->TotalXP()) + ")");
                 } else if (what == "jobs-done") {
                     check(run->status->JobsDone() == n,
                           "jobs-done " + arg + " (" + std::to_string(run->status->JobsDone()) + ")");

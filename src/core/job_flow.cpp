@@ -5,6 +5,8 @@
 #include "core/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
@@ -52,6 +54,24 @@ void JobFlow::ResumeUnlessShown(PopupNames popup) {
     if (current && current->name() == ToString(popup)) return;
     Log::Info("LevelManager: no " + std::string(ToString(popup)) + " to open; sailing on.");
     level_.GameResume();
+}
+
+void JobFlow::CheckApproach() {
+    GameStatusTracker* status = level_.GameStatus();
+    BoatEngine* ship = level_.GetBoatEngine();
+    if (!status || !ship || !status->ActiveMission()) return;
+    Transform* berth = level_.GetParkingTransform(status->GetDestinationPort());
+    if (!berth) return;
+    const float distance = Vector3::Distance(ship->transform().position(), berth->position());
+    if (distance > kPortLimitDistance) {
+        approachOffered_ = false;
+        return;
+    }
+    if (approachOffered_ || level_.tutorialIsActive || level_.levelComplete || level_.IsPaused() ||
+        level_.dockingMode != DockingMode::None || ship->IsAnchorUpdating() || AssetsLoaderManager::CurrentPopUp())
+        return;
+    approachOffered_ = true;
+    level_.OnPortLimitReached();
 }
 
 void JobFlow::JobTaken() {

@@ -29,11 +29,16 @@ public:
     void JobTaken();
     /// The job was paid: the speed boost goes, a checkpoint, fresh job boards.
     void JobEnded();
+    /// Within kPortLimitDistance of the destination's berth, once per approach: the docking help
+    /// is offered. Stands in for the radar's port-limit report until the radar is on board.
+    void CheckApproach();
+    static constexpr float kPortLimitDistance = 200;
     /// The experience points, for the checkpoint.
     void WriteExperience(GameStatusTracker& status) const;
 
 private:
     LevelManager& level_;
+    bool approachOffered_ = false;
     ScopedSubscription<ParkingResult, float> parking_;
     ScopedSubscription<ServicesPointType> service_;
 };
