@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/services/game_services.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "state/game_status_tracker.h"
 #include "support/sailing_fixture.h"
@@ -112,6 +113,17 @@ TEST_F(JobLoop, TakingAJobStoresItWithItsExperienceAndKeepsTheOffersUntilThen) {
     EXPECT_EQ(status->BonusXP(), int(offers[0].distance / 10));
     RunUntil([&] { return !AssetsLoaderManager::CurrentPopUp(); });
     EXPECT_FALSE(level->IsPaused());
+}
+
+TEST_F(JobLoop, TwelveOffersAtLevelElevenFitTheBoard) {
+    status->SetTotalXP(11 * status->xpToLevelUp);
+    level->SelectMission();
+    SelectMissionPopup* board = WaitFor<SelectMissionPopup>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Cards().size(), 12u);
+    const RectTransform& row = *board->missionHolder;
+    EXPECT_LE(row.sizeDelta().x * row.transform().localScale().x, SelectMissionPopup::kRowRoom + 0.5f);
+    EXPECT_LT(row.transform().localScale().x, 1.0f);
 }
 
 TEST_F(JobLoop, TheResultPaysOnceAndOneDoubleRewardOnly) {
