@@ -51,7 +51,7 @@ std::shared_ptr<Texture> Texture::Missing() {
 }
 
 std::vector<std::uint8_t> Texture::ReadRgbaFile(const std::string& path, bool flipRows, int& width, int& height,
-                                                 std::string& error) {
+                                                std::string& error) {
     constexpr std::size_t kMaxFileBytes = 64u << 20;
     const Files::ReadResult file = Files::ReadBounded(path, kMaxFileBytes);
     if (file.status != Files::ReadStatus::Ok) {

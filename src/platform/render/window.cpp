@@ -8,7 +8,6 @@
 #include "platform/core/resources.h"
 #include "platform/render/texture.h"
 
-
 namespace portolan {
 namespace {
 

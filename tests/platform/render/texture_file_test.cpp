@@ -9,14 +9,15 @@
 
 #include <stb/stb_image_write.h>
 
-#include "support/temp_dir.h"
 #include "platform/render/texture.h"
+#include "support/temp_dir.h"
 
 namespace portolan {
 namespace {
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A PNG header whose picture claims sides of `side` pixels, followed by nothing.
