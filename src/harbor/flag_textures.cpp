@@ -279,7 +279,7 @@ std::shared_ptr<Texture> Draw(FlagsEnum flag) {
     return texture;
 }
 
-const std::map<std::string, std::shared_ptr<Texture>>& Registry() {
+const std::map<std::string, std::shared_ptr<Texture>>& FlagTextureRegistry() {
     static const std::map<std::string, std::shared_ptr<Texture>> registry = [] {
         std::map<std::string, std::shared_ptr<Texture>> r;
         for (int i = 0; i < EnumValueCount(FlagsEnum{}); ++i)
@@ -296,14 +296,14 @@ std::string FlagTextures::PathOf(FlagsEnum flag) {
 }
 
 bool FlagTextures::Has(const std::string& path) {
-    return Registry().count(path) > 0;
+    return FlagTextureRegistry().count(path) > 0;
 }
 
 std::shared_ptr<Texture> FlagTextures::Load(const std::string& path) {
-    auto it = Registry().find(path);
-    if (it != Registry().end()) return it->second;
+    auto it = FlagTextureRegistry().find(path);
+    if (it != FlagTextureRegistry().end()) return it->second;
     Log::Warning("FlagTextures: no flag \"" + path + "\"; showing the house flag.");
-    return Registry().at(PathOf(FlagsEnum::Tolvek));
+    return FlagTextureRegistry().at(PathOf(FlagsEnum::Tolvek));
 }
 
 std::shared_ptr<Texture> FlagTextures::Get(FlagsEnum flag) {

@@ -27,7 +27,7 @@ struct DeviceState {
 };
 
 // Never destroyed: clips released during static destruction must still find it.
-DeviceState& S() {
+DeviceState& DeviceGlobals() {
     static auto* state = new DeviceState();
     return *state;
 }
@@ -57,7 +57,7 @@ AudioDevice& AudioDevice::Get() {
 bool AudioDevice::Initialize(AudioBackendKind kind) {
     Get();
     Shutdown();
-    DeviceState& s = S();
+    DeviceState& s = DeviceGlobals();
     if (!s.shutdownRegistered) {
         // Close the OpenAL device cleanly at exit.
         std::atexit([] { AudioDevice::Shutdown(); });
@@ -105,38 +105,38 @@ bool AudioDevice::Initialize(AudioBackendKind kind) {
 }
 
 void AudioDevice::Shutdown() {
-    DeviceState& s = S();
+    DeviceState& s = DeviceGlobals();
     if (!s.backend) return;
     s.backend.reset();
     ++s.generation;
 }
 
 bool AudioDevice::IsInitialized() {
-    return S().backend != nullptr;
+    return DeviceGlobals().backend != nullptr;
 }
 AudioBackendKind AudioDevice::ActiveKind() {
-    return S().kind;
+    return DeviceGlobals().kind;
 }
 const char* AudioDevice::BackendName() {
-    return S().backend ? S().backend->Name() : "none";
+    return DeviceGlobals().backend ? DeviceGlobals().backend->Name() : "none";
 }
 
 AudioBackend& AudioDevice::Backend() {
-    if (!S().backend) Initialize(AudioBackendKind::Auto);
-    return *S().backend;
+    if (!DeviceGlobals().backend) Initialize(AudioBackendKind::Auto);
+    return *DeviceGlobals().backend;
 }
 
 uint64_t AudioDevice::Generation() {
-    return S().generation;
+    return DeviceGlobals().generation;
 }
 
 float AudioDevice::MasterVolume() {
-    return S().masterVolume;
+    return DeviceGlobals().masterVolume;
 }
 
 void AudioDevice::SetMasterVolume(float volume) {
-    S().masterVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (S().backend) S().backend->SetMasterGain(S().masterVolume);
+    DeviceGlobals().masterVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (DeviceGlobals().backend) DeviceGlobals().backend->SetMasterGain(DeviceGlobals().masterVolume);
 }
 
 void AudioDevice::ListenerPose(Vector3& position, Quaternion& worldToListener) {
@@ -150,21 +150,21 @@ void AudioDevice::ListenerPose(Vector3& position, Quaternion& worldToListener) {
 }
 
 int AudioDevice::AddPlaySink(PlaySink sink) {
-    DeviceState& s = S();
+    DeviceState& s = DeviceGlobals();
     s.sinks.emplace_back(s.nextSinkId, std::move(sink));
     return s.nextSinkId++;
 }
 void AudioDevice::RemovePlaySink(int id) {
-    std::erase_if(S().sinks, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(DeviceGlobals().sinks, [id](const auto& entry) { return entry.first == id; });
 }
 bool AudioDevice::HasPlaySinks() {
-    return !S().sinks.empty();
+    return !DeviceGlobals().sinks.empty();
 }
 
 void AudioDevice::RecordPlay(PlayRecord record) {
     record.frame = Time::FrameCount();
     record.time = Time::TimeSinceStart();
-    for (const auto& [id, sink] : S().sinks)
+    for (const auto& [id, sink] : DeviceGlobals().sinks)
         sink(record);
 }
 
@@ -182,22 +182,22 @@ int AudioDevice::SampleRate() {
 }
 
 void AudioDevice::ReleaseClip(uint64_t clipId) {
-    if (S().backend) S().backend->ReleaseClip(clipId);
+    if (DeviceGlobals().backend) DeviceGlobals().backend->ReleaseClip(clipId);
 }
 
 void AudioDevice::Register(AudioSource* source) {
     Get();
     Ref<AudioSource> ref(source);
-    auto& list = S().sources;
+    auto& list = DeviceGlobals().sources;
     if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
 }
 
 void AudioDevice::Unregister(AudioSource* source) {
-    std::erase(S().sources, Ref<AudioSource>(source));
+    std::erase(DeviceGlobals().sources, Ref<AudioSource>(source));
 }
 
 void AudioDevice::EndFrame() {
-    DeviceState& s = S();
+    DeviceState& s = DeviceGlobals();
     if (!s.backend) return; // nothing has asked for sound yet
     std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
     std::vector<Ref<AudioSource>> snapshot = s.sources;
@@ -207,7 +207,7 @@ void AudioDevice::EndFrame() {
 }
 
 void AudioDevice::OnReset() {
-    DeviceState& s = S();
+    DeviceState& s = DeviceGlobals();
     s.sources.clear();
     s.masterVolume = 1.0f;
     if (s.backend) {

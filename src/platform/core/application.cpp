@@ -18,7 +18,7 @@ struct AppState {
     bool hasDisplay = false;
 };
 
-AppState& S() {
+AppState& AppGlobals() {
     static AppState state;
     return state;
 }
@@ -38,8 +38,8 @@ std::string DefaultDataPath() {
 } // namespace
 
 const std::string& Application::PersistentDataPath() {
-    if (S().dataPath.empty()) SetPersistentDataPath(DefaultDataPath());
-    return S().dataPath;
+    if (AppGlobals().dataPath.empty()) SetPersistentDataPath(DefaultDataPath());
+    return AppGlobals().dataPath;
 }
 
 void Application::SetPersistentDataPath(const std::string& path) {
@@ -49,11 +49,11 @@ void Application::SetPersistentDataPath(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(clean, ec);
     if (ec) Log::Error("Cannot create the data folder " + clean + ": " + ec.message());
-    S().dataPath = clean;
+    AppGlobals().dataPath = clean;
 }
 
 std::string Application::SystemLanguage() {
-    if (!S().languageOverride.empty()) return S().languageOverride;
+    if (!AppGlobals().languageOverride.empty()) return AppGlobals().languageOverride;
     const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string locale;
     for (const char* v : vars)
@@ -83,7 +83,7 @@ std::string Application::SystemLanguage() {
 }
 
 void Application::SetSystemLanguageOverride(const std::string& language) {
-    S().languageOverride = language;
+    AppGlobals().languageOverride = language;
 }
 
 int Application::SystemMemoryMegabytes() {
@@ -97,19 +97,19 @@ std::string Application::Platform() {
 }
 
 int Application::SleepTimeout() {
-    return S().sleepTimeout;
+    return AppGlobals().sleepTimeout;
 }
 
 void Application::SetSleepTimeout(int seconds) {
-    S().sleepTimeout = seconds;
+    AppGlobals().sleepTimeout = seconds;
 }
 
 bool Application::HasDisplay() {
-    return S().hasDisplay;
+    return AppGlobals().hasDisplay;
 }
 
 void Application::SetHasDisplay(bool hasDisplay) {
-    S().hasDisplay = hasDisplay;
+    AppGlobals().hasDisplay = hasDisplay;
 }
 
 const char* Application::Version() {

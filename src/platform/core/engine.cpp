@@ -18,15 +18,15 @@ struct EngineState {
     int exitCode = 0;
 };
 
-EngineState& S() {
+EngineState& EngineGlobals() {
     static EngineState state;
     return state;
 }
 
 // By index: a system may register another one (lazily) while the loop runs.
 template <class Call> void ForEachSystem(Call call) {
-    for (size_t i = 0; i < S().systems.size(); ++i)
-        call(*S().systems[i]);
+    for (size_t i = 0; i < EngineGlobals().systems.size(); ++i)
+        call(*EngineGlobals().systems[i]);
 }
 
 } // namespace
@@ -37,9 +37,9 @@ void Engine::RunFrame(float unscaledSeconds) {
     Lifecycle::RunPendingStarts();
 
     const double step = Time::fixedDeltaTime_;
-    S().accumulator += Time::deltaTime_;
-    while (S().accumulator + 1e-9 >= step) {
-        S().accumulator -= step;
+    EngineGlobals().accumulator += Time::deltaTime_;
+    while (EngineGlobals().accumulator + 1e-9 >= step) {
+        EngineGlobals().accumulator -= step;
         Time::inFixedStep_ = true;
         Time::fixedTime_ += step;
         Lifecycle::RunList(Lifecycle::FixedUpdateList);
@@ -61,11 +61,11 @@ void Engine::RunFrame(float unscaledSeconds) {
 }
 
 void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(S().systems.begin(), S().systems.end(), system) == S().systems.end()) S().systems.push_back(system);
+    if (std::find(EngineGlobals().systems.begin(), EngineGlobals().systems.end(), system) == EngineGlobals().systems.end()) EngineGlobals().systems.push_back(system);
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-    std::erase(S().systems, system);
+    std::erase(EngineGlobals().systems, system);
 }
 
 void Engine::Reset() {
@@ -75,29 +75,29 @@ void Engine::Reset() {
     Lifecycle::Reset();
     ForEachSystem([](EngineSystem& s) { s.OnReset(); });
     Time::Reset();
-    S().accumulator = 0;
-    S().quit = false;
-    S().exitCode = 0;
+    EngineGlobals().accumulator = 0;
+    EngineGlobals().quit = false;
+    EngineGlobals().exitCode = 0;
 }
 
 int Engine::TargetFrameRate() {
-    return S().targetFrameRate;
+    return EngineGlobals().targetFrameRate;
 }
 void Engine::SetTargetFrameRate(int fps) {
-    S().targetFrameRate = fps;
+    EngineGlobals().targetFrameRate = fps;
 }
 bool Engine::QuitRequested() {
-    return S().quit;
+    return EngineGlobals().quit;
 }
 void Engine::RequestQuit(int exitCode) {
-    S().quit = true;
-    S().exitCode = exitCode;
+    EngineGlobals().quit = true;
+    EngineGlobals().exitCode = exitCode;
 }
 int Engine::ExitCode() {
-    return S().exitCode;
+    return EngineGlobals().exitCode;
 }
 void Engine::RequestQuit() {
-    S().quit = true;
+    EngineGlobals().quit = true;
 }
 size_t Engine::UpdatingComponentCount() {
     return Lifecycle::ListSize(Lifecycle::UpdateList);

@@ -25,7 +25,7 @@ struct LifecycleState {
     std::vector<Ref<Component>> componentQueue;
 };
 
-LifecycleState& S() {
+LifecycleState& LifecycleGlobals() {
     static LifecycleState state;
     return state;
 }
@@ -48,8 +48,8 @@ public:
 using CL = ComponentLists;
 
 void Lifecycle::Attached(Component* c) {
-    if (S().buildDepth > 0) {
-        S().builtComponents.emplace_back(c);
+    if (LifecycleGlobals().buildDepth > 0) {
+        LifecycleGlobals().builtComponents.emplace_back(c);
         return;
     }
     if (!c->gameObject().activeInHierarchy()) return;
@@ -66,13 +66,13 @@ void Lifecycle::Enable(Component* c) {
     CL::EnabledCalled(c) = true;
     for (int i = 0; i < 3; ++i) {
         if ((c->hookMask() & kListHooks[i]) && CL::Slot(c, i) < 0) {
-            CL::Slot(c, i) = int(S().lists[i].size());
-            S().lists[i].push_back(c);
+            CL::Slot(c, i) = int(LifecycleGlobals().lists[i].size());
+            LifecycleGlobals().lists[i].push_back(c);
         }
     }
     if (!CL::Started(c) && CL::StartSlot(c) < 0) {
         CL::StartSlot(c) = 1;
-        S().startQueue.emplace_back(c);
+        LifecycleGlobals().startQueue.emplace_back(c);
     }
     c->OnEnable();
 }
@@ -83,8 +83,8 @@ void Lifecycle::Disable(Component* c) {
     for (int i = 0; i < 3; ++i) {
         int& slot = CL::Slot(c, i);
         if (slot >= 0) {
-            S().lists[i][size_t(slot)] = nullptr;
-            S().listDirty[i] = true;
+            LifecycleGlobals().lists[i][size_t(slot)] = nullptr;
+            LifecycleGlobals().listDirty[i] = true;
             slot = -1;
         }
     }
@@ -124,36 +124,36 @@ void Lifecycle::HierarchyDeactivated(GameObject& object) {
 }
 
 void Lifecycle::BeginBuild() {
-    ++S().buildDepth;
+    ++LifecycleGlobals().buildDepth;
 }
 
 void Lifecycle::EndBuild() {
-    if (--S().buildDepth > 0) return;
+    if (--LifecycleGlobals().buildDepth > 0) return;
     std::vector<Ref<Component>> built;
-    built.swap(S().builtComponents);
+    built.swap(LifecycleGlobals().builtComponents);
     for (auto& ref : built)
         if (Component* c = ref.Get()) Attached(c);
 }
 
 bool Lifecycle::Building() {
-    return S().buildDepth > 0;
+    return LifecycleGlobals().buildDepth > 0;
 }
 
 void Lifecycle::RunPendingStarts() {
     // Starts may create components that want Start too; they join this pass.
-    for (size_t i = 0; i < S().startQueue.size(); ++i) {
-        Component* c = S().startQueue[i].Get();
+    for (size_t i = 0; i < LifecycleGlobals().startQueue.size(); ++i) {
+        Component* c = LifecycleGlobals().startQueue[i].Get();
         if (!c) continue;
         CL::StartSlot(c) = -1;
         if (CL::Started(c) || CL::DestroyPending(c) || !c->isActiveAndEnabled()) continue;
         CL::Started(c) = true;
         c->Start();
     }
-    S().startQueue.clear();
+    LifecycleGlobals().startQueue.clear();
 }
 
 void Lifecycle::RunList(List list) {
-    auto& entries = S().lists[list];
+    auto& entries = LifecycleGlobals().lists[list];
     size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = entries[i];
@@ -174,7 +174,7 @@ void Lifecycle::RunList(List list) {
 
 size_t Lifecycle::ListSize(List list) {
     size_t n = 0;
-    for (Component* c : S().lists[list])
+    for (Component* c : LifecycleGlobals().lists[list])
         if (c) ++n;
     return n;
 }
@@ -189,22 +189,22 @@ void Lifecycle::MarkPending(GameObject& object) {
 
 void Lifecycle::QueueDestroy(GameObject* object, double due) {
     if (due > Time::TimeSinceStart()) {
-        S().timedDestroys.push_back({Ref<GameObject>(object), due});
+        LifecycleGlobals().timedDestroys.push_back({Ref<GameObject>(object), due});
         return;
     }
     if (object->IsDestroyPending()) return;
     MarkPending(*object);
-    S().objectQueue.emplace_back(object);
+    LifecycleGlobals().objectQueue.emplace_back(object);
 }
 
 void Lifecycle::QueueDestroy(Component* c) {
     if (CL::DestroyPending(c)) return;
     CL::DestroyPending(c) = true;
-    S().componentQueue.emplace_back(c);
+    LifecycleGlobals().componentQueue.emplace_back(c);
 }
 
 void Lifecycle::FlushDestroyed() {
-    auto& timed = S().timedDestroys;
+    auto& timed = LifecycleGlobals().timedDestroys;
     for (size_t i = 0; i < timed.size();) {
         if (!timed[i].object) {
             timed.erase(timed.begin() + long(i));
@@ -217,13 +217,13 @@ void Lifecycle::FlushDestroyed() {
         }
     }
     // OnDestroy may queue more; keep flushing until nothing is left.
-    while (!S().componentQueue.empty() || !S().objectQueue.empty()) {
+    while (!LifecycleGlobals().componentQueue.empty() || !LifecycleGlobals().objectQueue.empty()) {
         std::vector<Ref<Component>> components;
-        components.swap(S().componentQueue);
+        components.swap(LifecycleGlobals().componentQueue);
         for (auto& ref : components)
             if (Component* c = ref.Get()) DestroyNow(c);
         std::vector<Ref<GameObject>> objects;
-        objects.swap(S().objectQueue);
+        objects.swap(LifecycleGlobals().objectQueue);
         for (auto& ref : objects)
             if (GameObject* go = ref.Get()) DestroyNow(go);
     }
@@ -299,8 +299,8 @@ void Lifecycle::DestroyNow(Component* c) {
 
 void Lifecycle::CompactLists() {
     for (int i = 0; i < 3; ++i) {
-        if (!S().listDirty[i]) continue;
-        auto& entries = S().lists[i];
+        if (!LifecycleGlobals().listDirty[i]) continue;
+        auto& entries = LifecycleGlobals().lists[i];
         size_t out = 0;
         for (size_t in = 0; in < entries.size(); ++in) {
             Component* c = entries[in];
@@ -309,21 +309,21 @@ void Lifecycle::CompactLists() {
             entries[out++] = c;
         }
         entries.resize(out);
-        S().listDirty[i] = false;
+        LifecycleGlobals().listDirty[i] = false;
     }
 }
 
 void Lifecycle::Reset() {
-    for (auto& list : S().lists)
+    for (auto& list : LifecycleGlobals().lists)
         list.clear();
-    for (bool& dirty : S().listDirty)
+    for (bool& dirty : LifecycleGlobals().listDirty)
         dirty = false;
-    S().startQueue.clear();
-    S().builtComponents.clear();
-    S().timedDestroys.clear();
-    S().objectQueue.clear();
-    S().componentQueue.clear();
-    S().buildDepth = 0;
+    LifecycleGlobals().startQueue.clear();
+    LifecycleGlobals().builtComponents.clear();
+    LifecycleGlobals().timedDestroys.clear();
+    LifecycleGlobals().objectQueue.clear();
+    LifecycleGlobals().componentQueue.clear();
+    LifecycleGlobals().buildDepth = 0;
 }
 
 } // namespace portolan

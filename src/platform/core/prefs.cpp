@@ -15,7 +15,7 @@ struct PrefsState {
     bool loaded = false;
 };
 
-PrefsState& S() {
+PrefsState& PrefsGlobals() {
     static PrefsState state;
     return state;
 }
@@ -25,7 +25,7 @@ std::string PrefsPath() {
 }
 
 nlohmann::json& Values() {
-    PrefsState& s = S();
+    PrefsState& s = PrefsGlobals();
     std::string path = PrefsPath();
     if (s.loaded && s.loadedFrom == path) return s.values;
     s.loaded = true;
@@ -90,7 +90,7 @@ bool Prefs::Save() {
 }
 
 void Prefs::Reload() {
-    S().loaded = false;
+    PrefsGlobals().loaded = false;
 }
 
 } // namespace portolan

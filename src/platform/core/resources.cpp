@@ -14,7 +14,7 @@ struct ResourceState {
     std::string contentRoot = PORTOLAN_CONTENT_DIR;
 };
 
-ResourceState& S() {
+ResourceState& ResourceGlobals() {
     static ResourceState state;
     return state;
 }
@@ -31,23 +31,23 @@ GameObject* BuildObject(const std::string& name, Transform* parent, const std::f
 }
 
 void Resources::RegisterTemplate(const std::string& path, Builder builder) {
-    S().templates[path] = std::move(builder);
+    ResourceGlobals().templates[path] = std::move(builder);
 }
 
 bool Resources::HasTemplate(const std::string& path) {
-    return S().templates.count(path) > 0;
+    return ResourceGlobals().templates.count(path) > 0;
 }
 
 std::vector<std::string> Resources::TemplatePaths(const std::string& prefix) {
     std::vector<std::string> paths;
-    for (auto& [path, builder] : S().templates)
+    for (auto& [path, builder] : ResourceGlobals().templates)
         if (path.compare(0, prefix.size(), prefix) == 0) paths.push_back(path);
     return paths;
 }
 
 GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
-    auto it = S().templates.find(path);
-    if (it == S().templates.end()) {
+    auto it = ResourceGlobals().templates.find(path);
+    if (it == ResourceGlobals().templates.end()) {
         Log::Error("Template not found: " + path);
         return nullptr;
     }
@@ -58,16 +58,16 @@ GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
 }
 
 std::string Resources::ContentPath(const std::string& relative) {
-    if (relative.empty()) return S().contentRoot;
-    return S().contentRoot + (relative.front() == '/' ? "" : "/") + relative;
+    if (relative.empty()) return ResourceGlobals().contentRoot;
+    return ResourceGlobals().contentRoot + (relative.front() == '/' ? "" : "/") + relative;
 }
 
 void Resources::SetContentRoot(const std::string& root) {
-    S().contentRoot = root;
+    ResourceGlobals().contentRoot = root;
 }
 
 const std::string& Resources::ContentRoot() {
-    return S().contentRoot;
+    return ResourceGlobals().contentRoot;
 }
 
 } // namespace portolan

@@ -25,7 +25,7 @@ struct SceneState {
     Event<Scene&> unloadedEvent;
 };
 
-SceneState& S() {
+SceneState& SceneGlobals() {
     static SceneState state;
     return state;
 }
@@ -65,11 +65,11 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 }
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
-    S().builders[name] = std::move(builder);
+    SceneGlobals().builders[name] = std::move(builder);
 }
 
 bool SceneManager::HasScene(const std::string& name) {
-    return S().builders.count(name) > 0;
+    return SceneGlobals().builders.count(name) > 0;
 }
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
@@ -77,39 +77,39 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
         Log::Error("Scene '" + name + "' couldn't be loaded: it is not registered.");
         return false;
     }
-    S().pending.push_back({name, mode});
+    SceneGlobals().pending.push_back({name, mode});
     return true;
 }
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    auto it = S().builders.find(name);
-    if (it == S().builders.end()) {
+    auto it = SceneGlobals().builders.find(name);
+    if (it == SceneGlobals().builders.end()) {
         Log::Error("Scene '" + name + "' couldn't be loaded: it is not registered.");
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
-        while (!S().loaded.empty())
-            UnloadScene(S().loaded.front()->name());
-        if (S().defaultScene) DestroyAllObjects(*S().defaultScene);
+        while (!SceneGlobals().loaded.empty())
+            UnloadScene(SceneGlobals().loaded.front()->name());
+        if (SceneGlobals().defaultScene) DestroyAllObjects(*SceneGlobals().defaultScene);
     }
-    S().loaded.push_back(std::make_unique<Scene>(name));
-    Scene* scene = S().loaded.back().get();
-    Scene* previousActive = S().active;
+    SceneGlobals().loaded.push_back(std::make_unique<Scene>(name));
+    Scene* scene = SceneGlobals().loaded.back().get();
+    Scene* previousActive = SceneGlobals().active;
     // New objects of the builder go into the new scene.
-    S().active = scene;
+    SceneGlobals().active = scene;
     Lifecycle::BeginBuild();
     Builder builder = it->second;
     builder(*scene);
     Lifecycle::EndBuild();
     scene->loaded_ = true;
-    if (mode == LoadSceneMode::Additive && previousActive) S().active = previousActive;
+    if (mode == LoadSceneMode::Additive && previousActive) SceneGlobals().active = previousActive;
     Log::Info("Scene loaded: " + name);
-    S().loadedEvent.Raise(*scene, mode);
+    SceneGlobals().loadedEvent.Raise(*scene, mode);
     return scene;
 }
 
 bool SceneManager::UnloadScene(const std::string& name) {
-    auto& loaded = S().loaded;
+    auto& loaded = SceneGlobals().loaded;
     auto it = std::find_if(loaded.begin(), loaded.end(), [&](const auto& s) { return s->name() == name; });
     if (it == loaded.end()) {
         Log::Warning("Scene '" + name + "' is not loaded; nothing to unload.");
@@ -118,49 +118,49 @@ bool SceneManager::UnloadScene(const std::string& name) {
     Scene* scene = it->get();
     DestroyAllObjects(*scene);
     scene->loaded_ = false;
-    S().unloadedEvent.Raise(*scene);
+    SceneGlobals().unloadedEvent.Raise(*scene);
     // The list may have changed during the hooks; find the scene again.
     it = std::find_if(loaded.begin(), loaded.end(), [&](const auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> doomed = std::move(*it);
     loaded.erase(it);
-    if (S().active == scene) S().active = loaded.empty() ? nullptr : loaded.front().get();
+    if (SceneGlobals().active == scene) SceneGlobals().active = loaded.empty() ? nullptr : loaded.front().get();
     return true;
 }
 
 Scene* SceneManager::GetActiveScene() {
-    if (S().active) return S().active;
+    if (SceneGlobals().active) return SceneGlobals().active;
     return &DefaultScene();
 }
 
 void SceneManager::SetActiveScene(Scene* scene) {
-    S().active = scene;
+    SceneGlobals().active = scene;
 }
 
 Scene* SceneManager::GetSceneByName(const std::string& name) {
-    for (auto& s : S().loaded)
+    for (auto& s : SceneGlobals().loaded)
         if (s->name() == name) return s.get();
     return nullptr;
 }
 
 Scene& SceneManager::PersistentScene() {
-    if (!S().persistent) {
-        S().persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-        S().persistent->loaded_ = true;
+    if (!SceneGlobals().persistent) {
+        SceneGlobals().persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+        SceneGlobals().persistent->loaded_ = true;
     }
-    return *S().persistent;
+    return *SceneGlobals().persistent;
 }
 
 Scene& SceneManager::DefaultScene() {
-    if (!S().defaultScene) {
-        S().defaultScene = std::make_unique<Scene>("Untitled");
-        S().defaultScene->loaded_ = true;
+    if (!SceneGlobals().defaultScene) {
+        SceneGlobals().defaultScene = std::make_unique<Scene>("Untitled");
+        SceneGlobals().defaultScene->loaded_ = true;
     }
-    return *S().defaultScene;
+    return *SceneGlobals().defaultScene;
 }
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     std::vector<Scene*> scenes;
-    for (auto& s : S().loaded)
+    for (auto& s : SceneGlobals().loaded)
         scenes.push_back(s.get());
     return scenes;
 }
@@ -172,10 +172,10 @@ void SceneManager::ForEachObject(const std::function<void(GameObject&)>& visit) 
         for (size_t i = 0; i < scene->objects_.size(); ++i)
             visit(*scene->objects_[i]);
     };
-    visitScene(S().persistent.get());
-    visitScene(S().defaultScene.get());
-    for (size_t i = 0; i < S().loaded.size(); ++i)
-        visitScene(S().loaded[i].get());
+    visitScene(SceneGlobals().persistent.get());
+    visitScene(SceneGlobals().defaultScene.get());
+    for (size_t i = 0; i < SceneGlobals().loaded.size(); ++i)
+        visitScene(SceneGlobals().loaded[i].get());
 }
 
 void SceneManager::MoveToScene(GameObject* object, Scene& target) {
@@ -193,32 +193,32 @@ void SceneManager::MoveToScene(GameObject* object, Scene& target) {
 }
 
 Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
-    return S().loadedEvent;
+    return SceneGlobals().loadedEvent;
 }
 Event<Scene&>& SceneManager::sceneUnloaded() {
-    return S().unloadedEvent;
+    return SceneGlobals().unloadedEvent;
 }
 
 void SceneManager::ApplyPendingLoads() {
     std::vector<PendingLoad> pending;
-    pending.swap(S().pending);
+    pending.swap(SceneGlobals().pending);
     for (auto& load : pending)
         LoadSceneNow(load.name, load.mode);
 }
 
 void SceneManager::Reset() {
-    S().pending.clear();
-    while (!S().loaded.empty()) {
-        std::unique_ptr<Scene> scene = std::move(S().loaded.back());
-        S().loaded.pop_back();
+    SceneGlobals().pending.clear();
+    while (!SceneGlobals().loaded.empty()) {
+        std::unique_ptr<Scene> scene = std::move(SceneGlobals().loaded.back());
+        SceneGlobals().loaded.pop_back();
         DestroyAllObjects(*scene);
     }
-    if (S().defaultScene) DestroyAllObjects(*S().defaultScene);
-    if (S().persistent) DestroyAllObjects(*S().persistent);
-    S().active = nullptr;
+    if (SceneGlobals().defaultScene) DestroyAllObjects(*SceneGlobals().defaultScene);
+    if (SceneGlobals().persistent) DestroyAllObjects(*SceneGlobals().persistent);
+    SceneGlobals().active = nullptr;
     // Subscribers belong to the run being torn down.
-    S().loadedEvent.Clear();
-    S().unloadedEvent.Clear();
+    SceneGlobals().loadedEvent.Clear();
+    SceneGlobals().unloadedEvent.Clear();
 }
 
 } // namespace portolan

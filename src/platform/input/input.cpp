@@ -36,7 +36,7 @@ InputSystem& System() {
     return *system;
 }
 
-const InputState& S() {
+const InputState& InputGlobals() {
     return System().state;
 }
 
@@ -56,41 +56,41 @@ InputBackend* Input::backend() {
 }
 
 bool Input::GetKey(KeyCode key) {
-    return S().Key(key);
+    return InputGlobals().Key(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return S().KeyDown(key);
+    return InputGlobals().KeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return S().KeyUp(key);
+    return InputGlobals().KeyUp(key);
 }
 bool Input::AnyKey() {
-    return S().AnyKey();
+    return InputGlobals().AnyKey();
 }
 bool Input::AnyKeyDown() {
-    return S().AnyKeyDown();
+    return InputGlobals().AnyKeyDown();
 }
 bool Input::GetMouseButton(int button) {
-    return S().MouseButton(button);
+    return InputGlobals().MouseButton(button);
 }
 bool Input::GetMouseButtonDown(int button) {
-    return S().MouseButtonDown(button);
+    return InputGlobals().MouseButtonDown(button);
 }
 bool Input::GetMouseButtonUp(int button) {
-    return S().MouseButtonUp(button);
+    return InputGlobals().MouseButtonUp(button);
 }
 Vector2 Input::MousePosition() {
-    return S().mousePosition();
+    return InputGlobals().mousePosition();
 }
 Vector2 Input::MouseScrollDelta() {
-    return S().scrollDelta();
+    return InputGlobals().scrollDelta();
 }
 int Input::TouchCount() {
-    return int(S().touches().size());
+    return int(InputGlobals().touches().size());
 }
 
 Touch Input::GetTouch(int index) {
-    const auto& list = S().touches();
+    const auto& list = InputGlobals().touches();
     if (index < 0 || size_t(index) >= list.size()) {
         Touch none;
         none.fingerId = -1;
@@ -101,25 +101,25 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::touches() {
-    return S().touches();
+    return InputGlobals().touches();
 }
 bool Input::mouseAsTouch() {
-    return S().mouseAsTouch;
+    return InputGlobals().mouseAsTouch;
 }
 void Input::SetMouseAsTouch(bool on) {
     System().state.mouseAsTouch = on;
 }
 Vector3 Input::Acceleration() {
-    return S().acceleration();
+    return InputGlobals().acceleration();
 }
 const std::string& Input::InputString() {
-    return S().inputString();
+    return InputGlobals().inputString();
 }
 int Input::ScreenWidth() {
-    return S().screenWidth;
+    return InputGlobals().screenWidth;
 }
 int Input::ScreenHeight() {
-    return S().screenHeight;
+    return InputGlobals().screenHeight;
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -132,22 +132,22 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 int Input::GamepadCount() {
-    return S().GamepadCount();
+    return InputGlobals().GamepadCount();
 }
 bool Input::GamepadConnected(int pad) {
-    return S().GamepadConnected(pad);
+    return InputGlobals().GamepadConnected(pad);
 }
 float Input::GetGamepadAxis(int pad, GamepadAxis axis) {
-    return S().GamepadAxisValue(pad, axis);
+    return InputGlobals().GamepadAxisValue(pad, axis);
 }
 bool Input::GetGamepadButton(int pad, GamepadButton button) {
-    return S().GamepadButton(pad, button);
+    return InputGlobals().GamepadButton(pad, button);
 }
 bool Input::GetGamepadButtonDown(int pad, GamepadButton button) {
-    return S().GamepadButtonDown(pad, button);
+    return InputGlobals().GamepadButtonDown(pad, button);
 }
 bool Input::GetGamepadButtonUp(int pad, GamepadButton button) {
-    return S().GamepadButtonUp(pad, button);
+    return InputGlobals().GamepadButtonUp(pad, button);
 }
 
 } // namespace portolan

@@ -90,6 +90,8 @@ struct Vector3 {
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    /// False when any component is NaN or infinite (a value that must not reach physics or a save file).
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     Vector3 Normalized() const {
         float m = Magnitude();

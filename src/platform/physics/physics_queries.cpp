@@ -8,10 +8,6 @@
 namespace portolan {
 namespace {
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 /// Layer and trigger filter shared by the query callbacks.
 struct QueryFilter {
     const PhysicsWorldImpl& world;
@@ -105,7 +101,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 // Returns false for a ray that cannot hit anything; otherwise fills the unit direction and length.
 bool PrepareRay(const Vector3& origin, const Vector3& direction, float& maxDistance, Vector3& unit) {
-    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance <= 0) return false;
+    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance) || maxDistance <= 0) return false;
     float length = direction.Magnitude();
     if (length < 1e-12f) return false;
     unit = direction / length;
@@ -157,7 +153,7 @@ std::vector<RaycastHit> PhysicsWorldImpl::RaycastAll(const Vector3& origin, cons
 std::vector<Ref<Collider>> PhysicsWorldImpl::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                            QueryTriggerInteraction triggers, bool firstOnly) {
     std::vector<Ref<Collider>> result;
-    if (!Finite(center) || !std::isfinite(radius) || radius < 0) return result;
+    if (!center.IsFinite() || !std::isfinite(radius) || radius < 0) return result;
     Sync();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;

@@ -144,10 +144,6 @@ template <class T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* nod
     list.pop_back();
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 } // namespace
 
 PhysicsWorldImpl& PhysicsWorldImpl::Get() {
@@ -381,7 +377,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderNode& c, const Vector3& scale) {
     c.keepAlive.reset();
     c.lastScale = scale;
     c.shapeDirty = false;
-    if (!Finite(scale)) {
+    if (!scale.IsFinite()) {
         Log::Warning("Physics: " + c.collider->name() + " has a non-finite scale; its collider is off.");
         return false;
     }
@@ -697,7 +693,7 @@ void PhysicsWorldImpl::IntegrateVelocities(BodyNode& b, float dt) {
     w *= 1.0f / (1.0f + rb.angularDrag_ * dt);
     float wm = w.Magnitude();
     if (wm > rb.maxAngularVelocity_ && wm > 0) w *= rb.maxAngularVelocity_ / wm;
-    if (!Finite(v) || !Finite(w)) {
+    if (!v.IsFinite() || !w.IsFinite()) {
         Log::Warning("Physics: " + rb.name() + " reached a non-finite velocity; stopping it.");
         v = {};
         w = {};

@@ -7,11 +7,6 @@
 #include "platform/physics/physics_internal.h"
 
 namespace portolan {
-namespace {
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-} // namespace
 
 Rigidbody::~Rigidbody() {
     if (node_)
@@ -56,7 +51,7 @@ void Rigidbody::SetAngularDrag(float drag) {
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& localPoint) {
-    if (!Finite(localPoint)) {
+    if (!localPoint.IsFinite()) {
         Log::Warning("Rigidbody on " + name() + ": centre of mass must be finite; kept the old one.");
         return;
     }
@@ -75,7 +70,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::SetInertiaTensor(const Vector3& tensor) {
-    if (!(tensor.x > 0 && tensor.y > 0 && tensor.z > 0) || !Finite(tensor)) {
+    if (!(tensor.x > 0 && tensor.y > 0 && tensor.z > 0) || !tensor.IsFinite()) {
         Log::Warning("Rigidbody on " + name() + ": inertia tensor must be positive; kept the old one.");
         return;
     }
@@ -139,7 +134,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 }
 
 bool Rigidbody::ValidPush(const Vector3& v, const char* what) {
-    if (Finite(v)) return true;
+    if (v.IsFinite()) return true;
     if (!warnedBadPush_) Log::Warning("Rigidbody on " + name() + ": ignored a non-finite " + what + ".");
     warnedBadPush_ = true;
     return false;

@@ -7,7 +7,7 @@
 namespace portolan {
 namespace {
 
-std::vector<Camera*>& Registry() {
+std::vector<Camera*>& CameraRegistry() {
     static std::vector<Camera*> all;
     return all;
 }
@@ -29,7 +29,7 @@ int Camera::ScreenHeight() {
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
-    return Registry();
+    return CameraRegistry();
 }
 
 Camera::~Camera() {
@@ -38,20 +38,20 @@ Camera::~Camera() {
 
 void Camera::OnEnable() {
     if (registered_) return;
-    Registry().push_back(this);
+    CameraRegistry().push_back(this);
     registered_ = true;
 }
 
 void Camera::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(CameraRegistry(), this);
     registered_ = false;
 }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : Registry())
+    for (Camera* c : CameraRegistry())
         if (c->gameObject().CompareTag("MainCamera")) return c;
-    for (Camera* c : Registry())
+    for (Camera* c : CameraRegistry())
         if (!best || c->depth < best->depth) best = c;
     return best;
 }

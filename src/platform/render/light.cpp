@@ -9,7 +9,7 @@
 namespace portolan {
 namespace {
 
-std::vector<Light*>& Registry() {
+std::vector<Light*>& LightRegistry() {
     static std::vector<Light*> all;
     return all;
 }
@@ -21,7 +21,7 @@ Vector3 Light::direction() const {
 }
 
 const std::vector<Light*>& Light::All() {
-    return Registry();
+    return LightRegistry();
 }
 
 Light::~Light() {
@@ -30,18 +30,18 @@ Light::~Light() {
 
 void Light::OnEnable() {
     if (registered_) return;
-    Registry().push_back(this);
+    LightRegistry().push_back(this);
     registered_ = true;
 }
 
 void Light::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(LightRegistry(), this);
     registered_ = false;
 }
 
 Light* Light::Active() {
     if (Light* s = RenderSettings::sun.Get(); s && s->registered_) return s;
-    return Registry().empty() ? nullptr : Registry().front();
+    return LightRegistry().empty() ? nullptr : LightRegistry().front();
 }
 
 void RenderSettings::Reset() {

@@ -8,7 +8,7 @@
 namespace portolan {
 namespace {
 
-std::map<std::string, std::shared_ptr<Material>>& Registry() {
+std::map<std::string, std::shared_ptr<Material>>& MaterialRegistry() {
     static std::map<std::string, std::shared_ptr<Material>> registry = [] {
         std::map<std::string, std::shared_ptr<Material>> r;
         auto sky = std::make_shared<Material>("Skybox/Procedural");
@@ -116,12 +116,12 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
 
 void Material::Register(const std::string& name, std::shared_ptr<Material> material) {
     if (material) material->SetName(name);
-    Registry()[name] = std::move(material);
+    MaterialRegistry()[name] = std::move(material);
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {
-    auto it = Registry().find(name);
-    if (it != Registry().end() && it->second) return it->second;
+    auto it = MaterialRegistry().find(name);
+    if (it != MaterialRegistry().end() && it->second) return it->second;
     Log::Error("Material not found: \"" + name + "\"; using the magenta error material");
     auto error = std::make_shared<Material>(Shader::Error());
     error->SetName(name);

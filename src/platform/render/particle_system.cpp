@@ -13,7 +13,7 @@
 namespace portolan {
 namespace {
 
-std::vector<ParticleSystem*>& Registry() {
+std::vector<ParticleSystem*>& ParticleRegistry() {
     static std::vector<ParticleSystem*> all;
     return all;
 }
@@ -27,18 +27,18 @@ float Pick(const ParticleRange& r) {
 } // namespace
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() {
-    return Registry();
+    return ParticleRegistry();
 }
 
 void ParticleSystem::OnEnable() {
     Renderable::OnEnable();
-    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+    if (std::find(ParticleRegistry().begin(), ParticleRegistry().end(), this) == ParticleRegistry().end()) ParticleRegistry().push_back(this);
     hasLastPosition_ = false;
 }
 
 void ParticleSystem::OnDisable() {
     Renderable::OnDisable();
-    std::erase(Registry(), this);
+    std::erase(ParticleRegistry(), this);
 }
 
 void ParticleSystem::Start() {

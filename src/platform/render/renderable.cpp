@@ -15,7 +15,7 @@ struct RenderableRegistry {
     size_t holes = 0;
 };
 
-RenderableRegistry& Registry() {
+RenderableRegistry& RenderableList() {
     static RenderableRegistry registry;
     return registry;
 }
@@ -23,7 +23,7 @@ RenderableRegistry& Registry() {
 } // namespace
 
 const std::vector<Renderable*>& Renderable::All() {
-    auto& r = Registry();
+    auto& r = RenderableList();
     if (r.holes) {
         size_t out = 0;
         for (Renderable* item : r.all)
@@ -43,13 +43,13 @@ Renderable::~Renderable() {
 
 void Renderable::OnEnable() {
     if (registryIndex_ >= 0) return;
-    registryIndex_ = int(Registry().all.size());
-    Registry().all.push_back(this);
+    registryIndex_ = int(RenderableList().all.size());
+    RenderableList().all.push_back(this);
 }
 
 void Renderable::OnDisable() {
     if (registryIndex_ < 0) return;
-    auto& r = Registry();
+    auto& r = RenderableList();
     if (size_t(registryIndex_) < r.all.size() && r.all[size_t(registryIndex_)] == this) {
         r.all[size_t(registryIndex_)] = nullptr;
         ++r.holes;

@@ -9,7 +9,7 @@
 
 namespace portolan {
 namespace {
-std::vector<Canvas*>& Registry() {
+std::vector<Canvas*>& CanvasRegistry() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
@@ -28,20 +28,20 @@ bool Canvas::isRootCanvas() const {
 }
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() {
-    return Registry();
+    return CanvasRegistry();
 }
 
 void Canvas::OnEnable() {
     RectTransform::Of(gameObject());
-    auto& r = Registry();
+    auto& r = CanvasRegistry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
 void Canvas::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(CanvasRegistry(), this);
 }
 void Canvas::OnDestroy() {
-    std::erase(Registry(), this);
+    std::erase(CanvasRegistry(), this);
 }
 
 } // namespace portolan

@@ -8,14 +8,14 @@
 
 namespace portolan {
 namespace {
-std::vector<Selectable*>& Registry() {
+std::vector<Selectable*>& SelectableRegistry() {
     static std::vector<Selectable*> all;
     return all;
 }
 } // namespace
 
 const std::vector<Selectable*>& Selectable::AllSelectables() {
-    return Registry();
+    return SelectableRegistry();
 }
 
 bool Selectable::IsInteractable() const {
@@ -72,19 +72,19 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    auto& r = Registry();
+    auto& r = SelectableRegistry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
     UpdateTransition(true);
 }
 
 void Selectable::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(SelectableRegistry(), this);
     pressedBy_ = kNoPointer;
     hovered_ = false;
 }
 
 void Selectable::OnDestroy() {
-    std::erase(Registry(), this);
+    std::erase(SelectableRegistry(), this);
 }
 
 } // namespace portolan
