@@ -14,6 +14,7 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_texts.h"
 #include "ui/jobs/job_host.h"
+#include "ui/jobs/job_popups.h"
 #include "ui/my_button.h"
 #include "ui/screen_templates.h"
 #include "world/xp_manager.h"
@@ -21,7 +22,6 @@
 namespace portolan {
 
 namespace {
-constexpr Color kInk(0.12f, 0.14f, 0.2f, 1);
 constexpr Color kCaptain(0.16f, 0.42f, 0.72f, 1);
 constexpr Color kAuto(0.80f, 0.50f, 0.10f, 1);
 } // namespace
@@ -84,13 +84,13 @@ void DockingModePopup::RegisterTemplate() {
     Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::DockingModePopup)), [](GameObject& root) {
         ScreenTemplates::SetupPopupRoot(root, {1200, 640});
         auto* popup = root.AddComponent<DockingModePopup>();
-        popup->dockingOptionsText =
-            ScreenTemplates::AddLabel(root, "DockingOptionsText", {0.5f, 1}, {0, -60}, {1100, 80}, "", 56, kInk);
+        popup->dockingOptionsText = ScreenTemplates::AddLabel(root, "DockingOptionsText", {0.5f, 1}, {0, -60},
+                                                              {1100, 80}, "", 56, kJobPopupInk);
         // Two columns: by hand on the left, automatic on the right.
         popup->captainText =
             ScreenTemplates::AddLabel(root, "CaptainText", {0.5f, 1}, {-290, -170}, {520, 70}, "", 46, kCaptain);
         popup->xpBonusText =
-            ScreenTemplates::AddLabel(root, "XpBonusText", {0.5f, 1}, {-290, -250}, {520, 60}, "", 38, kInk);
+            ScreenTemplates::AddLabel(root, "XpBonusText", {0.5f, 1}, {-290, -250}, {520, 60}, "", 38, kJobPopupInk);
         MyButton* captain =
             ScreenTemplates::AddButton(root, "CaptainModeButton", {0.5f, 0}, {-290, 210}, {460, 110}, "", kCaptain);
         popup->dockCaptainText = captain->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
@@ -99,7 +99,7 @@ void DockingModePopup::RegisterTemplate() {
             ScreenTemplates::AddButton(root, "AutodockingCoinsButton", {0.5f, 0}, {290, 270}, {460, 100}, "", kAuto);
         popup->dockAutoText = coins->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
         popup->coinValue =
-            ScreenTemplates::AddLabel(root, "CoinValue", {0.5f, 1}, {290, -250}, {520, 60}, "", 38, kInk);
+            ScreenTemplates::AddLabel(root, "CoinValue", {0.5f, 1}, {290, -250}, {520, 60}, "", 38, kJobPopupInk);
         MyButton* video = ScreenTemplates::AddButton(root, "AutodockingVideoButton", {0.5f, 0}, {290, 150}, {460, 100},
                                                      "VIDEO", Color(0.35f, 0.35f, 0.42f, 1));
         popup->videoButton = Ref<MyButton>(video);

@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "state/game_status_tracker.h"
 #include "ui/hud/hud_texts.h"
+#include "ui/jobs/job_popups.h"
 #include "ui/my_button.h"
 #include "ui/screen_templates.h"
 #include "world/mission_properties.h"
@@ -17,7 +18,6 @@
 namespace portolan {
 
 namespace {
-constexpr Color kInk(0.12f, 0.14f, 0.2f, 1);
 
 void Fill(IncomeOverviewUI& ui, const IncomeOverview& previous, const IncomeOverview& current) {
     auto set = [](Ref<Text>& t, const std::string& s) {
@@ -73,7 +73,7 @@ void IncomeOverviewPopup::RegisterTemplate() {
         "Popups/" + std::string(ToString(PopupNames::IncomeOverviewPopup)), [](GameObject& root) {
             ScreenTemplates::SetupPopupRoot(root, {1400, 860});
             auto* p = root.AddComponent<IncomeOverviewPopup>();
-            auto label = [&](const char* name, Vector2 pos, Vector2 size, int font, const Color& color = kInk) {
+            auto label = [&](const char* name, Vector2 pos, Vector2 size, int font, const Color& color = kJobPopupInk) {
                 return Ref<Text>(ScreenTemplates::AddLabel(root, name, {0.5f, 1}, pos, size, "", font, color));
             };
             p->tileText = label("TileText", {0, -60}, {1200, 80}, 58);

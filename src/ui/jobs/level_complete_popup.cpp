@@ -16,6 +16,7 @@
 #include "ui/ad_manager.h"
 #include "ui/hud/hud_texts.h"
 #include "ui/jobs/job_host.h"
+#include "ui/jobs/job_popups.h"
 #include "ui/my_button.h"
 #include "ui/screen_templates.h"
 #include "ui/ui_sounds.h"
@@ -25,7 +26,6 @@
 namespace portolan {
 
 namespace {
-constexpr Color kInk(0.12f, 0.14f, 0.2f, 1);
 constexpr float kDimmed = 0.5f;
 
 void SetAlpha(Graphic* g, float a) {
@@ -162,7 +162,7 @@ void LevelCompletePopup::RegisterTemplate() {
                                                                                                           root) {
         ScreenTemplates::SetupPopupRoot(root, {1200, 860});
         auto* p = root.AddComponent<LevelCompletePopup>();
-        auto label = [&](const char* name, Vector2 pos, Vector2 size, int font, const Color& color = kInk) {
+        auto label = [&](const char* name, Vector2 pos, Vector2 size, int font, const Color& color = kJobPopupInk) {
             return Ref<Text>(ScreenTemplates::AddLabel(root, name, {0.5f, 1}, pos, size, "", font, color));
         };
         p->missionCompleteText = label("MissionCompleteText", {0, -64}, {1100, 90}, 62, Color(0.10f, 0.40f, 0.20f, 1));

@@ -17,6 +17,7 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_texts.h"
 #include "ui/jobs/job_host.h"
+#include "ui/jobs/job_popups.h"
 #include "ui/my_button.h"
 #include "ui/screen_templates.h"
 #include "world/job_list.h"
@@ -27,7 +28,6 @@ namespace portolan {
 
 namespace {
 
-constexpr Color kInk(0.12f, 0.14f, 0.2f, 1);
 constexpr Color kCardFace(0.98f, 0.96f, 0.90f, 1);
 
 Color CategoryColor(BoatCategory category) {
@@ -39,7 +39,7 @@ Color CategoryColor(BoatCategory category) {
     case BoatCategory::Cruise:
         return Color(0.20f, 0.58f, 0.40f, 1);
     }
-    return kInk;
+    return kJobPopupInk;
 }
 
 const char* CargoUnit(BoatCategory category) {
@@ -81,15 +81,16 @@ GameObject* BuildCard(Transform& parent, const MissionInfo& info, Metrics metric
     auto* props = card->AddComponent<MissionProperties>();
     props->metric = metric;
     props->textLookup = [](const std::string& id) { return TextLoaderManager::GetText(id); };
-    props->destinationText = label("DestinationText", -110, 34, kInk);
-    props->cargoText = label("CargoText", -170, 26, kInk);
-    props->distanceText = label("DistanceText", -220, 26, kInk);
+    props->destinationText = label("DestinationText", -110, 34, kJobPopupInk);
+    props->cargoText = label("CargoText", -170, 26, kJobPopupInk);
+    props->distanceText = label("DistanceText", -220, 26, kJobPopupInk);
     props->prizeText = label("PrizeText", -290, 38, Color(0.70f, 0.50f, 0.05f, 1));
     props->selectText = label("SelectText", -360, 30, CategoryColor(info.category));
     props->Initialize(info);
     if (props->cargoText) props->cargoText->SetText(props->cargoText->text() + CargoUnit(info.category));
     if (props->prizeText) props->prizeText->SetText(props->prizeText->text() + " $");
-    if (info.isOilRig) label("RigText", -140, 20, kInk)->SetText(TextLoaderManager::GetText("DestinationOilRig"));
+    if (info.isOilRig)
+        label("RigText", -140, 20, kJobPopupInk)->SetText(TextLoaderManager::GetText("DestinationOilRig"));
     return card;
 }
 
@@ -211,7 +212,8 @@ void SelectMissionPopup::RegisterTemplate() {
     Resources::RegisterTemplate(
         "Popups/" + std::string(ToString(PopupNames::SelectMissionPopup)), [](GameObject& root) {
             ScreenTemplates::SetupPopupRoot(root, {1760, 640});
-            Text* title = ScreenTemplates::AddLabel(root, "JobsText", {0.5f, 1}, {0, -56}, {1200, 80}, "", 56, kInk);
+            Text* title =
+                ScreenTemplates::AddLabel(root, "JobsText", {0.5f, 1}, {0, -56}, {1200, 80}, "", 56, kJobPopupInk);
             MyButton* close = ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-60, -56}, {84, 84}, "X",
                                                          Color(0.75f, 0.22f, 0.18f, 1));
             GameObject* holder = CreateUiObject("MissionHolder", &root.transform());
