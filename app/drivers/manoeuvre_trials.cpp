@@ -80,33 +80,20 @@ float HelmFor(const Trial& t, float degrees) {
     return degrees / t.engine->boatProperties.maxRudderRotationAngle;
 }
 
-/// 10° rudder from full ahead: the track run, in ship lengths, until the heading has changed by 10°.
-float InitialTurn(Trial& t) {
-    t.helm->input.turn = HelmFor(t, 10);
-    float startHeading = t.Heading();
-    Vector3 last = t.Position();
-    float track = 0;
-    int limit = int(600.0f / Time::FixedDeltaTime());
-    for (int i = 0; i < limit; ++i) {
-        t.Step();
-        Vector3 p = t.Position();
-        track += (p - last).Magnitude();
-        last = p;
-        if (std::fabs(Mathf::DeltaAngle(startHeading, t.Heading())) >= 10) return track / t.length;
-    }
-    return 99; // never answered
-}
-
 struct ZigZag {
     float first = 99, second = 99;
+    float firstCheckL = 99; ///< track run, in ship lengths, until the first reversal of the rudder
 };
 
 /// The zig-zag manoeuvre from full ahead: rudder `degrees` to starboard; each time the heading has
 /// changed by `degrees` from the start, the rudder goes over to the other side. The overshoots are
-/// how far the heading swings past the heading at which the rudder was reversed.
+/// how far the heading swings past the heading at which the rudder was reversed. Its first leg, up to
+/// the first reversal, is the initial turning trial when the angle is 10°.
 ZigZag RunZigZag(Trial& t, float degrees) {
     ZigZag result;
     float startHeading = t.Heading();
+    Vector3 last = t.Position();
+    float track = 0;
     float side = 1; // +1 while the rudder is to starboard
     t.helm->input.turn = HelmFor(t, degrees);
     int reversals = 0;
@@ -114,10 +101,16 @@ ZigZag RunZigZag(Trial& t, float degrees) {
     int limit = int(1800.0f / Time::FixedDeltaTime());
     for (int i = 0; i < limit; ++i) {
         t.Step();
+        if (reversals == 0) {
+            Vector3 p = t.Position();
+            track += (p - last).Magnitude();
+            last = p;
+        }
         float change = Mathf::DeltaAngle(startHeading, t.Heading());
         if (reversals > 0) extreme = side < 0 ? std::max(extreme, change) : std::min(extreme, change);
         if (side * change >= degrees) {
             // Record the swing past the previous reversal before reversing again.
+            if (reversals == 0) result.firstCheckL = track / t.length;
             if (reversals == 1) result.first = extreme - degrees;
             if (reversals == 2) {
                 result.second = -degrees - extreme;
@@ -221,11 +214,8 @@ ManoeuvreResult RunManoeuvres(BoatName boat) {
     // Helm answer and the two zig-zags, each from a settled full ahead.
     if (auto t = Launch(boat)) {
         SettleFullAhead(*t);
-        r.initialTurnL = InitialTurn(*t);
-    }
-    if (auto t = Launch(boat)) {
-        SettleFullAhead(*t);
         ZigZag z = RunZigZag(*t, 10);
+        r.initialTurnL = z.firstCheckL;
         r.zigzag10First = z.first;
         r.zigzag10Second = z.second;
     }

@@ -13,21 +13,27 @@
 namespace portolan::testing {
 namespace {
 
-const std::map<BoatName, ManoeuvreResult>& Results() {
-    static const std::map<BoatName, ManoeuvreResult> results = [] {
-        std::map<BoatName, ManoeuvreResult> r;
+// Each test runs in a process of its own; the trials are slow, so each ship runs once, when first asked for.
+const ManoeuvreResult& ResultOf(BoatName boat) {
+    static std::map<BoatName, ManoeuvreResult> results;
+    auto it = results.find(boat);
+    if (it == results.end()) it = results.emplace(boat, RunManoeuvres(boat)).first;
+    return it->second;
+}
+
+const std::map<BoatName, ManoeuvreResult>& AllResults() {
+    static std::map<BoatName, ManoeuvreResult> all;
+    if (all.empty())
         for (int i = 0; i < kShipCount; ++i)
-            r[BoatName(i)] = RunManoeuvres(BoatName(i));
-        return r;
-    }();
-    return results;
+            all[BoatName(i)] = ResultOf(BoatName(i));
+    return all;
 }
 
 class ShipTrials : public SailingTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShipTrials, MeetsSpeedTurningAndStoppingBounds) {
     BoatName boat = BoatName(GetParam());
-    const ManoeuvreResult& r = Results().at(boat);
+    const ManoeuvreResult& r = ResultOf(boat);
     const BoatCharacteristic* row = BoatCharacteristicList::GetCharacteristic(boat);
     EXPECT_FLOAT_EQ(r.length, float(row->length)) << "the extremities give the catalogue's length";
     float beam = ShipEngineTuningOf(boat).beam;
@@ -62,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(EveryShip, ShipTrials, ::testing::Range(0, kShipCount),
                          });
 
 TEST_F(SailingTest, LargerShipsAnswerTheHelmLater) {
-    for (const auto& [a, ra] : Results())
-        for (const auto& [b, rb] : Results())
+    for (const auto& [a, ra] : AllResults())
+        for (const auto& [b, rb] : AllResults())
             if (rb.length >= ra.length + 50) {
                 EXPECT_GT(rb.helmSeconds, ra.helmSeconds) << ToString(b) << " vs " << ToString(a);
                 EXPECT_GT(rb.tacticalL, ra.tacticalL) << ToString(b) << " vs " << ToString(a);
@@ -85,7 +91,7 @@ TEST_F(SailingTest, ZigZagLimitsFollowLengthOverSpeed) {
 }
 
 TEST_F(SailingTest, AShipPastOneLimitFailsTheBounds) {
-    ManoeuvreResult good = Results().at(BoatName::Tanker_Ship_0);
+    ManoeuvreResult good = ResultOf(BoatName::Tanker_Ship_0);
     ASSERT_TRUE(MeetsBounds(good));
     ManoeuvreResult late = good;
     late.initialTurnL = 2.6f;
