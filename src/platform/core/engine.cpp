@@ -61,7 +61,9 @@ void Engine::RunFrame(float unscaledSeconds) {
 }
 
 void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(EngineGlobals().systems.begin(), EngineGlobals().systems.end(), system) == EngineGlobals().systems.end()) EngineGlobals().systems.push_back(system);
+    if (std::find(EngineGlobals().systems.begin(), EngineGlobals().systems.end(), system) ==
+        EngineGlobals().systems.end())
+        EngineGlobals().systems.push_back(system);
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {

@@ -32,7 +32,8 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() {
 
 void ParticleSystem::OnEnable() {
     Renderable::OnEnable();
-    if (std::find(ParticleRegistry().begin(), ParticleRegistry().end(), this) == ParticleRegistry().end()) ParticleRegistry().push_back(this);
+    if (std::find(ParticleRegistry().begin(), ParticleRegistry().end(), this) == ParticleRegistry().end())
+        ParticleRegistry().push_back(this);
     hasLastPosition_ = false;
 }
 
