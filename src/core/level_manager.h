@@ -65,6 +65,10 @@ public:
     void RepairBoat();
     void RefuelBoat();
     void SOSBoat(bool categoryWasChanged) { rescue_.SOSBoat(categoryWasChanged); }
+    void RescueShip() override {
+        SOSBoat(false);
+        SOS = true;
+    }
     void DropTheAnchor() override { berth_.DropTheAnchor(); }
     void LevelComplete() { berth_.LevelComplete(); }
     void SaveCheckpoint();

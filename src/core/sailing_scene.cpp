@@ -9,6 +9,7 @@
 #include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/jobs/job_popups.h"
+#include "ui/service/service_popups.h"
 #include "world/service_point.h"
 #include "world/world_map_object.h"
 
@@ -26,6 +27,7 @@ void RegisterSailingScene() {
     CalibrateTiltPopup::RegisterTemplate();
     HudLayout::RegisterTemplates();
     RegisterJobPopupTemplates();
+    RegisterServicePopupTemplates();
     ServicePoint::InstallOnTemplates();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;
     // tools and tests that run the sailing scene alone get a scene of just the content.

@@ -23,6 +23,8 @@ public:
     virtual void SetCameraNumberOnScreenshot(int nr) = 0;
     virtual void BoatHorn() = 0;
     virtual void OpenHarbor() = 0;
+    /// The paid or watched rescue: tow the ship to safety and tell the harbor screen.
+    virtual void RescueShip() = 0;
     /// The tilt calibration's origin for the next tilt scheme.
     virtual void UpdateOrigin(float value) = 0;
     virtual SpeedBoostManager* GetSpeedBoostManager() const = 0;

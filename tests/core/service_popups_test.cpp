@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "core/sailing_scene.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "ship/boat_engine.h"
+#include "ship/damage_manager.h"
+#include "ship/fuel_manager.h"
+#include "state/game_status_tracker.h"
+#include "support/sailing_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/hud/in_game_interface.h"
+#include "ui/my_button.h"
+#include "ui/screen_root.h"
+#include "ui/service/service_popups.h"
+
+namespace portolan::testing {
+namespace {
+
+/// The sailing scene with its display; the service popups are opened as the service points open them.
+class ServicePopups : public SailingTest {
+protected:
+    TempDir dir;
+    GameStatusTracker* status = nullptr;
+    LevelManager* level = nullptr;
+
+    void SetUp() override {
+        SailingTest::SetUp();
+        previousDataPath_ = Application::PersistentDataPath();
+        Application::SetPersistentDataPath(dir.str());
+        auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        manager->showTitleScreen = false;
+        Frames(1);
+        status = manager->GameStatus();
+        status->MarkAsSeen(ShowOneTime::TutorialAnchor);
+        status->SetCurrentPort("Athens");
+        RegisterSailingScene();
+        ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
+        Frames(1);
+        level = LevelManager::Instance();
+        ASSERT_NE(level, nullptr);
+    }
+    void TearDown() override {
+        SailingTest::TearDown();
+        Application::SetPersistentDataPath(previousDataPath_);
+    }
+    template <class Popup> Popup* Open(void (LevelManager::*open)()) {
+        (level->*open)();
+        Frames(60); // past the opening animation
+        return FindObjectOfType<Popup>();
+    }
+
+    /// Opened with the display as parent, as its SOS button opens it.
+    SOSPopup* OpenSos() {
+        IScreenRoot* root = IScreenRoot::Find();
+        AssetsLoaderManager* loader = root ? root->AssetsLoader() : nullptr;
+        if (!loader) return nullptr;
+        loader->Load("SOSPopup", FindObjectOfType<InGameInterface>());
+        Frames(60);
+        return FindObjectOfType<SOSPopup>();
+    }
+
+private:
+    std::string previousDataPath_;
+};
+
+TEST_F(ServicePopups, RefuelBuysWhatTheCoinsAllowUpToAFullTankAndTheBarFollows) {
+    struct Case {
+        int coins;
+        float missing;
+        int units, price;
+        bool enabled;
+    } cases[] = {
+        {1000, 30.6f, 12, 960, true},    // coins run out first
+        {100000, 30.6f, 30, 2400, true}, // the tank fills first: whole units only
+        {1000, 0.0f, 0, 0, false},       // full tank
+        {1000, 0.4f, 0, 0, false},       // less than a unit missing counts as full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.coins << " coins, " << c.missing << " missing");
+        FuelManager* fuel = FuelManager::Instance();
+        ASSERT_NE(fuel, nullptr);
+        fuel->SetFuel(fuel->MaxFuel() - c.missing);
+        status->SetTotalCoins(c.coins);
+        auto* popup = Open<RefuelPopup>(&LevelManager::RefuelBoat);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->units, c.units);
+        EXPECT_EQ(popup->totalPrice, c.price);
+        EXPECT_EQ(popup->serviceButton->interactable(), c.enabled);
+        const float before = fuel->Fuel();
+        EXPECT_NEAR(popup->bar->value(), before / fuel->MaxFuel(), 1e-4f);
+        popup->PerformClickActionsPopup(&popup->serviceButton->gameObject(), -1);
+        EXPECT_EQ(status->TotalCoins(), c.coins - c.price);
+        EXPECT_NEAR(fuel->Fuel(), before + float(c.units), 1e-3f);
+        EXPECT_NEAR(status->GetBoatFuel(status->SelectedBoat()), fuel->Fuel(), 1e-3f);
+        // The bar starts from where it was and moves a whole bar per second to the new level.
+        EXPECT_NEAR(popup->bar->value(), before / fuel->MaxFuel(), 1e-4f);
+        Frames(90);
+        EXPECT_NEAR(popup->bar->value(), fuel->Fuel() / fuel->MaxFuel(), 1e-4f);
+        // After the purchase the popup offers only what is still missing and affordable.
+        EXPECT_EQ(popup->totalPrice, popup->units * popup->pricePerFuel);
+        popup->ClosePopup(true);
+        Frames(60);
+        ASSERT_EQ(FindObjectOfType<RefuelPopup>(), nullptr);
+    }
+}
+
+TEST_F(ServicePopups, RepairWithCoinsBelowOneUnitSendsToTheShopAndChangesNothing) {
+    DamageManager* damage = DamageManager::Instance();
+    ASSERT_NE(damage, nullptr);
+    damage->SetLife(damage->MaxLife() - 10);
+    status->SetTotalCoins(4999);
+    auto* popup = Open<RepairPopup>(&LevelManager::RepairBoat);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->units, 0);
+    EXPECT_EQ(popup->totalPrice, 0);
+    EXPECT_TRUE(popup->serviceButton->interactable());
+    LogCapture log;
+    popup->PerformClickActionsPopup(&popup->serviceButton->gameObject(), -1);
+    EXPECT_TRUE(log.Contains("coin shop")) << "the press is not silently wasted";
+    EXPECT_EQ(status->TotalCoins(), 4999);
+    EXPECT_FLOAT_EQ(damage->Life(), damage->MaxLife() - 10);
+
+    // With 15,000 coins the same hull takes three units.
+    status->SetTotalCoins(15000);
+    popup->Refresh(false);
+    EXPECT_EQ(popup->units, 3);
+    popup->PerformClickActionsPopup(&popup->serviceButton->gameObject(), -1);
+    EXPECT_EQ(status->TotalCoins(), 0);
+    EXPECT_FLOAT_EQ(damage->Life(), damage->MaxLife() - 7);
+    EXPECT_FLOAT_EQ(status->GetBoatLife(status->SelectedBoat()), damage->Life());
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(ServicePopups, RescueNeedsTheFullPriceAndAVideoRescuesOnlyOnce) {
+    status->SetTotalCoins(49999);
+    auto* popup = OpenSos();
+    ASSERT_NE(popup, nullptr);
+    LogCapture log;
+    popup->PerformClickActionsPopup(GameObject::Find("SOSButton"), -1);
+    EXPECT_TRUE(log.Contains("coin shop"));
+    EXPECT_EQ(status->TotalCoins(), 49999);
+    EXPECT_FALSE(level->SOS);
+
+    status->SetTotalCoins(50000);
+    FuelManager::Instance()->SetFuel(0);
+    popup->PerformClickActionsPopup(GameObject::Find("SOSButton"), -1);
+    EXPECT_EQ(status->TotalCoins(), 0);
+    EXPECT_TRUE(level->SOS);
+    EXPECT_FLOAT_EQ(FuelManager::Instance()->Fuel(), 100.0f) << "the rescue's fuel";
+    Frames(60);
+    EXPECT_EQ(FindObjectOfType<SOSPopup>(), nullptr);
+
+    // The video: a repeated callback must not tow the ship a second time.
+    level->SOS = false;
+    popup = OpenSos();
+    ASSERT_NE(popup, nullptr);
+    FuelManager::Instance()->SetFuel(0);
+    popup->VideoRewardWasSeen();
+    EXPECT_TRUE(level->SOS);
+    EXPECT_FLOAT_EQ(FuelManager::Instance()->Fuel(), 100.0f);
+    FuelManager::Instance()->SetFuel(0);
+    popup->VideoRewardWasSeen();
+    EXPECT_FLOAT_EQ(FuelManager::Instance()->Fuel(), 0.0f);
+    EXPECT_EQ(status->TotalCoins(), 0);
+}
+
+} // namespace
+} // namespace portolan::testing
