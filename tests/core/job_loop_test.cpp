@@ -17,6 +17,7 @@
 #include "ui/jobs/level_complete_popup.h"
 #include "ui/jobs/select_mission_popup.h"
 #include "ui/my_button.h"
+#include "ui/service/service_popups.h"
 #include "world/mission_properties.h"
 #include "world/service_point.h"
 #include "world/xp_manager.h"
@@ -72,11 +73,19 @@ private:
     std::string previousDataPath_;
 };
 
-TEST_F(JobLoop, AServicePointWithoutItsPopupDoesNotFreezeTheGame) {
+TEST_F(JobLoop, EachServicePointOpensItsPopupAndHoldsTheGame) {
     ServicePoint::onServiceReached.Raise(ServicesPointType::Refuel);
-    EXPECT_FALSE(level->IsPaused());
+    EXPECT_TRUE(level->IsPaused());
+    RefuelPopup* refuel = Shown<RefuelPopup>();
+    ASSERT_NE(refuel, nullptr);
+    refuel->ClosePopup(true);
+    RunUntil([&] { return !AssetsLoaderManager::CurrentPopUp(); });
     ServicePoint::onServiceReached.Raise(ServicesPointType::Repair);
-    EXPECT_FALSE(level->IsPaused());
+    EXPECT_TRUE(level->IsPaused());
+    RepairPopup* repair = Shown<RepairPopup>();
+    ASSERT_NE(repair, nullptr);
+    repair->ClosePopup(true);
+    RunUntil([&] { return !AssetsLoaderManager::CurrentPopUp(); });
     ServicePoint::onServiceReached.Raise(ServicesPointType::SelectMission);
     EXPECT_TRUE(level->IsPaused()) << "the job board exists and holds the game";
     EXPECT_NE(Shown<SelectMissionPopup>(), nullptr);
