@@ -8,7 +8,6 @@
 #include "common/player_state_lookup.h"
 #include "core/sailing_checkpoint.h"
 #include "environment/building_lights.h"
-#include "environment/game_hour.h"
 #include "harbor/boat_visual.h"
 #include "input/generic_input.h"
 #include "localisation/text_loader_manager.h"
@@ -80,6 +79,7 @@ void LevelManager::Start() {
     startUp_.LoadWater(GetHourOfDay());
     PlaceWaterAtBoat();
     realGameTime = status->RealGameTime().count();
+    gameTimeManager = GameTimeManager(status->GameTime());
     startUp_.InitializeSpeedBoost(*status);
     if (status->CanShow(ShowOneTime::TutorialAnchor)) tutorialIsActive = true;
     if (parts_.boatEngine && currentSelectedBoatCategory != status->GetMissionCategory()) SOSBoat(true);
@@ -104,6 +104,7 @@ void LevelManager::Update() {
     if (!isPaused && initialized) {
         parts_.speedBoostManager->UpdateSpeedBoost(closestPortDistance_, parts_.boatEngine->GetDistanceFromBoatToLand(),
                                                    isArriving_);
+        gameTimeManager.UpdateTimeManager(GetSpeedLevel(), dt);
         if (parts_.userInput) parts_.userInput->Advance(dt);
         ReadCameraGestures();
         UpdateInterface();
@@ -151,9 +152,7 @@ void LevelManager::ShiftWorld(float level, float dt) {
 }
 
 float LevelManager::GetHourOfDay() const {
-    // Until the scene has its game clock, the hour is the saved game time's (ticks of 100 ns).
-    GameStatusTracker* status = gameStatus.Get();
-    return status ? HourOfGameTime(double(status->GameTime().count()) / 1e7) : 12;
+    return gameTimeManager.GetHourOfDay();
 }
 
 void LevelManager::UpdateBuildingLights(float hour) {
@@ -289,6 +288,7 @@ void LevelManager::SaveCheckpoint() {
     GameStatusTracker* status = GameStatus();
     if (!status) return;
     jobs_.WriteExperience(*status);
+    status->SetGameTime(gameTimeManager.GetGameTime());
     if (std::optional<VoyageCheckpoint> checkpoint = CaptureVoyageCheckpoint(parts_, realGameTime))
         WriteVoyageCheckpoint(*status, *checkpoint);
 }

@@ -16,6 +16,7 @@
 #include "core/ship_rescue.h"
 #include "core/slow_timers.h"
 #include "environment/day_night.h"
+#include "environment/game_time_manager.h"
 #include "input/i_user_input.h"
 #include "input/input_properties.h"
 #include "platform/core/component.h"
@@ -130,8 +131,8 @@ public:
     const PortProperties* GetPortList() const;
     /// The berth of the named port, or null.
     Transform* GetParkingTransform(const std::string& portName) const;
-    /// Distance from the ship to the nearest storm; infinite while the scene has no weather.
-    float GetDistanceFromStorm() const { return std::numeric_limits<float>::infinity(); }
+    /// The storm factor: 0 while the ship is in rain, 1 otherwise.
+    float GetDistanceFromStorm() const { return raining_ ? 0.0f : 1.0f; }
     float GetBoatWidth() const;
     float GetBoatHeight() const;
     bool IsInteriorCamera() const { return isInteriorCamera; }
@@ -223,6 +224,7 @@ private:
     Ref<GameStatusTracker> gameStatus;
     bool isPaused = false;
     double realGameTime = 0;
+    GameTimeManager gameTimeManager;
     bool initialized = false;
     bool buildingsGlow_ = false;
     bool raining_ = false;

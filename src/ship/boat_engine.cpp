@@ -379,12 +379,14 @@ PrecipitationLevel BoatEngine::PrecipitationFromVolumeName(const std::string& na
 void BoatEngine::OnTriggerEnter(Collider& other) {
     GameObject& volume = other.gameObject();
     if (!volume.CompareTag("Clouds")) return;
+    ++cloudsInside_;
     onEnterClouds.Raise(PrecipitationFromVolumeName(volume.name()));
 }
 
 void BoatEngine::OnTriggerExit(Collider& other) {
-    if (!other.gameObject().CompareTag("Clouds")) return;
-    onLeaveClouds.Raise();
+    if (!other.gameObject().CompareTag("Clouds") || cloudsInside_ == 0) return;
+    // Rain clouds overlap: the rain stops only when the ship is out of the last of them.
+    if (--cloudsInside_ == 0) onLeaveClouds.Raise();
 }
 
 void BoatEngine::PlaceAtSeaLevel(float waterlineHeight) {

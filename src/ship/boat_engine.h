@@ -61,7 +61,7 @@ public:
     Event<const BoatImpact&> onImpact;
     /// Every 2 s while fuel or hull is exhausted: "OutOfFuel" or "EngineFailure".
     Event<const char*> onEngineWarning;
-    /// The ship sailed into a "Clouds" volume, with its rain, or out of one.
+    /// The ship sailed into a "Clouds" volume, with its rain, or out of the last one it was in.
     Event<PrecipitationLevel> onEnterClouds;
     Event<> onLeaveClouds;
 
@@ -183,6 +183,7 @@ private:
     float checkIfBoatIsDeath = 0;
     RoutineId probeRoutine_ = 0;
     int landHits_ = 0;
+    int cloudsInside_ = 0; // "Clouds" volumes the ship is in; they may overlap
 };
 
 } // namespace portolan

@@ -372,21 +372,35 @@ TEST_F(SailingScene, BuildingsGlowStrictlyAfterTwentyAndBeforeSeven) {
         EXPECT_EQ(LevelManager::IsNight(c.hour), c.night) << c.hour;
 }
 
-TEST_F(SailingScene, CloudVolumesBringRainAndLeavingStopsIt) {
+TEST_F(SailingScene, CloudVolumesBringRainAndOnlyLeavingTheLastStopsIt) {
     SailFrom(kOpenSea, 0);
     Load();
-    GameObject* cloud = GameObject::Create("CloudsMedium_1");
-    cloud->SetTag("Clouds");
-    auto* volume = cloud->AddComponent<BoxCollider>();
-    volume->SetIsTrigger(true);
-    volume->SetSize(Vector3(400, 100, 400));
-    cloud->transform().SetPosition(Ship().transform().position());
+    auto makeCloud = [](const char* name) {
+        GameObject* cloud = GameObject::Create(name);
+        cloud->SetTag("Clouds");
+        auto* volume = cloud->AddComponent<BoxCollider>();
+        volume->SetIsTrigger(true);
+        volume->SetSize(Vector3(400, 100, 400));
+        cloud->transform().SetPosition(Vector3(0, 0, 50000));
+        return cloud;
+    };
+    GameObject* medium = makeCloud("CloudsMedium_1");
+    GameObject* light = makeCloud("CloudsLight_2");
+    EXPECT_FLOAT_EQ(level->GetDistanceFromStorm(), 1.0f) << "clear sky";
+    medium->transform().SetPosition(Ship().transform().position());
     Steps(3);
     EXPECT_TRUE(level->IsRainingNow());
     EXPECT_EQ(level->CurrentPrecipitationLevel(), PrecipitationLevel::Medium);
-    cloud->transform().SetPosition(Ship().transform().position() + Vector3(2000, 0, 0));
+    EXPECT_FLOAT_EQ(level->GetDistanceFromStorm(), 0.0f) << "in rain";
+    light->transform().SetPosition(Ship().transform().position() + Vector3(100, 0, 0));
+    Steps(3);
+    medium->transform().SetPosition(Ship().transform().position() + Vector3(2000, 0, 0));
+    Steps(3);
+    EXPECT_TRUE(level->IsRainingNow()) << "still inside the second cloud";
+    light->transform().SetPosition(Ship().transform().position() + Vector3(-2000, 0, 0));
     Steps(3);
     EXPECT_FALSE(level->IsRainingNow());
+    EXPECT_FLOAT_EQ(level->GetDistanceFromStorm(), 1.0f);
 }
 
 } // namespace
@@ -557,12 +571,25 @@ TEST_F(SailingScene, ShallowWaterIsAnnouncedEveryTwoSecondsInRed) {
     EXPECT_EQ(shallow[0].sound, SoundNames::RadarWarning);
 }
 
+TEST_F(SailingScene, TheClockStartsFromTheSavedTimeStopsWhenPausedAndIsSavedBack) {
+    SailFrom(kOpenSea, 0);
+    status->SetGameTime(std::chrono::duration_cast<GameStatusTracker::Ticks>(std::chrono::hours(20)));
+    Load();
+    EXPECT_NEAR(level->GetHourOfDay(), 2.0f, 1e-3f) << "the loading frame ran the clock a little";
+    Frames(60);
+    float sailing = level->GetHourOfDay();
+    EXPECT_GT(sailing, 2.0f) << "the clock runs while sailing";
+    level->GamePause();
+    Frames(60);
+    EXPECT_FLOAT_EQ(level->GetHourOfDay(), sailing) << "the clock stands while paused";
+    EXPECT_GT(status->GameTime(), std::chrono::duration_cast<GameStatusTracker::Ticks>(std::chrono::hours(20)))
+        << "the pause's checkpoint saved the clock";
+}
+
 TEST_F(SailingScene, ASavedTimeOfZeroIsSixInTheMorningAndTheSeaFollowsTheShip) {
     SailFrom(kOpenSea, 0);
     Load();
-    EXPECT_FLOAT_EQ(level->GetHourOfDay(), 6.0f);
-    status->SetGameTime(std::chrono::duration_cast<GameStatusTracker::Ticks>(std::chrono::hours(20)));
-    EXPECT_FLOAT_EQ(level->GetHourOfDay(), 2.0f);
+    EXPECT_NEAR(level->GetHourOfDay(), 6.0f, 1e-3f);
     GameObject* water = GameObject::Find("Water");
     ASSERT_NE(water, nullptr);
     Commands().accelerationEngineMainPercent = 1;
