@@ -96,7 +96,7 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
             hud->UpdateInterface(cmd.accelerationEngineMainPercent, cmd.accelerationEngineFrontPercent,
                                  cmd.accelerationEngineBackPercent, 4.1f + 0.05f * std::sin(t), rpm,
                                  2500 * cmd.accelerationEngineFrontPercent, 2500 * cmd.accelerationEngineBackPercent,
-                                 1130, 76, true, cmd.lightsOn);
+                                 options.fuel, options.life, true, cmd.lightsOn);
             if (options.showMessage && frame == frames / 2)
                 InGameInterface::TriggerShowTextEvent(
                     GeneralFunctions::ColoredText(TextLoaderManager::GetText("OutOfFuel"), Color(1, 0.2f, 0.15f, 1)),

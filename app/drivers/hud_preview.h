@@ -12,6 +12,9 @@ struct HudPreviewOptions {
     bool showMessage = true;
     /// Presses the shutter two thirds of the way through, so the last frame shows the share screen.
     bool takePicture = false;
+    /// The hull's life and the fuel the console shows.
+    float life = 76;
+    float fuel = 1130;
 };
 
 /// Opens a window of w x h, builds the console over a plain sea-coloured scene with a player state,

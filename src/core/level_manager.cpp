@@ -82,7 +82,12 @@ void LevelManager::Start() {
     gameTimeManager = GameTimeManager(status->GameTime());
     startUp_.InitializeSpeedBoost(*status);
     if (status->CanShow(ShowOneTime::TutorialAnchor)) tutorialIsActive = true;
-    if (parts_.boatEngine && currentSelectedBoatCategory != status->GetMissionCategory()) SOSBoat(true);
+    // A ship of another category cannot carry the job it left: cancel it at the closest berth. No popup
+    // follows at the start, so the rescue's pause is lifted here.
+    if (parts_.boatEngine && status->ActiveMission() && currentSelectedBoatCategory != status->GetMissionCategory()) {
+        SOSBoat(true);
+        GameResume();
+    }
     initialized = parts_.boatEngine.Get() != nullptr;
     if (!initialized) Log::Error("LevelManager: the ship could not be loaded; sailing does not start.");
 }

@@ -94,6 +94,7 @@ public:
     void StartTakingPicture();
     /// The photo overlay has no camera-number label yet; the display keeps its own count.
     void SetCameraNumberOnScreenshot(int) override {}
+    int CameraNumber() const override { return GetIntCameraNumber(); }
     void SkipToDestination() { rescue_.SkipToDestination(); }
     void UpdateOrigin(float value) override { tiltValue = value; }
     void IsRaining(bool val) { raining_ = val; }

@@ -24,7 +24,7 @@ void ArrowsInput::Advance(float dt) {
         float& turn = inputProperties.turn;
         if (turnLeft) turn = Capped(turn - turnSpeed * dt);
         if (turnRight) turn = Capped(turn + turnSpeed * dt);
-        if (!turnLeft && !turnRight) turn = TowardZero(turn, Time::FixedDeltaTime());
+        if (!turnLeft && !turnRight && KeySteer() == 0) turn = TowardZero(turn, Time::FixedDeltaTime());
     }
     GenericInput::Advance(dt);
 }

@@ -4,6 +4,7 @@
 
 #include "input/user_input_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/math/mathf.h"
 
 namespace portolan {
@@ -17,11 +18,36 @@ float GenericInput::Capped(float value) {
     return Mathf::Clamp(value, -1.0f, 1.0f);
 }
 
+int GenericInput::KeySteer() const {
+    if (!keysAlongside) return 0;
+    const bool left = Input::GetKey(KeyCode::LeftArrow);
+    const bool right = Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow);
+    return int(right) - int(left);
+}
+
+void GenericInput::AdvanceKeyThrottles(float dt) {
+    if (!keysAlongside) return;
+    const float step = accelerationSpeed * dt;
+    auto push = [step](AccelerationScript* slider, KeyCode up, KeyCode down) {
+        if (!slider) return;
+        const int dir = int(Input::GetKey(up)) - int(Input::GetKey(down));
+        if (dir != 0) slider->SetInput(Capped(slider->GetInput() + float(dir) * step));
+    };
+    push(accelerationEngineMainScript.Get(), KeyCode::LeftShift, KeyCode::LeftControl);
+    push(accelerationEngineFrontScript.Get(), KeyCode::E, KeyCode::Q);
+    push(accelerationEngineBackScript.Get(), KeyCode::D, KeyCode::A);
+}
+
 void GenericInput::Advance(float dt) {
     if (!initialized) return;
-    if (turnRight) inputProperties.turn = Capped(inputProperties.turn + turnSpeed * dt);
-    if (turnLeft) inputProperties.turn = Capped(inputProperties.turn - turnSpeed * dt);
-    if (!turnLeft && !turnRight) inputProperties.turn = TowardZero(inputProperties.turn, turnSpeed * dt);
+    // The desktop keys drive beside the on-screen controls of every scheme.
+    const int keys = KeySteer();
+    const bool right = turnRight || keys > 0;
+    const bool left = turnLeft || keys < 0;
+    if (right) inputProperties.turn = Capped(inputProperties.turn + turnSpeed * dt);
+    if (left) inputProperties.turn = Capped(inputProperties.turn - turnSpeed * dt);
+    if (!left && !right) inputProperties.turn = TowardZero(inputProperties.turn, turnSpeed * dt);
+    AdvanceKeyThrottles(dt);
     // The sliders are the authority for the engine commands.
     if (accelerationEngineMainScript)
         inputProperties.accelerationEngineMainPercent = accelerationEngineMainScript->GetInput();

@@ -36,11 +36,18 @@ public:
     InputProperties inputProperties;
     float turnSpeed = 1.6f;         ///< per second while a turn control is held, and back to centre
     float accelerationSpeed = 1.0f; ///< per second, keyboard throttle
+    /// The desktop keys steer and move the levers beside the scheme's own controls. The keyboard
+    /// scheme reads them itself.
+    bool keysAlongside = true;
 
 protected:
     /// Value moved toward 0 by `step`, landing on 0 when closer than that.
     static float TowardZero(float value, float step);
     static float Capped(float value);
+    /// The steering the desktop keys ask for: -1 port, 0, +1 starboard; 0 unless `keysAlongside`.
+    int KeySteer() const;
+    /// Moves the levers while their desktop keys are held; nothing unless `keysAlongside`.
+    void AdvanceKeyThrottles(float dt);
     /// Stores the sliders and commands and marks the scheme initialised; `subscribe` attaches the
     /// button reactions to the button hub.
     void InitializeBase(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,

@@ -8,6 +8,7 @@ namespace portolan {
 void KeyboardInput::InitializeInput(AccelerationScript* mainEngineScript, AccelerationScript* frontEngineScript,
                                     AccelerationScript* backEngineScript, bool lights, float /*tiltSensitivity*/,
                                     float acc, float leftSideAcc, float rightSideAcc) {
+    keysAlongside = false;
     InitializeBase(mainEngineScript, frontEngineScript, backEngineScript, lights, acc, leftSideAcc, rightSideAcc,
                    false);
 }

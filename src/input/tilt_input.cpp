@@ -25,7 +25,8 @@ void TiltInput::Released(GameObject* button, int id) {
 }
 
 void TiltInput::Advance(float dt) {
-    if (initialized && maxXTilt != 0.0f)
+    // Held keys steer instead of the tilt while they are down.
+    if (initialized && maxXTilt != 0.0f && KeySteer() == 0)
         inputProperties.turn = Capped(Input::Acceleration().x / maxXTilt * tiltSensitivity);
     GenericInput::Advance(dt);
 }

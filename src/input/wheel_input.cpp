@@ -82,7 +82,13 @@ void WheelInput::Advance(float dt) {
     if (initialized) {
         if (wheelGraphic && wheelGraphic->transform().position() != oldWheel) ComputeCentre();
         if (!wheelPressed) {
-            currentSteerWheelRotation = TowardZero(currentSteerWheelRotation, wheelReverseSpeed * dt);
+            // Held keys turn the wheel as a hand would; let go, it runs back.
+            if (const int keys = KeySteer(); keys != 0)
+                currentSteerWheelRotation =
+                    Mathf::Clamp(currentSteerWheelRotation + float(keys) * turnSpeed * maxSteerWheelRotation * dt,
+                                 -maxSteerWheelRotation, maxSteerWheelRotation);
+            else
+                currentSteerWheelRotation = TowardZero(currentSteerWheelRotation, wheelReverseSpeed * dt);
             RotateGraphic();
         } else if (touchId == -1) {
             SampleWheel(Input::MousePosition());

@@ -21,6 +21,8 @@ public:
     virtual void DropTheAnchor() = 0;
     virtual void ChangeCamera() = 0;
     virtual void SetCameraNumberOnScreenshot(int nr) = 0;
+    /// The active camera rig's number as the display shows it, from 1; 0 before the rigs exist.
+    virtual int CameraNumber() const = 0;
     virtual void BoatHorn() = 0;
     virtual void OpenHarbor() = 0;
     /// The paid or watched rescue: tow the ship to safety and tell the harbor screen.

@@ -157,6 +157,31 @@ TEST_F(SailingScene, ShipOfAnotherCategoryCancelsTheJobAndGoesToTheClosestBerth)
     EXPECT_EQ(status->GetCurrentPort(), "Athens");
 }
 
+TEST_F(SailingScene, ALastJobOfAnotherCategoryWithNoJobActiveLeavesTheShipWhereItWasAndSailing) {
+    // The save's last job was for cruise ships but no job is active now; the default ship is a tanker.
+    status->SaveMission(false, AllPorts::Alexandria, 0, 0);
+    status->savedPlayerProperties.missionCategory = BoatCategory::Cruise;
+    SailFrom(Vector3(kAthensBerthX + 150, 0, kAthensBerthZ - 100), 0);
+    Load();
+    EXPECT_FALSE(level->IsPaused());
+    Vector3 p = Ship().transform().position();
+    EXPECT_NEAR(p.x, kAthensBerthX + 150, 0.01f);
+    EXPECT_NEAR(p.z, kAthensBerthZ - 100, 0.01f);
+    // And with a job active the rescue to the berth does not leave the game paused either.
+    status->SaveMission(true, AllPorts::Venice, 5000, 900);
+    status->savedPlayerProperties.missionCategory = BoatCategory::Cruise;
+    SceneManager::LoadSceneNow("Game");
+    Frames(1);
+    level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(status->ActiveMission());
+    EXPECT_FALSE(level->IsPaused());
+    Commands().accelerationEngineMainPercent = 0.8f;
+    const Vector3 before = Ship().transform().position();
+    Frames(120);
+    EXPECT_GT(Vector3::Distance(Ship().transform().position(), before), 0.1f) << "the ship sails after the rescue";
+}
+
 TEST_F(SailingScene, WithoutBoostTheWorldStaysAndWithLevelThreeItSlidesTwiceTheShipsWay) {
     SailFrom(kOpenSea, 0);
     Load();

@@ -4,7 +4,9 @@
 
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
+#include "cameras/camera_manager.h"
 #include "core/intro_popup.h"
+#include "core/level_manager.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -13,11 +15,14 @@
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
 #include "state/game_status_tracker.h"
 #include "support/screens_class_state.h"
 #include "support/temp_folder.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/generic_interface_controller.h"
+#include "ui/hud/hud_shortcuts.h"
+#include "ui/hud/in_game_interface.h"
 
 using namespace portolan;
 using namespace portolan::testing_support;
@@ -180,4 +185,29 @@ TEST_F(StartUpTest, ARootThatIsNotTheFirstSceneOnlyAnnouncesTheInterfaceAsLoaded
     EXPECT_TRUE(log.Contains("NOT FIRST SCENE"));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(ActiveScene(), "MainScene");
+}
+
+TEST_F(StartUpTest, TheDisplaysCameraNumberIsTheActiveRigAndWrapsWithTheRigs) {
+    GameScenes::SetStartSwitches(*GameScenes::ResolveStartTarget("Game"));
+    SceneManager::LoadSceneNow("MainScene");
+    ASSERT_GT(RunUntilScene("Game", 6), 0);
+    auto* hud = FindObjectOfType<InGameInterface>();
+    ASSERT_NE(hud, nullptr);
+    RunUntil([&] { return hud->buttonsAreEnabled; }, 2.0f);
+    auto* keys = hud->gameObject().GetComponent<HudShortcuts>();
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_TRUE(keys && level && level->GetCameraManager());
+    const int rigs = level->GetCameraManager()->maxCameras;
+    ASSERT_GT(rigs, 1);
+    EXPECT_EQ(hud->cameraNumberText->text(), "1");
+    // Once round all the rigs and one more: the number comes back to 2, not rigs + 2.
+    for (int press = 1; press <= rigs + 1; ++press) {
+        ASSERT_TRUE(keys->Press("CameraButton"));
+        Engine::RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(hud->cameraNumberText->text(), std::to_string(press % rigs + 1)) << "press " << press;
+    }
+    // A rig chosen without the button (as --camera does) shows as well.
+    level->ChangeCamera();
+    Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(hud->cameraNumberText->text(), std::to_string(level->GetIntCameraNumber()));
 }

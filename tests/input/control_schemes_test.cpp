@@ -223,6 +223,32 @@ TEST_F(KeyboardScheme, EngineKeysMoveTheirOwnCommandsWithinLimits) {
     }
 }
 
+/// Half a second of Left Shift, Right Arrow and E on `Scheme`: the main and front levers and the helm move.
+template <class Scheme> void KeysDrive(ScriptedInput& keys, const char* name) {
+    Rig<Scheme> rig;
+    rig.Init();
+    keys.Next().PressKey(KeyCode::LeftShift).PressKey(KeyCode::RightArrow).PressKey(KeyCode::E);
+    const InputProperties* p = nullptr;
+    for (int i = 0; i < 30; ++i)
+        p = &rig.Step();
+    EXPECT_NEAR(rig.main->GetInput(), 0.5f, 0.02f) << name;
+    EXPECT_FLOAT_EQ(p->accelerationEngineMainPercent, rig.main->GetInput()) << name;
+    EXPECT_GT(p->accelerationEngineFrontPercent, 0.4f) << name;
+    EXPECT_GT(p->turn, 0.3f) << name;
+    keys.Next().ReleaseKey(KeyCode::LeftShift).ReleaseKey(KeyCode::RightArrow).ReleaseKey(KeyCode::E);
+    for (int i = 0; i < 120; ++i)
+        p = &rig.Step();
+    EXPECT_FLOAT_EQ(p->turn, 0.0f) << name << ": the helm comes back";
+    EXPECT_NEAR(p->accelerationEngineMainPercent, 0.5f, 0.02f) << name << ": the lever stays";
+}
+
+TEST_F(KeyboardScheme, DesktopKeysDriveBesideEveryOnScreenScheme) {
+    GameObject::Create("SteeringWheel")->transform().SetPosition(Vector3(640, 360, 0));
+    KeysDrive<ArrowsInput>(keys, "arrows");
+    KeysDrive<WheelInput>(keys, "wheel");
+    KeysDrive<TiltInput>(keys, "tilt");
+}
+
 TEST_F(KeyboardScheme, TiltSteersBySidewaysGravityTimesSensitivity) {
     Rig<TiltInput> rig;
     rig.scheme->InitializeInput(rig.main, rig.front, rig.back, false, 2.0f, 0, 0, 0);

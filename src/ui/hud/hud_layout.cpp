@@ -77,18 +77,20 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     Text* speed = HudWidgets::Label(*lcd, "SpeedText", {0.5f, 0.5f}, {0, 0}, {210, 140}, "0\nKN", 56, HudIcons::Lcd());
     speed->lineSpacing = 0.95f;
     hud->speedText = speed;
-    auto bar = [&](const std::string& prefix, uint32_t icon, float y, const Color& fill) {
+    auto bar = [&](const std::string& prefix, uint32_t icon, float y) {
         GameObject* holder = CreateUiObject(prefix + "Icon", *status);
         RectTransform::Of(*holder).SetFixed({0, 1}, {270, y - 26}, {44, 44});
         HudWidgets::Icon(*holder, icon, {44, 44}, 36, HudIcons::Brass());
         ConsumableProperties c;
         c.name = HudWidgets::Label(*status, prefix + "Name", {0, 1}, {460, y}, {320, 32}, "", 24, HudIcons::Dim(),
                                    TextAnchor::MiddleLeft);
-        c.slider = HudWidgets::Bar(*status, prefix + "Bar", {0, 1}, {460, y - 32}, {320, 28}, fill);
+        c.slider = HudWidgets::Bar(*status, prefix + "Bar", {0, 1}, {460, y - 32}, {320, 28},
+                                   ConsumableProperties::StateColor(1));
+        if (RectTransform* fill = c.slider->fillRect()) c.fill = fill->gameObject().GetComponent<Image>();
         return c;
     };
-    hud->damageProperties = bar("Damage", HudIcons::Hull, -36, Color(0.86f, 0.33f, 0.26f, 1));
-    hud->fuelProperties = bar("Fuel", HudIcons::Fuel, -110, Color(0.98f, 0.72f, 0.24f, 1));
+    hud->damageProperties = bar("Damage", HudIcons::Hull, -36);
+    hud->fuelProperties = bar("Fuel", HudIcons::Fuel, -110);
 
     // Ship's buttons under the status panel.
     float rowY = -kMargin - 176 - 16 - kButton / 2;

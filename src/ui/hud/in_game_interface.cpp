@@ -247,7 +247,21 @@ void InGameInterface::UpdateInput(InputOptions input) {
     if (steeringWheelButton) steeringWheelButton->SetActive(wheel);
 }
 
+void InGameInterface::ShowCameraNumber() {
+    // The controller's rig, not a count of presses: it wraps with the rigs and follows a change of
+    // ship or a rig chosen at the start.
+    ISailingController* level = Level();
+    const int nr = level ? level->CameraNumber() : 0;
+    if (nr < 1 || nr == cameraNumber_) return;
+    cameraNumber_ = nr;
+    if (cameraNumberText) cameraNumberText->SetText(std::to_string(nr));
+    level->SetCameraNumberOnScreenshot(nr);
+    if (GameObject* photo = PhotoScreen())
+        if (auto* overlay = photo->GetComponent<MakeScreenshot>()) overlay->SetCameraNumberText(nr);
+}
+
 void InGameInterface::LateUpdate() {
+    ShowCameraNumber();
     // Tweens move the message box's transform; the layout follows it through the anchored position.
     if (GameObject* box = messageBox.Get()) {
         RectTransform& rect = RectTransform::Of(*box);
@@ -273,7 +287,7 @@ void InGameInterface::MakeActions(bool resume) {
     if (popUpIsActive || AssetsLoaderManager::CurrentPopUp()) return;
     if (resume) {
         if (ISailingController* level = Level()) level->GameResume();
-        if (cameraNumberText) cameraNumberText->SetText(std::to_string(cameraNumber_));
+        ShowCameraNumber();
     }
     EnableButtons();
     if (disableMainEngine) {
@@ -385,12 +399,7 @@ void InGameInterface::PerformClickActions(GameObject* button, int id) {
     } else if (name == "CameraButton") {
         Tap();
         if (level) level->ChangeCamera();
-        // The controller does not report its rig number yet; the console counts the switches.
-        ++cameraNumber_;
-        if (cameraNumberText) cameraNumberText->SetText(std::to_string(cameraNumber_));
-        if (level) level->SetCameraNumberOnScreenshot(cameraNumber_);
-        if (GameObject* photo = PhotoScreen())
-            if (auto* overlay = photo->GetComponent<MakeScreenshot>()) overlay->SetCameraNumberText(cameraNumber_);
+        ShowCameraNumber();
     } else if (name == "AncoraButton") {
         Tap();
         if (level) level->DropTheAnchor();

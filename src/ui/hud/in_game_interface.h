@@ -118,6 +118,8 @@ public:
     /// The back key (Escape) pauses, as the pause button does.
     void BackButtonPresssed() override;
     void LateUpdate() override;
+    /// Shows the controller's camera rig on the console and the photo overlay when it changed.
+    void ShowCameraNumber();
     void OnDestroy() override;
 
     // Button hub and message event.

@@ -21,11 +21,15 @@ TEST(HudPreview, WritesTheConsoleAtDesktopAndPhoneSizes) {
         InputOptions scheme;
         bool help, picture;
         const char* file;
+        float life = 76, fuel = 1130;
     } cases[] = {
         {1280, 720, InputOptions::Wheel, false, false, "hud_1280x720_wheel.png"},
         {2400, 1080, InputOptions::Arrows, false, false, "hud_2400x1080_arrows.png"},
         {1280, 720, InputOptions::Keyboard, true, false, "hud_1280x720_help.png"},
         {2400, 1080, InputOptions::Tilt, false, true, "hud_2400x1080_share.png"},
+        // The bars by state: a damaged hull, and a nearly wrecked one with the tank nearly dry.
+        {1280, 720, InputOptions::Wheel, false, false, "hud_1280x720_damaged.png", 40, 1130},
+        {1280, 720, InputOptions::Wheel, false, false, "hud_1280x720_wrecked_low_fuel.png", 8, 150},
     };
     for (const Case& c : cases) {
         std::string path = std::string(PORTOLAN_BINARY_DIR) + "/" + c.file;
@@ -34,6 +38,8 @@ TEST(HudPreview, WritesTheConsoleAtDesktopAndPhoneSizes) {
         options.scheme = c.scheme;
         options.showHelp = c.help;
         options.takePicture = c.picture;
+        options.life = c.life;
+        options.fuel = c.fuel;
         EXPECT_EQ(RunHudPreview(c.w, c.h, path, c.picture ? 240 : 90, options), 0) << c.file;
         EXPECT_TRUE(Files::Exists(path)) << c.file;
     }

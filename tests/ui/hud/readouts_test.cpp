@@ -1,5 +1,6 @@
 #include "hud_fixture.h"
 #include "input/acceleration_script.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/hud/hud_icons.h"
@@ -65,6 +66,36 @@ TEST_F(HudTest, BarsShowLifeAndFuelAgainstTheirMaxima) {
     EXPECT_EQ(hud->damageProperties.name->text(), "DAMAGE");
     EXPECT_EQ(hud->fuelProperties.name->text(), "FUEL");
     EXPECT_EQ(hud->mainEngine.name->text(), "MAIN");
+}
+
+TEST_F(HudTest, BarsAreColouredByTheStateTheyShowSoAHealthyHullIsNeverRed) {
+    InGameInterface* hud = ShowHud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->damageProperties.fill.Get(), nullptr);
+    ASSERT_NE(hud->fuelProperties.fill.Get(), nullptr);
+    const Color healthy = ConsumableProperties::StateColor(1);
+    const Color warning = ConsumableProperties::StateColor(0.4f);
+    const Color critical = ConsumableProperties::StateColor(0.1f);
+    EXPECT_NE(healthy, warning);
+    EXPECT_NE(warning, critical);
+    EXPECT_GT(healthy.g, healthy.r) << "a full bar reads green";
+    EXPECT_GT(critical.r, critical.g) << "a nearly empty bar reads red";
+    struct Case {
+        float fuel, life;
+        Color fuelColour, hullColour;
+    } cases[] = {
+        {1600, 100, healthy, healthy}, // undamaged, full tank
+        {801, 51, healthy, healthy},   // just above half
+        {800, 50, warning, warning},   // half is the warning
+        {400, 25, critical, critical}, // a quarter left is critical
+        {1600, -12, healthy, critical},
+        {100, 100, critical, healthy}, // low fuel on a sound hull
+    };
+    for (const Case& c : cases) {
+        Update(*hud, 0, c.fuel, c.life);
+        EXPECT_EQ(hud->fuelProperties.fill->color, c.fuelColour) << c.fuel;
+        EXPECT_EQ(hud->damageProperties.fill->color, c.hullColour) << c.life;
+    }
 }
 
 TEST_F(HudTest, LightsPictureFollowsTheShipsLightsAndOtherButtonsFollowThePress) {
