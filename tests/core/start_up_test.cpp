@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "cameras/camera_manager.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
-#include "cameras/camera_manager.h"
 #include "core/intro_popup.h"
 #include "core/level_manager.h"
 #include "input/user_input_manager.h"

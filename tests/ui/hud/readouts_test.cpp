@@ -84,12 +84,11 @@ TEST_F(HudTest, BarsAreColouredByTheStateTheyShowSoAHealthyHullIsNeverRed) {
         float fuel, life;
         Color fuelColour, hullColour;
     } cases[] = {
-        {1600, 100, healthy, healthy}, // undamaged, full tank
-        {801, 51, healthy, healthy},   // just above half
-        {800, 50, warning, warning},   // half is the warning
-        {400, 25, critical, critical}, // a quarter left is critical
-        {1600, -12, healthy, critical},
-        {100, 100, critical, healthy}, // low fuel on a sound hull
+        {1600, 100, healthy, healthy},                                 // undamaged, full tank
+        {801, 51, healthy, healthy},                                   // just above half
+        {800, 50, warning, warning},                                   // half is the warning
+        {400, 25, critical, critical},                                 // a quarter left is critical
+        {1600, -12, healthy, critical}, {100, 100, critical, healthy}, // low fuel on a sound hull
     };
     for (const Case& c : cases) {
         Update(*hud, 0, c.fuel, c.life);
