@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "audio/sound_loader_manager.h"
 #include "common/player_state_lookup.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
@@ -13,6 +14,7 @@
 #include "ui/ad_manager.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/settings/settings_manager.h"
+#include "ui/ui_sounds.h"
 
 namespace portolan {
 
@@ -33,6 +35,17 @@ SettingsManager* GameManager::SettingsManager() {
 AssetsLoaderManager* GameManager::AssetsLoader() {
     if (!assetsLoader_) assetsLoader_ = gameObject().AddComponent<AssetsLoaderManager>();
     return assetsLoader_.Get();
+}
+
+SoundLoaderManager* GameManager::SoundLoader() {
+    if (!soundLoader_) {
+        soundLoader_ = gameObject().GetComponent<SoundLoaderManager>();
+        if (!soundLoader_) {
+            if (!gameObject().GetComponent<AllSounds>()) gameObject().AddComponent<AllSounds>();
+            soundLoader_ = gameObject().AddComponent<SoundLoaderManager>();
+        }
+    }
+    return soundLoader_.Get();
 }
 
 Transform* GameManager::ListenerHolder() {
@@ -145,7 +158,10 @@ void GameManager::InitSettings() {
 }
 
 void GameManager::InitSoundManager() {
-    Log::Info("GameManager: the sound manager is not available yet; the game runs silent.");
+    SoundLoader()->InitializeSoundManager(SettingsManager()->SoundVolume());
+    UiSounds::SetPlayer([](SoundNames sound) {
+        if (SoundLoaderManager* loader = SoundLoaderManager::Current()) loader->AddFxSound(sound, false);
+    });
 }
 
 } // namespace portolan

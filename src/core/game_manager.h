@@ -8,6 +8,8 @@
 
 namespace portolan {
 
+class SoundLoaderManager;
+
 class AssetsLoaderManager;
 class GameStatusTracker;
 class SettingsManager;
@@ -28,6 +30,8 @@ public:
     AssetsLoaderManager* AssetsLoader() override;
     /// The player's settings (created on first use).
     ::portolan::SettingsManager* SettingsManager();
+    /// The sound manager (created on first use; silent until the start-up initialises it).
+    SoundLoaderManager* SoundLoader();
     /// The child "AudioListener" of the root object; looked up again while missing.
     Transform* ListenerHolder();
 
@@ -56,6 +60,7 @@ private:
     Ref<AssetsLoaderManager> assetsLoader_;
     Ref<::portolan::SettingsManager> settingsManager_;
     Ref<Transform> listenerHolder_;
+    Ref<SoundLoaderManager> soundLoader_;
 };
 
 } // namespace portolan

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "audio/sound_loader_manager.h"
 #include "cameras/camera_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_start_up.h"
@@ -23,6 +24,8 @@ void HarborHandOver::Open() {
 void HarborHandOver::Activate() {
     activate_.Reset();
     SailingStartUp::ShowHarbor(true);
+    if (SoundLoaderManager* loader = SoundLoaderManager::Current())
+        loader->AddLoopSound(SoundNames::HarborSound, true, true);
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(false);
     EnableActiveCamera(level_.parts_.cameraManager.Get(), false);
 }
@@ -37,6 +40,7 @@ void HarborHandOver::Close() {
 
 void HarborHandOver::Deactivate() {
     SailingStartUp::ShowHarbor(false);
+    if (SoundLoaderManager* loader = SoundLoaderManager::Current()) loader->FadeOutLoop();
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(true);
     level_.startUp_.LoadInterface();
     level_.ChangeBoat();

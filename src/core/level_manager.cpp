@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "audio/boat_sounds.h"
+#include "audio/sound_loader_manager.h"
 #include "cameras/camera_input.h"
 #include "cameras/camera_manager.h"
 #include "common/general_functions.h"
@@ -67,6 +69,7 @@ void LevelManager::Start() {
     jobs_.Start(*status);
     startUp_.LoadLevel(*status);
     startUp_.CreateWeatherObject();
+    startUp_.StartSounds();
     LoadBoat();
     startUp_.LoadHarborScene();
     currentSelectedBoat = status->SelectedBoat();
@@ -224,6 +227,8 @@ void LevelManager::GamePause() {
         currentSelectedBoatCategory = CategoryOf(currentSelectedBoat);
     }
     if (parts_.boatEngine) parts_.boatEngine->PauseBoat();
+    if (BoatSounds* sounds = ShipSounds()) sounds->PauseSounds();
+    if (SoundsEffects* effects = SoundsEffects::Current()) effects->PauseAllSounds();
 }
 
 void LevelManager::GameResume() {
@@ -240,6 +245,8 @@ void LevelManager::GameResume() {
     }
     PlaceWaterAtBoat();
     if (parts_.boatEngine) parts_.boatEngine->ResumeBoat();
+    if (BoatSounds* sounds = ShipSounds()) sounds->ResumeSounds();
+    if (SoundsEffects* effects = SoundsEffects::Current()) effects->ResumeAllSounds();
 }
 
 void LevelManager::StopBoat() {
@@ -331,12 +338,39 @@ void LevelManager::ShowCargo(bool val) {
         parts_.boatVisuals->ShowCargo(val);
 }
 
+BoatSounds* LevelManager::ShipSounds() const {
+    return parts_.boatVisuals ? parts_.boatVisuals->Sounds() : nullptr;
+}
+
+void LevelManager::ChangeCountryAudioClip(int country) {
+    if (BoatSounds* sounds = ShipSounds()) sounds->ChangeCountryAudioClip(CountryName(country));
+}
+
+void LevelManager::IsRaining(bool val) {
+    const bool changed = val != raining_;
+    raining_ = val;
+    if (!changed) return;
+    if (BoatSounds* sounds = ShipSounds()) sounds->ChangeAmbientWawesAudioClip(val, isInteriorCamera);
+    // Claps come only while it rains.
+    ThunderSound* thunder = gameObject().GetComponent<ThunderSound>();
+    if (val && !thunder) thunder = gameObject().AddComponent<ThunderSound>();
+    if (thunder) thunder->SetEnabled(val);
+    if (SoundsEffects* effects = SoundsEffects::Current()) {
+        if (val)
+            effects->PlaySound(SoundEffectType::Thunder, 1);
+        else
+            effects->StopSound(SoundEffectType::Thunder);
+    }
+}
+
 void LevelManager::ChangeCamera() {
     CameraManager* cameras = parts_.cameraManager.Get();
     if (!cameras) return;
     cameras->NextCamera();
     if (parts_.speedBoostManager) parts_.speedBoostManager->SetCameraSpeedfactor(cameras->IsFixedCamera());
     isInteriorCamera = cameras->IsInteriorCamera();
+    if (BoatSounds* sounds = ShipSounds())
+        sounds->ChangeSoundPosition(isInteriorCamera ? SoundPosition::Interior : SoundPosition::Exterior, raining_);
 }
 
 void LevelManager::ShakeCamera() {

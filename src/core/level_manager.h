@@ -27,6 +27,8 @@
 
 namespace portolan {
 
+class BoatSounds;
+
 struct AnimatorStateInfo;
 class CameraManager;
 class Material;
@@ -97,12 +99,15 @@ public:
     int CameraNumber() const override { return GetIntCameraNumber(); }
     void SkipToDestination() { rescue_.SkipToDestination(); }
     void UpdateOrigin(float value) override { tiltValue = value; }
-    void IsRaining(bool val) { raining_ = val; }
+    /// Rain changes the sea's sound and brings the thunder.
+    void IsRaining(bool val);
     void PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
     void ShakeCamera();
     void BoatHorn() override;
-    /// The ship has no sounds yet whose harbour ambience could follow the country.
-    void ChangeCountryAudioClip(int) {}
+    /// The country ambience follows the nearest port's country.
+    void ChangeCountryAudioClip(int country);
+    /// The player's ship's sounds, nullptr while it has none.
+    BoatSounds* ShipSounds() const;
     /// Red warning of a dead engine, with the rescue button, through the in-game message box.
     void ShowEngineWarning(const std::string& textId) { ShowRedMessage(textId, 1000, true); }
     void CheckParkingResult(ParkingResult result, float angle) { berth_.CheckParkingResult(result, angle); }

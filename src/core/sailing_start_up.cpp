@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_loader_manager.h"
 #include "cameras/camera_input.h"
 #include "cameras/camera_manager.h"
 #include "core/game_manager.h"
@@ -77,6 +78,12 @@ void SailingStartUp::LoadLevel(const GameStatusTracker& status) {
     ports->onPortActivated.Subscribe([&level](CountryName country) { level.ChangeCountryAudioClip(int(country)); },
                                      level.Id());
     ports->Initialize(parts_.mapTerrain.Get());
+}
+
+void SailingStartUp::StartSounds() {
+    // The title's harbour loop gives way to the ship's own sounds.
+    if (SoundLoaderManager* loader = SoundLoaderManager::Current()) loader->FadeOutLoop();
+    if (!host_.gameObject().GetComponent<SoundsEffects>()) host_.gameObject().AddComponent<SoundsEffects>();
 }
 
 void SailingStartUp::CreateWeatherObject() {

@@ -47,6 +47,8 @@ public:
     /// Places "WorldMap" from the checkpoint and builds the ports on it.
     void LoadLevel(const GameStatusTracker& status);
     void CreateWeatherObject();
+    /// Fades the background loop out and places the weather sounds.
+    void StartSounds();
     /// The selected ship from its two templates, placed from the checkpoint; false when it could
     /// not be built.
     bool LoadBoat(GameStatusTracker& status);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/boat_sounds.h"
 #include "common/enum_names.h"
 #include "core/level_manager.h"
 #include "platform/core/random.h"
@@ -20,6 +21,8 @@ void SlowTimers::Run(float dt) {
     if (elapsedTimeRadioVoice.Tick(dt, level_.timeRadioVoice) && level_.dockingMode == DockingMode::None &&
         level_.GameStatus()->ActiveMission())
         PlayRadioChatter();
+    if (portWavesTimer.Tick(dt))
+        if (BoatSounds* sounds = level_.ShipSounds()) sounds->ChangeAmbientPortWawesAudioClip(level_.IsRainingNow());
 }
 
 void SlowTimers::UpdatePortsAndBoost() {

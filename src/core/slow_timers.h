@@ -11,6 +11,7 @@ class SlowTimers {
 public:
     static constexpr float kPortsInterval = 0.3f;
     static constexpr float kShallowWaterInterval = 2.0f;
+    static constexpr float kPortWavesInterval = 3.0f;
 
     explicit SlowTimers(LevelManager& level) : level_(level) {}
 
@@ -21,6 +22,8 @@ public:
     PeriodicTimer checkIfBoatIsInShallowWaters{kShallowWaterInterval};
     /// Its interval is the controller's `timeRadioVoice`, read every frame.
     PeriodicTimer elapsedTimeRadioVoice{0};
+    /// The port's waves follow the rain.
+    PeriodicTimer portWavesTimer{kPortWavesInterval};
 
 private:
     void UpdatePortsAndBoost();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/boat_sounds.h"
 #include "cameras/boat_camera.h"
 #include "common/state_enums.h"
 #include "harbor/body_color_components.h"
@@ -28,19 +29,8 @@ class Renderable;
 class Transform;
 enum class AnchorPhase;
 
-/// What the ship visual asks of the ship's sound component. The ship's sounds live on the same
-/// object as the visual and derive from this, so the visual finds them with GetComponent.
-class BoatVisualSounds : public Component {
-public:
-    virtual void Initialize(float minRPM, float maxRPM) = 0;
-    virtual void UpdateSounds(float rpm, bool isInterior, float distanceToClosestPort, float rainVolume) = 0;
-    virtual void DamageShallowWaterSound(bool play) = 0;
-    virtual void DamageHitSound(bool play) = 0;
-    virtual void DamageHitAlarmSound(bool play) = 0;
-    virtual void HornSound() = 0;
-    virtual void AnchorChainSound() = 0;
-    virtual void AnchorSplashSound() = 0;
-};
+/// The ship's sounds live on the same object as the visual, which finds them with GetComponent.
+using BoatVisualSounds = BoatSounds;
 
 /// What the sailing controller tells the ship's presentation every frame: what the ship's
 /// simulation does not know.
@@ -107,6 +97,8 @@ public:
     void SetAnchorTrigger(AnchorPhase phase);
     void ShowCargo(bool val);
     void ShowSparkleParticle(bool val, const Vector3& pos);
+    /// The ship's sounds on the same object, nullptr when it has none.
+    BoatVisualSounds* Sounds();
     void BoatHornSound();
     /// Gives the small parts tied to this body material its colour.
     void ColorPlaneSmallComponents(const Material& material);
@@ -138,7 +130,6 @@ private:
     void PlaceTrails();
     void UpdateChain(LineRenderer* chain, const std::vector<Ref<Transform>>& points, bool handled);
     static void Toggle(GameObject* group, bool on);
-    BoatVisualSounds* Sounds();
 
     Ref<BoatVisualSounds> boatSounds;
     Ref<BoatEngine> engine_;

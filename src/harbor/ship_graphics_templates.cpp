@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "audio/boat_sounds.h"
 #include "cameras/drop_camera.h"
 #include "cameras/exterior_camera.h"
 #include "cameras/exterior_deck_camera.h"
@@ -380,6 +381,7 @@ int ShipModelTriangleCount(BoatName boat) {
 void BuildShipGraphics(GameObject& root, BoatName boat) {
     const ShipDesign& d = ShipDesignOf(boat);
     const float L = d.length, B = d.beam;
+    root.AddComponent<BoatSounds>();
     auto* visual = root.AddComponent<BoatVisual>();
     GameObject* graphicNode = Node("BoatGraphic", &root.transform());
     Transform* graphic = &graphicNode->transform();

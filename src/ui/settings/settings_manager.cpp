@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/sound_loader_manager.h"
 #include "common/general_functions.h"
 #include "common/screen_names.h"
 #include "localisation/language_detection.h"
 #include "localisation/text_loader_manager.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -68,7 +68,6 @@ SettingsProperties& SettingsManager::settings() {
 void SettingsManager::Init() {
     SettingsProperties& s = LoadValues();
     GeneralFunctions::SetMetric(s.metric);
-    AudioListener::SetVolume(std::clamp(s.soundVolume, 0.0f, 1.0f));
     SetResolution(s.quality.resolutionLevel);
     SetQualityLevel(s.quality.qualityLevel);
     TextLoaderManager::ReadXML(TextLoaderManager::kGameTable);
@@ -106,8 +105,8 @@ float SettingsManager::SoundVolume() {
 
 void SettingsManager::SetSoundVolume(float value) {
     settings().soundVolume = value;
-    // The master volume until the game's sound manager takes the effect and loop volumes.
-    AudioListener::SetVolume(std::clamp(value, 0.0f, 1.0f));
+    // The sound manager takes the effect and loop volumes; the master volume stays at full.
+    if (SoundLoaderManager* loader = SoundLoaderManager::Current()) loader->SetSoundVolume(value);
     SaveSoon();
 }
 
