@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -56,24 +57,53 @@ constexpr KeyName kKeys[] = {
     {"Return", KeyCode::Return},
 };
 
-const std::vector<std::string> kActions = {"key",
-                                           "stop",
-                                           "pause",
-                                           "resume",
-                                           "save",
-                                           "restart",
-                                           "report",
-                                           "expect",
-                                           "tutorials-seen",
-                                           "place",
-                                           "skip-to-destination",
-                                           "click",
-                                           "screenshot",
-                                           "end"};
+const std::vector<std::string> kActions = {
+    "key",     "pad",        "stop",   "pause",          "resume", "save",
+    "restart", "report",     "expect", "tutorials-seen", "place",  "skip-to-destination",
+    "click",   "screenshot", "end"};
 
 /// Checks of the job loop that take one argument.
-const std::vector<std::string> kValueChecks = {"coins", "credits-at-least", "jobs-done", "xp", "stars", "parking",
-                                               "popup", "saved-coins",      "saved-jobs"};
+const std::vector<std::string> kValueChecks = {"coins",      "credits-at-least", "jobs-done", "xp",
+                                               "stars",      "parking",          "popup",     "saved-coins",
+                                               "saved-jobs", "moved-from-start", "turned"};
+
+/// Controller names of the voyage script's pad lines.
+const std::pair<const char*, GamepadAxis> kPadAxes[] = {{"LeftX", GamepadAxis::LeftX},
+                                                        {"LeftY", GamepadAxis::LeftY},
+                                                        {"RightX", GamepadAxis::RightX},
+                                                        {"RightY", GamepadAxis::RightY},
+                                                        {"LeftTrigger", GamepadAxis::LeftTrigger},
+                                                        {"RightTrigger", GamepadAxis::RightTrigger}};
+const std::pair<const char*, GamepadButton> kPadButtons[] = {{"A", GamepadButton::A},
+                                                             {"B", GamepadButton::B},
+                                                             {"X", GamepadButton::X},
+                                                             {"Y", GamepadButton::Y},
+                                                             {"Back", GamepadButton::Back},
+                                                             {"Start", GamepadButton::Start},
+                                                             {"LeftShoulder", GamepadButton::LeftShoulder},
+                                                             {"RightShoulder", GamepadButton::RightShoulder},
+                                                             {"DPadUp", GamepadButton::DPadUp},
+                                                             {"DPadDown", GamepadButton::DPadDown},
+                                                             {"DPadLeft", GamepadButton::DPadLeft},
+                                                             {"DPadRight", GamepadButton::DPadRight}};
+
+template <class T, size_t N>
+std::optional<T> Named(const std::pair<const char*, T> (&table)[N], const std::string& name) {
+    for (const auto& [n, v] : table)
+        if (name == n) return v;
+    return std::nullopt;
+}
+
+/// "pad connect", "pad disconnect", "pad axis <name> <-1 ... 1>" or "pad <button> down|up".
+bool ValidPadLine(const std::vector<std::string>& a) {
+    if (a.size() == 1) return a[0] == "connect" || a[0] == "disconnect";
+    if (a.size() == 3 && a[0] == "axis") {
+        char* end = nullptr;
+        const float v = std::strtof(a[2].c_str(), &end);
+        return Named(kPadAxes, a[1]) && end && *end == 0 && v >= -1 && v <= 1;
+    }
+    return a.size() == 2 && Named(kPadButtons, a[0]) && (a[1] == "down" || a[1] == "up");
+}
 /// Checks without an argument.
 const std::vector<std::string> kFlagChecks = {"land-hit", "at-checkpoint", "stopped", "active-job",    "no-job",
                                               "no-popup", "paused",        "sailing", "anchor-enabled"};
@@ -106,9 +136,11 @@ MyButton* ClickableButton(const std::string& name) {
 struct Run {
     LevelManager* level = nullptr;
     GameStatusTracker* status = nullptr;
+    Vector3 startPosition;
+    float startHeading = 0;
 };
 
-std::optional<Run> StartRun(Host& host) {
+std::optional<Run> StartRun(Host& host, InputOptions scheme) {
     Engine::Reset();
     // In a window the screens are drawn: the game's own scenes with their canvases and camera.
     if (host.window()) GameScenes::RegisterAll();
@@ -120,8 +152,9 @@ std::optional<Run> StartRun(Host& host) {
     Run run;
     run.status = manager->GameStatus();
     SettingsProperties settings = run.status->savedGameProperties.settings.value_or(SettingsProperties{});
-    if (settings.input != InputOptions::Keyboard) Log::Info("Voyage: sailing with the keyboard scheme.");
-    settings.input = InputOptions::Keyboard;
+    if (settings.input != scheme)
+        Log::Info(std::string("Voyage: sailing with the ") + std::string(ToString(scheme)) + " scheme.");
+    settings.input = scheme;
     run.status->savedGameProperties.settings = settings;
     RegisterSailingScene();
     if (!SceneManager::LoadSceneNow("Game")) return std::nullopt;
@@ -130,6 +163,9 @@ std::optional<Run> StartRun(Host& host) {
     if (!run.level || !run.level->IsInitialized()) return std::nullopt;
     // The in-game display resumes sailing once it is up; that restores the checkpointed motion.
     run.level->GameResume();
+    BoatEngine* ship = run.level->GetBoatEngine();
+    run.startPosition = ship->transform().position();
+    run.startHeading = ship->transform().eulerAngles().y;
     return run;
 }
 
@@ -222,6 +258,11 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
             fail("key needs a key name and down or up");
             continue;
         }
+        if (step.action == "pad" && !ValidPadLine(step.args)) {
+            fail("pad needs connect, disconnect, axis <LeftX|LeftY|RightX|RightY|LeftTrigger|RightTrigger> <-1 ... 1> "
+                 "or a button (A, B, X, Y, Start, LeftShoulder, DPadLeft, ...) and down or up");
+            continue;
+        }
         if (step.action == "expect") {
             bool known =
                 !step.args.empty() &&
@@ -270,7 +311,11 @@ int ScriptedVoyage::Run(double reportEvery) {
 
 int ScriptedVoyage::Run(Host& host, double reportEvery) {
     ScriptedInput& keys = *host.scriptedInput();
-    std::optional<portolan::Run> run = StartRun(host);
+    // A script that touches a controller sails under the gamepad scheme, any other under the keyboard.
+    const bool usesPad =
+        std::any_of(steps_.begin(), steps_.end(), [](const VoyageStep& s) { return s.action == "pad"; });
+    const InputOptions scheme = usesPad ? InputOptions::Gamepad : InputOptions::Keyboard;
+    std::optional<portolan::Run> run = StartRun(host, scheme);
     if (!run) {
         std::printf("voyage could not start: the sailing scene did not load\n");
         return 2;
@@ -303,6 +348,19 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                     keys.Next().ReleaseKey(key);
                     std::erase(held, key);
                 }
+            } else if (s.action == "pad") {
+                const std::vector<std::string>& a = s.args;
+                if (a[0] == "connect") {
+                    keys.Next().GamepadConnect(0);
+                } else if (a[0] == "disconnect") {
+                    keys.Next().GamepadDisconnect(0);
+                } else if (a[0] == "axis") {
+                    keys.Next().GamepadAxisTo(0, *Named(kPadAxes, a[1]), std::strtof(a[2].c_str(), nullptr));
+                } else if (a[1] == "down") {
+                    keys.Next().GamepadPress(0, *Named(kPadButtons, a[0]));
+                } else {
+                    keys.Next().GamepadRelease(0, *Named(kPadButtons, a[0]));
+                }
             } else if (s.action == "stop") {
                 level.StopBoat();
                 PrintStatus(t, *run, "stop");
@@ -320,7 +378,7 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                     keys.Next().ReleaseKey(key);
                 held.clear();
                 host.RunFrame(kFrame);
-                run = StartRun(host);
+                run = StartRun(host, scheme);
                 if (!run) {
                     std::printf("voyage could not restart\n");
                     return 2;
@@ -333,7 +391,7 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
                     run->status->MarkAsSeen(ShowOneTime(i));
                 run->status->SaveGameStatus(true);
-                run = StartRun(host);
+                run = StartRun(host, scheme);
                 if (!run) {
                     std::printf("voyage could not restart\n");
                     return 2;
@@ -372,7 +430,17 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 const std::string shown = popup ? popup->gameObject().name() : "none";
                 const std::string arg = s.args.size() > 1 ? s.args[1] : "";
                 const long long n = std::strtoll(arg.c_str(), nullptr, 10);
-                if (what == "coins") {
+                if (what == "moved-from-start") {
+                    const Vector3 p = level.GetBoatEngine()->transform().position();
+                    const float moved = (p - run->startPosition).Magnitude();
+                    check(moved >= std::strtof(arg.c_str(), nullptr),
+                          "moved-from-start " + arg + " (" + std::to_string(moved) + " m)");
+                } else if (what == "turned") {
+                    float turned = std::fabs(level.GetBoatEngine()->transform().eulerAngles().y - run->startHeading);
+                    if (turned > 180) turned = 360 - turned;
+                    check(turned >= std::strtof(arg.c_str(), nullptr),
+                          "turned " + arg + " (" + std::to_string(turned) + " degrees)");
+                } else if (what == "coins") {
                     check(run->status->TotalCoins() == n,
                           "coins " + arg + " (" + std::to_string(run->status->TotalCoins()) + ")");
                 } else if (what == "credits-at-least") {

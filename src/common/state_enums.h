@@ -141,7 +141,8 @@ enum class SoundNames {
 
 enum class Metrics { Knots = 0, Metric = 1, Imperial = 2 };
 
-enum class InputOptions { Keyboard = 0, Wheel = 1, Arrows = 2, Tilt = 3 };
+// Gamepad comes last so that saved scheme numbers keep their meaning.
+enum class InputOptions { Keyboard = 0, Wheel = 1, Arrows = 2, Tilt = 3, Gamepad = 4 };
 
 enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
 
@@ -212,7 +213,7 @@ template <> struct EnumNames<Metrics> {
 };
 
 template <> struct EnumNames<InputOptions> {
-    static constexpr std::array<std::string_view, 4> names = {"Keyboard", "Wheel", "Arrows", "Tilt"};
+    static constexpr std::array<std::string_view, 5> names = {"Keyboard", "Wheel", "Arrows", "Tilt", "Gamepad"};
 };
 
 template <> struct EnumNames<QualityLevel> {

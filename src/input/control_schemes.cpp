@@ -3,6 +3,7 @@
 #include <string>
 
 #include "input/arrows_input.h"
+#include "input/gamepad_input.h"
 #include "input/keyboard_input.h"
 #include "input/tilt_input.h"
 #include "input/wheel_input.h"
@@ -21,6 +22,8 @@ GenericInput* CreateControlScheme(GameObject& holder, InputOptions option) {
         return holder.AddComponent<ArrowsInput>();
     case InputOptions::Tilt:
         return holder.AddComponent<TiltInput>();
+    case InputOptions::Gamepad:
+        return holder.AddComponent<GamepadInput>();
     }
     Log::Warning("CreateControlScheme: unknown input option " + std::to_string(int(option)) + "; using the keyboard.");
     return holder.AddComponent<KeyboardInput>();

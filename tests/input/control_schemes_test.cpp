@@ -2,6 +2,8 @@
 
 #include "input/acceleration_script.h"
 #include "input/arrows_input.h"
+#include "input/control_schemes.h"
+#include "input/gamepad_input.h"
 #include "input/keyboard_input.h"
 #include "input/tilt_input.h"
 #include "input/user_input_manager.h"
@@ -297,6 +299,85 @@ TEST_F(KeyboardScheme, WheelFollowsTheMouseStopsAtOneTurnAndSpringsBack) {
     wheel->transform().SetPosition(Vector3(200, 100, 0));
     rig.Step();
     EXPECT_EQ(rig.scheme->CenterOfWheel(), Vector2(200, 100));
+}
+
+TEST_F(KeyboardScheme, GamepadControlsRampTheirOwnCommandsAtKeyboardRates) {
+    struct Case {
+        const char* what;
+        GamepadAxis axis;
+        float axisValue;
+        GamepadButton button;
+        float main, front, back, turn;
+    };
+    const GamepadAxis none = GamepadAxis::Count;
+    const GamepadButton noButton = GamepadButton::Count;
+    const Case cases[] = {
+        {"left stick up", GamepadAxis::LeftY, 1, noButton, 1, 0, 0, 0},
+        {"left stick down", GamepadAxis::LeftY, -1, noButton, -1, 0, 0, 0},
+        {"right trigger", GamepadAxis::RightTrigger, 1, noButton, 1, 0, 0, 0},
+        {"left trigger", GamepadAxis::LeftTrigger, 1, noButton, -1, 0, 0, 0},
+        {"right stick left", GamepadAxis::RightX, -1, noButton, 0, 0, 0, -1},
+        {"right stick in the dead zone", GamepadAxis::RightX, 0.15f, noButton, 0, 0, 0, 0},
+        {"d-pad right", none, 0, GamepadButton::DPadRight, 0, 0, 0, 1},
+        {"right shoulder", none, 0, GamepadButton::RightShoulder, 0, 1, 1, 0},
+        {"left shoulder", none, 0, GamepadButton::LeftShoulder, 0, -1, -1, 0},
+        {"anchor button", none, 0, GamepadButton::A, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Rig<GamepadInput> rig;
+        rig.Init();
+        ScriptedInput::Frame f = keys.Next().GamepadConnect(2); // any slot will do
+        if (c.axis != none) f.GamepadAxisTo(2, c.axis, c.axisValue);
+        if (c.button != noButton) f.GamepadPress(2, c.button);
+        const InputProperties* p = &rig.Step();
+        if (c.main > 0) {
+            EXPECT_NEAR(p->accelerationEngineMainPercent, 1 / 60.0f, 1e-5f) << c.what << ": one frame";
+        }
+        if (c.turn != 0) {
+            EXPECT_NEAR(std::fabs(p->turn), 3.2f / 60, 1e-5f) << c.what << ": as fast as a key";
+        }
+        for (int i = 0; i < 150; ++i)
+            p = &rig.Step();
+        EXPECT_FLOAT_EQ(p->accelerationEngineMainPercent, c.main) << c.what;
+        EXPECT_FLOAT_EQ(p->accelerationEngineFrontPercent, c.front) << c.what;
+        EXPECT_FLOAT_EQ(p->accelerationEngineBackPercent, c.back) << c.what;
+        EXPECT_FLOAT_EQ(p->turn, c.turn) << c.what;
+        EXPECT_FLOAT_EQ(rig.main->GetInput(), c.main) << c.what << ": written to the slider";
+        keys.Next().GamepadDisconnect(2);
+        rig.Step();
+    }
+}
+
+TEST_F(KeyboardScheme, UnpluggedGamepadLetsTheHelmReturnAndKeepsTheEngines) {
+    Rig<GamepadInput> rig;
+    rig.Init(0.5f);
+    keys.Next().GamepadConnect(0).GamepadAxisTo(0, GamepadAxis::RightX, 1).GamepadAxisTo(0, GamepadAxis::LeftY, 1);
+    for (int i = 0; i < 12; ++i)
+        rig.Step();
+    ASSERT_GT(rig.scheme->inputProperties.turn, 0.5f);
+    const float main = rig.scheme->inputProperties.accelerationEngineMainPercent;
+    ASSERT_GT(main, 0.6f);
+    keys.Next().GamepadDisconnect(0);
+    const InputProperties* p = nullptr;
+    for (int i = 0; i < 60; ++i)
+        p = &rig.Step();
+    EXPECT_FLOAT_EQ(p->turn, 0.0f);
+    EXPECT_FLOAT_EQ(p->accelerationEngineMainPercent, main) << "unplugging leaves the engines";
+    keys.Next().GamepadConnect(1).GamepadAxisTo(1, GamepadAxis::LeftY, -1); // plugged in again, elsewhere
+    for (int i = 0; i < 150; ++i)
+        p = &rig.Step();
+    EXPECT_FLOAT_EQ(p->accelerationEngineMainPercent, -1.0f);
+}
+
+TEST_F(ControlSchemes, FactoryBuildsEverySchemeAndTheGamepadValueComesLast) {
+    EXPECT_EQ(int(InputOptions::Gamepad), 4) << "saved numbers of the other schemes keep their meaning";
+    GameObject* holder = GameObject::Create("Holder");
+    EXPECT_NE(dynamic_cast<KeyboardInput*>(CreateControlScheme(*holder, InputOptions::Keyboard)), nullptr);
+    EXPECT_NE(dynamic_cast<WheelInput*>(CreateControlScheme(*holder, InputOptions::Wheel)), nullptr);
+    EXPECT_NE(dynamic_cast<ArrowsInput*>(CreateControlScheme(*holder, InputOptions::Arrows)), nullptr);
+    EXPECT_NE(dynamic_cast<TiltInput*>(CreateControlScheme(*holder, InputOptions::Tilt)), nullptr);
+    EXPECT_NE(dynamic_cast<GamepadInput*>(CreateControlScheme(*holder, InputOptions::Gamepad)), nullptr);
+    EXPECT_NE(dynamic_cast<KeyboardInput*>(CreateControlScheme(*holder, InputOptions(9))), nullptr);
 }
 
 } // namespace

@@ -30,31 +30,60 @@ std::vector<std::pair<std::string, std::string>> HelpOverlay::KeyChart() {
     };
 }
 
-HelpOverlay* HelpOverlay::Build(GameObject& parent) {
-    GameObject* root = CreateUiObject("HelpOverlay", parent);
-    RectTransform::Of(*root).SetStretch();
-    auto* dim = root->AddComponent<Image>();
-    dim->color = Color(0, 0, 0, 0.75f);
-    dim->raycastTarget = false;
-    const auto chart = KeyChart();
-    float rowHeight = 46;
-    float height = 120 + rowHeight * float(chart.size());
-    GameObject* panel = HudWidgets::Panel(*root, "HelpPanel", {0.5f, 0.5f}, {0, 0}, {980, height}, {0.5f, 0.5f});
-    HudWidgets::Label(*panel, "Title", {0.5f, 1}, {0, -44}, {900, 50}, TextLoaderManager::GetText("KeyboardChart"), 38,
-                      HudIcons::Brass());
+std::vector<std::pair<std::string, std::string>> HelpOverlay::GamepadChart() {
+    auto text = [](const char* id) { return TextLoaderManager::GetText(id); };
+    return {
+        {text("PadLeftStick"), text("PadMainEngine")},
+        {"RT / LT", text("PadMainEngine")},
+        {text("PadRightStick"), text("PadHelm")},
+        {text("PadShoulders"), text("PadThrusters")},
+        {"A", text("KeyAnchor")},
+        {"B", text("KeyHorn")},
+        {"X", text("KeyLights")},
+        {"Y", text("KeyCamera")},
+        {"Start", text("KeyPause")},
+    };
+}
+
+namespace {
+
+// One chart: a title over rows of control and action, each shrinking to its box in the longer languages.
+void BuildChart(GameObject& root, const char* name, Vector2 centre, float keyWidth, float actionWidth,
+                const std::string& title, const std::vector<std::pair<std::string, std::string>>& chart,
+                float panelHeight) {
+    const float rowHeight = 46;
+    const float width = 100 + keyWidth + actionWidth;
+    GameObject* panel = HudWidgets::Panel(root, name, {0.5f, 0.5f}, centre, {width, panelHeight}, {0.5f, 0.5f});
+    HudWidgets::Label(*panel, "Title", {0.5f, 1}, {0, -44}, {width - 80, 50}, title, 38, HudIcons::Brass());
     for (size_t i = 0; i < chart.size(); ++i) {
         float y = -100 - rowHeight * float(i);
-        Text* key = HudWidgets::Label(*panel, "Key", {0, 1}, {60 + 160, y}, {320, rowHeight}, chart[i].first, 30,
-                                      HudIcons::Amber(), TextAnchor::MiddleLeft);
-        Text* action = HudWidgets::Label(*panel, "Action", {0, 1}, {420 + 250, y}, {500, rowHeight}, chart[i].second,
-                                         30, HudIcons::Ink(), TextAnchor::MiddleLeft);
-        // The longer languages shrink to their box rather than lose words.
+        Text* key = HudWidgets::Label(*panel, "Key", {0, 1}, {40 + keyWidth / 2, y}, {keyWidth, rowHeight},
+                                      chart[i].first, 30, HudIcons::Amber(), TextAnchor::MiddleLeft);
+        Text* action =
+            HudWidgets::Label(*panel, "Action", {0, 1}, {60 + keyWidth + actionWidth / 2, y}, {actionWidth, rowHeight},
+                              chart[i].second, 30, HudIcons::Ink(), TextAnchor::MiddleLeft);
         for (Text* text : {key, action}) {
             text->resizeTextForBestFit = true;
             text->resizeTextMinSize = 14;
             text->resizeTextMaxSize = 30;
         }
     }
+}
+
+} // namespace
+
+HelpOverlay* HelpOverlay::Build(GameObject& parent) {
+    GameObject* root = CreateUiObject("HelpOverlay", parent);
+    RectTransform::Of(*root).SetStretch();
+    auto* dim = root->AddComponent<Image>();
+    dim->color = Color(0, 0, 0, 0.75f);
+    dim->raycastTarget = false;
+    const auto keys = KeyChart();
+    const float height = 120 + 46 * float(keys.size());
+    // The key chart on the left, the gamepad chart beside it, both within the 1920-wide reference.
+    BuildChart(*root, "HelpPanel", {-410, 0}, 320, 500, TextLoaderManager::GetText("KeyboardChart"), keys, height);
+    BuildChart(*root, "GamepadPanel", {460, 0}, 300, 380, TextLoaderManager::GetText("GamepadChart"), GamepadChart(),
+               height);
     auto* overlay = root->AddComponent<HelpOverlay>();
     root->SetActive(false);
     return overlay;

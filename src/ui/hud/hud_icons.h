@@ -32,6 +32,7 @@ public:
     static constexpr uint32_t Hull = 0xf132;      // shield
     static constexpr uint32_t Fuel = 0xf043;      // drop
     static constexpr uint32_t Help = 0xf11c;      // keyboard
+    static constexpr uint32_t Gamepad = 0xf11b;
     static constexpr uint32_t Share = 0xf1e0;
     static constexpr uint32_t Save = 0xf0c7;
     static constexpr uint32_t Discard = 0xf1f8; // trash

@@ -49,6 +49,15 @@ void HudShortcuts::Update() {
     if (Input::GetKeyDown(KeyCode::Space)) Press("AncoraButton");
     if (Input::GetKeyDown(KeyCode::M)) Press("RadarButton");
     if (Input::GetKeyDown(KeyCode::P)) Press("PauseButton");
+    // The same actions on the face buttons and Start of any connected controller.
+    for (int pad = 0; pad < Input::MaxGamepads; ++pad) {
+        if (!Input::GamepadConnected(pad)) continue;
+        if (Input::GetGamepadButtonDown(pad, GamepadButton::A)) Press("AncoraButton");
+        if (Input::GetGamepadButtonDown(pad, GamepadButton::B)) Press("HornButton");
+        if (Input::GetGamepadButtonDown(pad, GamepadButton::X)) ToggleLights();
+        if (Input::GetGamepadButtonDown(pad, GamepadButton::Y)) Press("CameraButton");
+        if (Input::GetGamepadButtonDown(pad, GamepadButton::Start)) Press("PauseButton");
+    }
 }
 
 } // namespace portolan

@@ -85,7 +85,8 @@ SettingsManager* SettingsPopup::Settings() {
 }
 
 std::vector<InputOptions> SettingsPopup::SteeringChoices(bool hasAccelerometer) {
-    std::vector<InputOptions> choices = {InputOptions::Keyboard, InputOptions::Wheel, InputOptions::Arrows};
+    std::vector<InputOptions> choices = {InputOptions::Keyboard, InputOptions::Gamepad, InputOptions::Wheel,
+                                         InputOptions::Arrows};
     if (hasAccelerometer) choices.push_back(InputOptions::Tilt);
     return choices;
 }
@@ -301,6 +302,7 @@ void SettingsPopup::RegisterTemplate() {
         RectTransform::Of(popup->steeringValueImage->gameObject())
             .SetFixed({0.5f, 1}, {right, rows[2] - 80}, {120, 80});
         popup->steeringSprite = {{InputOptions::Keyboard, HudIcons::Help},
+                                 {InputOptions::Gamepad, HudIcons::Gamepad},
                                  {InputOptions::Wheel, HudIcons::Sos},
                                  {InputOptions::Arrows, HudIcons::TurnRight},
                                  {InputOptions::Tilt, 0xf10b /* mobile */}};

@@ -1,4 +1,5 @@
 #include "hud_fixture.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/resources.h"
 #include "platform/ui/text.h"
 #include "ui/generic_popup.h"
@@ -198,6 +199,10 @@ TEST_F(HudTest, KeysClickTheirButtonsOnlyWhenTheButtonsCouldBeClicked) {
     for (const auto& [key, action] : HelpOverlay::KeyChart())
         listsLights |= key == "L";
     EXPECT_TRUE(listsLights);
+    bool listsStart = false;
+    for (const auto& [pad, action] : HelpOverlay::GamepadChart())
+        listsStart |= pad == "Start" && action == TextLoaderManager::GetText("KeyPause");
+    EXPECT_TRUE(listsStart) << "Start pauses, named in the player's language";
 }
 
 TEST_F(HudTest, AConsoleMadeOutsideAScreenChangeCanStillBecomeActive) {

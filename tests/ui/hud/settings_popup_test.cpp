@@ -66,12 +66,16 @@ TEST_F(SettingsPopupTest, ArrowsStepAndWrap) {
     Click("LeftArrowResolutionButton");
     EXPECT_EQ(settings->ResolutionLevel(), QualityLevel::Low);
 
-    // Keyboard, Wheel, Arrows, round again; no Tilt without an accelerometer.
+    // Keyboard, Gamepad, Wheel, Arrows, round again; no Tilt without an accelerometer.
     settings->SetSelectedInput(InputOptions::Keyboard);
-    const InputOptions right[] = {InputOptions::Wheel, InputOptions::Arrows, InputOptions::Keyboard};
+    const InputOptions right[] = {InputOptions::Gamepad, InputOptions::Wheel, InputOptions::Arrows,
+                                  InputOptions::Keyboard};
     for (InputOptions expected : right) {
         Click("RightArrowSteeringButton");
         EXPECT_EQ(settings->SelectedInput(), expected);
+        if (expected == InputOptions::Gamepad) {
+            EXPECT_EQ(popup->steeringValueImage->text(), HudIcons::Glyph(HudIcons::Gamepad)) << "its own picture";
+        }
     }
     Click("LeftArrowSteeringButton");
     EXPECT_EQ(settings->SelectedInput(), InputOptions::Arrows);
