@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "state/game_status_tracker.h"
+#include "state/time_manager.h"
 #include "ui/ad_manager.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/settings/settings_manager.h"
@@ -30,6 +31,14 @@ SettingsManager* GameManager::SettingsManager() {
         settingsManager_ = gameObject().AddComponent<::portolan::SettingsManager>();
     }
     return settingsManager_.Get();
+}
+
+::portolan::TimeManagerWrapper* GameManager::TimeManagerWrapper() {
+    if (!timeManagerWrapper_) {
+        GameStatus(); // the countdowns keep their start moments in the player state beside it
+        timeManagerWrapper_ = gameObject().AddComponent<::portolan::TimeManagerWrapper>();
+    }
+    return timeManagerWrapper_.Get();
 }
 
 AssetsLoaderManager* GameManager::AssetsLoader() {

@@ -13,6 +13,7 @@ class SoundLoaderManager;
 class AssetsLoaderManager;
 class GameStatusTracker;
 class SettingsManager;
+class TimeManagerWrapper;
 class Transform;
 
 /// The root of the running game: created with "MainScene", survives every scene change and
@@ -34,6 +35,8 @@ public:
     SoundLoaderManager* SoundLoader();
     /// The child "AudioListener" of the root object; looked up again while missing.
     Transform* ListenerHolder();
+    /// The factory of named wall-clock countdowns (created on first use).
+    ::portolan::TimeManagerWrapper* TimeManagerWrapper();
 
     /// Registers the root as the place where the lower modules find the player state.
     void Awake() override;
@@ -61,6 +64,7 @@ private:
     Ref<::portolan::SettingsManager> settingsManager_;
     Ref<Transform> listenerHolder_;
     Ref<SoundLoaderManager> soundLoader_;
+    Ref<::portolan::TimeManagerWrapper> timeManagerWrapper_;
 };
 
 } // namespace portolan

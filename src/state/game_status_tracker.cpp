@@ -452,8 +452,15 @@ void GameStatusTracker::SaveGameStatus(bool forceSave) {
     saveGameRequested = !allWritten;
 }
 
+// Tutorial marks alone do not decide it, so a player who quits before the first berth still
+// finds Continue, and a new game asks before it clears the record.
 bool GameStatusTracker::HasSave() const {
-    return !CanShow(ShowOneTime::TutorialAnchor);
+    const SavedPlayerProperties& p = savedPlayerProperties;
+    // The ships owned are no sign: reading the selected ship grants the default one.
+    bool progress = !p.currentPort.empty() || !p.destinationPort.empty() || p.boatTransform.position != Vector3{} ||
+                    p.totalCoins != 0 || p.allTimeCoins > 0 || p.allTimeCredits > 0 || p.totalXp > 0 ||
+                    p.jobsDone > 0 || p.realGameTime > 0;
+    return progress || !CanShow(ShowOneTime::TutorialAnchor);
 }
 
 void GameStatusTracker::ClearProgress() {

@@ -188,7 +188,7 @@ public:
     const std::string& LoadFailure() const { return loadFailure_; }
     /// Writes both files when something changed or when forced.
     void SaveGameStatus(bool forceSave);
-    /// The player has come far enough (the anchor tutorial was shown) that a new game would lose something.
+    /// A new game would lose something: progress in the record, or the anchor tutorial was shown.
     bool HasSave() const;
     /// A fresh progress record, written at once; the game record is kept.
     void ClearProgress();

@@ -260,10 +260,30 @@ TEST_F(GameStatus, OneTimeItemsAreRememberedWithoutMarkingDirty) {
     EXPECT_FALSE(tracker->HasSave());
     tracker->MarkAsSeen(ShowOneTime::TutorialAnchor);
     EXPECT_TRUE(tracker->HasSave());
-    tracker->SetTotalCoins(500000);
     tracker->ResetTutorial();
-    EXPECT_FALSE(tracker->HasSave());
+    EXPECT_FALSE(tracker->HasSave()) << "a fresh record with the tutorial reset has nothing to lose";
     EXPECT_TRUE(tracker->CanShow(ShowOneTime::TutorialRadar));
+}
+
+TEST_F(GameStatus, AnyProgressIsASaveWhateverTheTutorialMarks) {
+    using Change = std::function<void(SavedPlayerProperties&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"home port", [](SavedPlayerProperties& p) { p.currentPort = "Athens"; }},
+        {"job", [](SavedPlayerProperties& p) { p.destinationPort = "Bari"; }},
+        {"pose at sea", [](SavedPlayerProperties& p) { p.boatTransform.position = Vector3(10, 0, 5); }},
+        {"coins", [](SavedPlayerProperties& p) { p.totalCoins = 500000; }},
+        {"experience", [](SavedPlayerProperties& p) { p.totalXp = 1; }},
+        {"jobs", [](SavedPlayerProperties& p) { p.jobsDone = 1; }},
+        {"time at sea", [](SavedPlayerProperties& p) { p.realGameTime = 0.5; }},
+    };
+    for (const auto& [what, change] : changes) {
+        tracker->savedPlayerProperties = SavedPlayerProperties{};
+        change(tracker->savedPlayerProperties);
+        EXPECT_TRUE(tracker->HasSave()) << what;
+    }
+    tracker->savedPlayerProperties = SavedPlayerProperties{};
+    tracker->savedPlayerProperties.owenedBoats.push_back(MyBoat{});
+    EXPECT_FALSE(tracker->HasSave()) << "the default ship alone is granted on reading the selection";
 }
 
 TEST_F(GameStatus, CountdownsAreKeptByName) {

@@ -120,11 +120,13 @@ TEST_F(Persistence, ClearProgressWritesAFreshPlayerFileAndKeepsTheGameFile) {
     EXPECT_EQ(Restart().savedPlayerProperties, SavedPlayerProperties{});
 }
 
-TEST_F(Persistence, HasSaveIsFalseAfterTheTutorialIsReset) {
+TEST_F(Persistence, HasSaveSurvivesARestartAndATutorialReset) {
     tracker->savedPlayerProperties = FullPlayerRecord();
     tracker->SaveGameStatus(true);
     EXPECT_TRUE(Restart().HasSave());
     next->ResetTutorial();
+    EXPECT_TRUE(next->HasSave()) << "the progress is still there";
+    next->ClearProgress();
     EXPECT_FALSE(next->HasSave());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/engine.h"
+#include "platform/core/wall_clock.h"
 
 #include <algorithm>
 
@@ -77,6 +78,7 @@ void Engine::Reset() {
     Lifecycle::Reset();
     ForEachSystem([](EngineSystem& s) { s.OnReset(); });
     Time::Reset();
+    WallClock::Release();
     EngineGlobals().accumulator = 0;
     EngineGlobals().quit = false;
     EngineGlobals().exitCode = 0;
