@@ -93,7 +93,9 @@ void TimeManager::InitWriteInSave() {
     StartLoop();
 }
 
-void TimeManager::CheckIfTimeExpire() { StartLoop(); }
+void TimeManager::CheckIfTimeExpire() {
+    StartLoop();
+}
 
 bool TimeManager::CheckIfExistInSave() {
     if (!gameStatus_ || !gameStatus_->CheckIfExistInTimeHolder(saveName_)) return false;
@@ -117,15 +119,23 @@ void TimeManager::TimeExipre() {
     Destroy(&gameObject());
 }
 
-int64_t TimeManager::GetRemainingTimeSpan() const { return (WallClock::UtcNowTicks() - savedTime_) - expireTime_; }
+int64_t TimeManager::GetRemainingTimeSpan() const {
+    return (WallClock::UtcNowTicks() - savedTime_) - expireTime_;
+}
 
-double TimeManager::GetRemainingHours() const { return GetRemainingSeconds() / 3600.0; }
-double TimeManager::GetRemainingMinutes() const { return GetRemainingSeconds() / 60.0; }
+double TimeManager::GetRemainingHours() const {
+    return GetRemainingSeconds() / 3600.0;
+}
+double TimeManager::GetRemainingMinutes() const {
+    return GetRemainingSeconds() / 60.0;
+}
 double TimeManager::GetRemainingSeconds() const {
     return std::fabs(double(GetRemainingTimeSpan()) / double(kTicksPerSecond));
 }
 
-std::string TimeManager::GetRemainingTime() const { return FormatRemainingTime(GetRemainingTimeSpan()); }
+std::string TimeManager::GetRemainingTime() const {
+    return FormatRemainingTime(GetRemainingTimeSpan());
+}
 
 bool TimeManager::CheckOnce() {
     int64_t now = WallClock::UtcNowTicks();

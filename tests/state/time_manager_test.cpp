@@ -142,8 +142,7 @@ TEST_F(TimeManagerTest, OneCountdownPerNameAndTheLatestCallerIsCalled) {
     GameObject* secondScreen = GameObject::Create("SecondScreen");
     std::vector<std::string> calls;
     TimeManager* a = wrapper->CreateNewTimeManager(
-        TimeManager::kDailyReward, 6 * kHour, [&](const std::string&) { calls.push_back("first"); }, true,
-        firstScreen);
+        TimeManager::kDailyReward, 6 * kHour, [&](const std::string&) { calls.push_back("first"); }, true, firstScreen);
     TimeManager* b = wrapper->CreateNewTimeManager(
         TimeManager::kDailyReward, 6 * kHour, [&](const std::string&) { calls.push_back("second"); }, true,
         secondScreen);

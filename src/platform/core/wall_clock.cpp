@@ -22,7 +22,9 @@ int64_t SystemTicks() {
 
 } // namespace
 
-int64_t WallClock::UtcNowTicks() { return clockSet ? setTicks : SystemTicks(); }
+int64_t WallClock::UtcNowTicks() {
+    return clockSet ? setTicks : SystemTicks();
+}
 
 void WallClock::Set(int64_t utcTicks) {
     clockSet = true;
@@ -34,9 +36,13 @@ void WallClock::Advance(double seconds) {
     setTicks += int64_t(seconds * double(kTicksPerSecond));
 }
 
-void WallClock::Release() { clockSet = false; }
+void WallClock::Release() {
+    clockSet = false;
+}
 
-bool WallClock::IsSet() { return clockSet; }
+bool WallClock::IsSet() {
+    return clockSet;
+}
 
 std::string WallClock::ToTickText(int64_t utcTicks) {
     return std::to_string(int64_t(uint64_t(utcTicks) | kLocalKindBit));
