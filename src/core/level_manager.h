@@ -73,7 +73,7 @@ public:
         SOS = true;
     }
     void DropTheAnchor() override { berth_.DropTheAnchor(); }
-    void LevelComplete() { berth_.LevelComplete(); }
+    void LevelComplete() override { berth_.LevelComplete(); }
     void SaveCheckpoint();
     void RefreshSelectMissionSpots();
     void RefreshParkingSpots(const std::string& portName);
@@ -97,7 +97,7 @@ public:
     /// The photo overlay has no camera-number label yet; the display keeps its own count.
     void SetCameraNumberOnScreenshot(int) override {}
     int CameraNumber() const override { return GetIntCameraNumber(); }
-    void SkipToDestination() { rescue_.SkipToDestination(); }
+    void SkipToDestination() override { rescue_.SkipToDestination(); }
     void UpdateOrigin(float value) override { tiltValue = value; }
     /// Rain changes the sea's sound and brings the thunder.
     void IsRaining(bool val);
@@ -181,8 +181,8 @@ public:
     void JobEnded() override { jobs_.JobEnded(); }
     void JobResultClosed() override { levelComplete = false; }
 
-    // Fields (CanUseSpeedBoostMessageShow, tutorialIsActive, dockingMode and doNotResume are
-    // shared with the screens and declared with ISailingController).
+    // Fields (CanUseSpeedBoostMessageShow, tutorialIsActive, dockingMode, doNotResume and
+    // tiltCalibrated are shared with the screens and declared with ISailingController).
     /// Port building materials whose glow follows the time of day (scene data).
     std::vector<std::shared_ptr<Material>> buildingsMaterials;
     bool levelComplete = false;
@@ -194,7 +194,6 @@ public:
     BoatCategory currentSelectedBoatCategory = BoatCategory::Tanker;
     float timeRadioVoice = 300;
     bool SOS = false;
-    bool tiltCalibrated = false;
     float tiltValue = 0;
 
 private:

@@ -360,11 +360,15 @@ bool GameStatusTracker::CanShow(ShowOneTime item) const {
 }
 
 void GameStatusTracker::MarkAsSeen(ShowOneTime item) {
-    if (CanShow(item)) savedPlayerProperties.showOneTime.push_back(item);
+    if (!CanShow(item)) return;
+    savedPlayerProperties.showOneTime.push_back(item);
+    MarkDirty();
 }
 
 void GameStatusTracker::ResetTutorial() {
+    if (savedPlayerProperties.showOneTime.empty()) return;
     savedPlayerProperties.showOneTime.clear();
+    MarkDirty();
 }
 
 void GameStatusTracker::SetUserSavedProperties(const SavedPlayerProperties& record) {

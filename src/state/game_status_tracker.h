@@ -171,8 +171,9 @@ public:
     std::string GetValueFromKeyTimeHodler(const std::string& timeName) const;
 
     bool CanShow(ShowOneTime item) const;
-    /// Does not mark dirty: the mark reaches the disk with the next save something else causes.
+    /// Marks dirty, so that the next save keeps the mark and a restart does not repeat the step.
     void MarkAsSeen(ShowOneTime item);
+    /// Forgets every one-time item (marks dirty): the whole tutorial runs again.
     void ResetTutorial();
 
     SavedPlayerProperties& GetUserSavedProperties() { return savedPlayerProperties; }

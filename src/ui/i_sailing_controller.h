@@ -29,6 +29,10 @@ public:
     virtual void RescueShip() = 0;
     /// The tilt calibration's origin for the next tilt scheme.
     virtual void UpdateOrigin(float value) = 0;
+    /// Puts the ship beside its destination berth, stopped (the first voyage's fast forward).
+    virtual void SkipToDestination() = 0;
+    /// The end of the job: the first time the licence, after it the result popup.
+    virtual void LevelComplete() = 0;
     virtual SpeedBoostManager* GetSpeedBoostManager() const = 0;
     virtual IUserInput* GetUserInput() const = 0;
 
@@ -41,6 +45,8 @@ public:
     DockingMode dockingMode = DockingMode::None;
     /// Photo mode: pause and resume are ignored.
     bool doNotResume = false;
+    /// The tilt was calibrated since this sailing scene started.
+    bool tiltCalibrated = false;
 
 protected:
     static inline Ref<ISailingController> current_;

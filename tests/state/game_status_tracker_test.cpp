@@ -249,18 +249,22 @@ TEST_F(GameStatus, SaveMissionRecordsAndCancelsAJob) {
     EXPECT_EQ(tracker->GetCurrentMissionDistance(), float(std::numeric_limits<int>::max()));
 }
 
-TEST_F(GameStatus, OneTimeItemsAreRememberedWithoutMarkingDirty) {
+TEST_F(GameStatus, OneTimeItemsAreRememberedOnceAndMarkTheRecordDirty) {
     EXPECT_TRUE(tracker->CanShow(ShowOneTime::TutorialRadar));
     tracker->MarkAsSeen(ShowOneTime::TutorialRadar);
+    EXPECT_TRUE(tracker->saveGameRequested) << "the next save must keep the mark";
+    tracker->saveGameRequested = false;
     tracker->MarkAsSeen(ShowOneTime::TutorialRadar);
+    EXPECT_FALSE(tracker->saveGameRequested) << "a mark already kept changes nothing";
     EXPECT_FALSE(tracker->CanShow(ShowOneTime::TutorialRadar));
     EXPECT_EQ(tracker->savedPlayerProperties.showOneTime, std::vector<ShowOneTime>{ShowOneTime::TutorialRadar});
-    EXPECT_FALSE(tracker->saveGameRequested);
 
     EXPECT_FALSE(tracker->HasSave());
     tracker->MarkAsSeen(ShowOneTime::TutorialAnchor);
     EXPECT_TRUE(tracker->HasSave());
+    tracker->saveGameRequested = false;
     tracker->ResetTutorial();
+    EXPECT_TRUE(tracker->saveGameRequested);
     EXPECT_FALSE(tracker->HasSave()) << "a fresh record with the tutorial reset has nothing to lose";
     EXPECT_TRUE(tracker->CanShow(ShowOneTime::TutorialRadar));
 }

@@ -1,6 +1,7 @@
 #include "ui/hud/in_game_interface.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "input/acceleration_script.h"
 #include "input/user_input_manager.h"
@@ -112,26 +113,67 @@ void InGameInterface::Tap() {
     UiSounds::Play(SoundNames::ButtonGenericTap);
 }
 
+std::optional<PopupNames> InGameInterface::TutorialPopupOf(ShowOneTime item) {
+    // Two items only change another popup (the first job list, the first speed-boost popup); the
+    // others are named after the popup that they stand for.
+    if (item == ShowOneTime::CloseButtonSelectmission || item == ShowOneTime::TutorialUseSpeedboost)
+        return std::nullopt;
+    return Parse<PopupNames>(ToString(item));
+}
+
 bool InGameInterface::TutorialCanShow(ShowOneTime item) const {
     GameStatusTracker* status = const_cast<InGameInterface*>(this)->GameStatus();
     if (!status || !status->CanShow(item)) return false;
     // A tutorial step whose popup is not part of this build is passed over rather than locking
     // the controls it would explain.
-    const char* popup = nullptr;
-    switch (item) {
-    case ShowOneTime::TutorialSideEngines:
-        popup = "TutorialSideEngines";
-        break;
-    case ShowOneTime::TutorialSkipTime:
-        popup = "TutorialSkipTime";
-        break;
-    case ShowOneTime::TutorialBuySpeedboost:
-        popup = "TutorialBuySpeedboost";
-        break;
-    default:
-        return true;
+    return (TutorialTemplates() & TutorialBit(item)) != 0;
+}
+
+uint32_t InGameInterface::TutorialTemplates() const {
+    // The templates are registered with the scene, before any console exists; looked up once so
+    // that the per-frame speed-boost check builds no resource paths.
+    if (!tutorialTemplatesKnown_) {
+        tutorialTemplatesKnown_ = true;
+        tutorialTemplates_ = 0;
+        for (int i = 0; i < kEnumCount<ShowOneTime>; ++i) {
+            std::optional<PopupNames> popup = TutorialPopupOf(ShowOneTime(i));
+            if (!popup ||
+                Resources::HasTemplate(std::string(AssetsLoaderManager::kPopupsPath) + std::string(ToString(*popup))))
+                tutorialTemplates_ |= TutorialBit(ShowOneTime(i));
+        }
     }
-    return Resources::HasTemplate(std::string(AssetsLoaderManager::kPopupsPath) + popup);
+    return tutorialTemplates_;
+}
+
+ChainInputs InGameInterface::TutorialChainInputs() const {
+    ChainInputs in;
+    if (GameStatusTracker* status = const_cast<InGameInterface*>(this)->GameStatus()) {
+        const uint32_t present = TutorialTemplates();
+        for (int i = 0; i < kEnumCount<ShowOneTime>; ++i) {
+            const uint32_t bit = TutorialBit(ShowOneTime(i));
+            if (!status->CanShow(ShowOneTime(i)))
+                in.seen |= bit;
+            else if (present & bit)
+                in.showable |= bit;
+        }
+        const auto& settings = status->savedGameProperties.settings;
+        in.tiltSelected = settings && settings->input == InputOptions::Tilt;
+    }
+    // Without a sailing scene there is nothing to take the tilt origin.
+    ISailingController* level = Level();
+    in.tiltCalibrated = !level || level->tiltCalibrated;
+    return in;
+}
+
+bool InGameInterface::OpenTutorial(ShowOneTime item) {
+    std::optional<PopupNames> popup = TutorialPopupOf(item);
+    if (!popup || !OpenPopup(*popup, false)) {
+        Log::Warning(std::string("InGameInterface: the tutorial popup ") + std::string(ToString(item)) +
+                     " did not open; sailing goes on.");
+        return false;
+    }
+    if (GameStatusTracker* status = GameStatus()) status->MarkAsSeen(item);
+    return true;
 }
 
 bool InGameInterface::OpenPopup(PopupNames popup, bool pause) {
@@ -178,15 +220,17 @@ void InGameInterface::UpdateSpeedBoostButton(bool canUseSpeedBoost) {
     if (!canUseSpeedBoost) {
         speedBoostState = SpeedBoostState::CannotUse;
     } else if (status && status->ActiveMission() && TutorialCanShow(ShowOneTime::TutorialSkipTime)) {
-        if (ISailingController* level = Level()) level->GamePause();
-        OpenPopup(PopupNames::TutorialSkipTime, false);
-        status->MarkAsSeen(ShowOneTime::TutorialSkipTime);
+        if (OpenTutorial(ShowOneTime::TutorialSkipTime))
+            if (ISailingController* level = Level()) level->GamePause();
         return;
     } else if (status && !status->CanShow(ShowOneTime::TutorialAnchor) &&
                TutorialCanShow(ShowOneTime::TutorialBuySpeedboost)) {
-        if (ISailingController* level = Level()) level->GamePause();
-        OpenPopup(PopupNames::TutorialBuySpeedboost, false);
-        status->MarkAsSeen(ShowOneTime::TutorialBuySpeedboost);
+        if (OpenTutorial(ShowOneTime::TutorialBuySpeedboost))
+            if (ISailingController* level = Level()) level->GamePause();
+    } else if (ISailingController* level = Level(); level && level->tutorialIsActive) {
+        // The first voyage is skipped by its own tutorial step; boosts are for sale after the
+        // first berth.
+        speedBoostState = SpeedBoostState::CannotUse;
     } else if (!boost || !boost->HasSpeedBoost()) {
         speedBoostState = SpeedBoostState::NotBoughtCanUse;
     } else {
@@ -283,8 +327,8 @@ void InGameInterface::LateUpdate() {
 // Becoming active
 
 void InGameInterface::MakeActions(bool resume) {
-    // The first-run tutorial's steps come before this once the tutorial is part of the game.
     if (popUpIsActive || AssetsLoaderManager::CurrentPopUp()) return;
+    if (RunTutorialStep(NextChainStep(TutorialChainInputs()))) return;
     if (resume) {
         if (ISailingController* level = Level()) level->GameResume();
         ShowCameraNumber();
@@ -294,6 +338,33 @@ void InGameInterface::MakeActions(bool resume) {
         if (AccelerationScript* s = GetMainEngienScript()) s->DisableInput();
         if (MyButton* anchor = ancoraButton.Get()) anchor->SetInteractable(false);
     }
+}
+
+bool InGameInterface::RunTutorialStep(ChainStep step) {
+    switch (step) {
+    case ChainStep::ControlSelect:
+        return OpenTutorial(ShowOneTime::TutorialControlSelect);
+    case ChainStep::CalibrateTilt: {
+        // Once per sailing scene, not a one-time item: the device may be held differently today.
+        if (ISailingController* level = Level()) level->tiltCalibrated = true;
+        return OpenPopup(PopupNames::CalibrateTiltPopup, true);
+    }
+    case ChainStep::SelectMission:
+        return OpenTutorial(ShowOneTime::TutorialSelectMission);
+    case ChainStep::Acceleration:
+        return OpenTutorial(ShowOneTime::TutorialAcceleration);
+    case ChainStep::Radar:
+        return OpenTutorial(ShowOneTime::TutorialRadar);
+    case ChainStep::Parking:
+        return OpenTutorial(ShowOneTime::TutorialParking);
+    case ChainStep::SideEngines:
+        if (!OpenTutorial(ShowOneTime::TutorialSideEngines)) return false;
+        UnlockSideEngines();
+        return true;
+    case ChainStep::None:
+        break;
+    }
+    return false;
 }
 
 void InGameInterface::ActivateWithoutTransition() {

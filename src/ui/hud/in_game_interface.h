@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "ui/hud/button_properties.h"
 #include "ui/hud/consumable_properties.h"
 #include "ui/hud/engine_properties.h"
+#include "ui/hud/tutorial_chain.h"
 
 namespace portolan {
 
@@ -143,6 +146,15 @@ private:
     bool OpenPopup(PopupNames popup, bool pause);
     /// A tutorial popup that the game can show now: not seen and present in this build.
     bool TutorialCanShow(ShowOneTime item) const;
+    /// The popup that a one-time item stands for; none for the items that only change a popup.
+    static std::optional<PopupNames> TutorialPopupOf(ShowOneTime item);
+    /// One bit per one-time item whose popup this build has (or that needs none).
+    uint32_t TutorialTemplates() const;
+    ChainInputs TutorialChainInputs() const;
+    /// Opens the item's popup over the console and marks the item seen; false when it did not open.
+    bool OpenTutorial(ShowOneTime item);
+    /// Carries out one step of the activation chain; false when nothing opened.
+    bool RunTutorialStep(ChainStep step);
     void UpdateSpeedBoostButton(bool canUseSpeedBoost);
     void ApplySpeedBoostState(SpeedBoostState state);
     void ShowDockAreaMessage(const char* textId);
@@ -168,6 +180,8 @@ private:
     bool initialized_ = false;
     int cameraNumber_ = 1;
     bool sideEnginesLocked_ = false;
+    mutable bool tutorialTemplatesKnown_ = false;
+    mutable uint32_t tutorialTemplates_ = 0;
     RoutineId hideRoutine_ = 0;
     RoutineId captureRoutine_ = 0;
 };
