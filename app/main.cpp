@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game_manager.h"
 #include "demo/demo_scene.h"
 #include "drivers/manoeuvre_trials.h"
 #include "drivers/port_flyover.h"
@@ -46,6 +47,7 @@ int RunGame(Host& host, const Options& options) {
                 if (shot.frame == frame && !Renderer::CaptureScreenshot(shot.value)) rc = 1;
         };
     const int frames = host.RunFrames(loop);
+    GameManager::SaveRunningGame();
     if (rc == 0) rc = Engine::ExitCode();
     if (host.window() && rc == 0 && !options.screenshotPath.empty() &&
         !Renderer::CaptureScreenshot(options.screenshotPath))

@@ -5,6 +5,7 @@
 
 #include "audio/sound_loader_manager.h"
 #include "common/player_state_lookup.h"
+#include "core/level_manager.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -139,6 +140,39 @@ void GameManager::LoadGraphics() {
 
 void GameManager::StartFromAnotherScene() {
     AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+}
+
+void GameManager::ShowHarborStage(bool show, BoatName boat) {
+    Log::Info(std::string("GameManager: no harbor stage in this build; ") + (show ? "the title shows " : "hiding ") +
+              "the harbor's sky without " + std::string(ToString(boat)) + ".");
+}
+
+void GameManager::RefreshHarborStage() {}
+
+void GameManager::GrantAllBoats() {
+    GameStatusTracker* status = GameStatus();
+    for (int i = 0; i < kEnumCount<BoatName>; ++i) {
+        const BoatName boat = BoatName(i);
+        if (!status->OwnedBoat(boat))
+            status->BuyBoat(MyBoat(boat, UpgradeVisual{}, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
+    }
+}
+
+void GameManager::Share(std::function<void(bool confirmed)> done) {
+    Log::Info("GameManager: the social network gateway is not available yet; nothing was shared.");
+    if (done) done(false);
+}
+
+void GameManager::SaveOnExit() {
+    if (!gameStatus_) return;
+    // At sea the ship's place and state go into the record first.
+    if (LevelManager* level = LevelManager::Instance()) level->SaveCheckpoint();
+    gameStatus_->SaveGameStatus(false);
+    Log::Info("GameManager: progress saved on exit.");
+}
+
+void GameManager::SaveRunningGame() {
+    if (GameManager* root = FindObjectOfType<GameManager>(true)) root->SaveOnExit();
 }
 
 std::string GameManager::InterfaceOfScene(const std::string& scene) {

@@ -4,6 +4,7 @@
 #include "common/screen_names.h"
 #include "common/singleton.h"
 #include "platform/core/object.h"
+#include "ui/front/front_end_root.h"
 #include "ui/screen_root.h"
 
 namespace portolan {
@@ -18,7 +19,7 @@ class Transform;
 
 /// The root of the running game: created with "MainScene", survives every scene change and
 /// carries the shared managers as components on its own object, each created on first use.
-class GameManager : public Singleton<GameManager>, public IScreenRoot {
+class GameManager : public Singleton<GameManager>, public IScreenRoot, public IFrontEndRoot {
 public:
     // Start switches. The normal start loads the title; a run started on another screen
     // (the command line's --start) loads whatToLoad as typeToLoad instead.
@@ -45,6 +46,18 @@ public:
     void LoadGraphics();
     /// Lets a screen that is already in place start as if the framework had just loaded it.
     void StartFromAnotherScene();
+    // What the title needs from the harbor, the shipyard and the social gateway.
+    void ShowHarborStage(bool show, BoatName boat) override;
+    void RefreshHarborStage() override;
+    void GrantAllBoats() override;
+    void Share(std::function<void(bool confirmed)> done) override;
+
+    /// Leaving the game, however it ends: the voyage's checkpoint and the player's progress are
+    /// written so that Continue finds the ship where it was.
+    void SaveOnExit();
+    /// The running root's SaveOnExit, when there is a root.
+    static void SaveRunningGame();
+
     /// The interface a scene is entered with in play ("InGameInterface" for "Game"), or empty.
     static std::string InterfaceOfScene(const std::string& scene);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/framework_sample.h"
+#include "ui/front/front_end.h"
 #include "ui/screen_templates.h"
 #include "ui/settings/settings_popup.h"
 
@@ -84,6 +85,7 @@ void GameScenes::RegisterAll() {
     ScreenTemplates::RegisterFrameworkTemplates();
     SettingsPopup::RegisterTemplate();
     FrameworkSample::RegisterTemplates();
+    FrontEnd::RegisterTemplates();
     SceneManager::RegisterScene(kIntroScene, [](Scene&) {
         AddCamera(Color(0.03f, 0.09f, 0.16f, 1));
         IntroPopup::BuildIntro();

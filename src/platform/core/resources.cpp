@@ -38,6 +38,10 @@ bool Resources::HasTemplate(const std::string& path) {
     return ResourceGlobals().templates.count(path) > 0;
 }
 
+void Resources::UnregisterTemplate(const std::string& path) {
+    ResourceGlobals().templates.erase(path);
+}
+
 std::vector<std::string> Resources::TemplatePaths(const std::string& prefix) {
     std::vector<std::string> paths;
     for (auto& [path, builder] : ResourceGlobals().templates)

@@ -17,6 +17,8 @@ public:
 
     static void RegisterTemplate(const std::string& path, Builder builder);
     static bool HasTemplate(const std::string& path);
+    /// Forgets a template (tests that follow a screen's way when a template is missing).
+    static void UnregisterTemplate(const std::string& path);
     static std::vector<std::string> TemplatePaths(const std::string& prefix = {});
     /// Builds the template under `parent` (or as a root of the active scene). A missing template logs
     /// and returns nullptr. The object is named after the path's last segment.
