@@ -93,6 +93,7 @@ void BerthOutcome::LevelComplete() {
         return;
     }
     level.levelComplete = true;
+    level.RemoveRadarDestination();
     level.ShowCargo(false);
     if (parts.inGameInterface)
         parts.inGameInterface->LevelComplete();

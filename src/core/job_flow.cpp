@@ -10,6 +10,7 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/radar/radar_manager.h"
 #include "world/parking_script.h"
 #include "world/service_point.h"
 #include "world/xp_manager.h"
@@ -27,12 +28,14 @@ void JobFlow::Start(const GameStatusTracker& status) {
         });
     service_ = ScopedSubscription<ServicesPointType>(ServicePoint::onServiceReached,
                                                      [this](ServicesPointType type) { ServiceReached(type); });
+    approach_ = ScopedSubscription<>(RadarManager::onPortLimitReached, [this] { level_.OnPortLimitReached(); });
 }
 
 void JobFlow::Stop() {
     JobHost::Unregister(&level_);
     parking_.Reset();
     service_.Reset();
+    approach_.Reset();
 }
 
 void JobFlow::ServiceReached(ServicesPointType type) {
@@ -54,24 +57,6 @@ void JobFlow::ResumeUnlessShown(PopupNames popup) {
     if (current && current->name() == ToString(popup)) return;
     Log::Info("LevelManager: no " + std::string(ToString(popup)) + " to open; sailing on.");
     level_.GameResume();
-}
-
-void JobFlow::CheckApproach() {
-    GameStatusTracker* status = level_.GameStatus();
-    BoatEngine* ship = level_.GetBoatEngine();
-    if (!status || !ship || !status->ActiveMission()) return;
-    Transform* berth = level_.GetParkingTransform(status->GetDestinationPort());
-    if (!berth) return;
-    const float distance = Vector3::Distance(ship->transform().position(), berth->position());
-    if (distance > kPortLimitDistance) {
-        approachOffered_ = false;
-        return;
-    }
-    if (approachOffered_ || level_.tutorialIsActive || level_.levelComplete || level_.IsPaused() ||
-        level_.dockingMode != DockingMode::None || ship->IsAnchorUpdating() || AssetsLoaderManager::CurrentPopUp())
-        return;
-    approachOffered_ = true;
-    level_.OnPortLimitReached();
 }
 
 void JobFlow::JobTaken() {

@@ -16,7 +16,7 @@ public:
     explicit JobFlow(LevelManager& level) : level_(level) {}
 
     /// Scene start: the experience manager from the saved points, the controller as the job
-    /// popups' host, and the berth's and service points' reports.
+    /// popups' host, and the berth's, service points' and radar's reports.
     void Start(const GameStatusTracker& status);
     /// Scene end: no more reports, no host.
     void Stop();
@@ -29,18 +29,14 @@ public:
     void JobTaken();
     /// The job was paid: the speed boost goes, a checkpoint, fresh job boards.
     void JobEnded();
-    /// Within kPortLimitDistance of the destination's berth, once per approach: the docking help
-    /// is offered. Stands in for the radar's port-limit report until the radar is on board.
-    void CheckApproach();
-    static constexpr float kPortLimitDistance = 200;
     /// The experience points, for the checkpoint.
     void WriteExperience(GameStatusTracker& status) const;
 
 private:
     LevelManager& level_;
-    bool approachOffered_ = false;
     ScopedSubscription<ParkingResult, float> parking_;
     ScopedSubscription<ServicesPointType> service_;
+    ScopedSubscription<> approach_;
 };
 
 } // namespace portolan

@@ -26,6 +26,7 @@
 #include "state/voyage_checkpoint.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/radar/radar_manager.h"
 #include "world/ports_manager.h"
 
 namespace portolan {
@@ -287,13 +288,20 @@ void LevelManager::RefuelBoat() {
 // Berth, job end and checkpoint
 
 void LevelManager::OnPortLimitReached() {
-    if (tutorialIsActive) return;
+    // Not during the first berth, nor once the job is being finished (anchor down or paid).
+    if (tutorialIsActive || levelComplete || dockingMode != DockingMode::None) return;
+    if (parts_.boatEngine && parts_.boatEngine->IsAnchorUpdating()) return;
     if (parts_.inGameInterface)
         parts_.inGameInterface->ShowDockingModePopup();
     else
         OpenDisplayPopup(PopupNames::DockingModePopup);
     GamePause();
     jobs_.ResumeUnlessShown(PopupNames::DockingModePopup);
+}
+
+void LevelManager::RemoveRadarDestination() {
+    if (InGameInterface* display = parts_.inGameInterface.Get())
+        if (RadarManager* radar = display->radarManager.Get()) radar->RemoveDestinationImage();
 }
 
 void LevelManager::SaveCheckpoint() {

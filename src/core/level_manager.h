@@ -115,6 +115,8 @@ public:
     void ServiceReached(ServicesPointType type) { jobs_.ServiceReached(type); }
     /// The radar found the destination close: offer the docking help (not during the first berth).
     void OnPortLimitReached();
+    /// The job ended or the ship was rescued: the radar forgets the destination's approach.
+    void RemoveRadarDestination();
     /// Slides the world map (and its land) against the ship by (level - 1) x velocity x dt, so the
     /// ship covers ground `level` times faster; nothing moves at level 1.
     void ShiftWorld(float level, float dt);

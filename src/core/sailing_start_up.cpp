@@ -28,6 +28,7 @@
 #include "state/serializable_transform.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/radar/radar_manager.h"
 #include "world/ports_manager.h"
 
 namespace portolan {
@@ -190,6 +191,17 @@ void SailingStartUp::LoadInterface() {
     if (!display) return;
     display->Initialize();
     display->SetAncoraButton(false);
+    if (RadarManager* radar = display->radarManager.Get()) {
+        RadarSource source;
+        source.ports = host_.GetPortList();
+        Ref<LevelManager> level(&host_);
+        source.ship = [level] { return level ? level->GetBoatTransform() : nullptr; };
+        source.map = [level] { return level ? level->GetMapTransform() : nullptr; };
+        source.berth = [level](const std::string& port) { return level ? level->GetParkingTransform(port) : nullptr; };
+        source.paused = [level] { return !level || level->IsPaused(); };
+        source.jobComplete = [level] { return level && level->levelComplete; };
+        radar->Initialize(std::move(source));
+    }
     parts_.mainSlider = display->GetMainEngienScript();
     parts_.frontSlider = display->GetFrontEngienScript();
     parts_.backSlider = display->GetBackEngienScript();

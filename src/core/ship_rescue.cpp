@@ -44,6 +44,7 @@ void ShipRescue::SOSBoat(bool categoryWasChanged) {
     status->SetCurrentPort(portName);
     if (parts.speedBoostManager) parts.speedBoostManager->SetCanUseSpeedBoost(false);
     status->SetDockingMode(DockingMode::None);
+    level.RemoveRadarDestination();
     level.RefreshSelectMissionSpots();
     level.RefreshParkingSpots(portName);
     if (parts.cameraManager) parts.cameraManager->SetCameraPosition();

@@ -27,7 +27,6 @@ void SlowTimers::Run(float dt) {
 
 void SlowTimers::UpdatePortsAndBoost() {
     level_.UpdatePorts();
-    level_.jobs_.CheckApproach();
     const BoatEngine& ship = *level_.parts_.boatEngine;
     SpeedBoostManager& boost = *level_.parts_.speedBoostManager;
     // A boost needs open water: no obstacle in any direction, no port close, no docking help.

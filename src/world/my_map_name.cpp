@@ -1,5 +1,6 @@
 #include "world/my_map_name.h"
 
+#include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
@@ -24,7 +25,12 @@ std::string_view MyMapName::ChineseNameFor(std::string_view key) {
     return it == table.end() ? std::string_view() : it->second;
 }
 
+bool MyMapName::Applies() {
+    return Application::SystemLanguage().starts_with("Chinese");
+}
+
 void MyMapName::Awake() {
+    if (!Applies()) return;
     if (!text) text = gameObject().GetComponent<Text>();
     if (!text) return;
     const std::string_view chinese = ChineseNameFor(text->text());

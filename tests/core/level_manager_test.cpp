@@ -538,6 +538,8 @@ TEST_F(SailingScene, AnchoringPutsTheShipOnTheBerthAndGradesIt) {
     status->MarkAsSeen(ShowOneTime::TutorialLicense);
     for (const Case& c : cases) {
         status->SaveMission(true, AllPorts::Athens, 1000, 100);
+        // Out at sea: a reload beside the berth would first offer the docking help.
+        SailFrom(kOpenSea, 0);
         Load();
         level->SkipToDestination();
         level->dockingMode = c.mode;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/application.h"
 #include "platform/core/resources.h"
 #include "platform/ui/text.h"
 #include "ports_fixture.h"
@@ -16,23 +17,34 @@ Text* Label(GameObject& parent, const std::string& name) {
     return go->AddComponent<Text>();
 }
 
-TEST_F(MissionCardTest, MapLabelsTakeChineseNamesOnlyForExactKeys) {
+TEST_F(MissionCardTest, MapLabelsTakeChineseNamesOnlyForExactKeysOnAChineseDevice) {
     struct Case {
+        const char* language;
         const char* text;
         const char* shown;
     };
     const Case cases[] = {
-        {"ATHENS", "雅典"},   {"TEL AVIV", "特拉维夫"}, {"LITTLE DOTTY", "小多蒂"},
-        {"LONDON", "伦敦"},   {"CALLISTO", "卡利斯特"}, {"Tel Aviv", "Tel Aviv"},
-        {"athens", "athens"}, {"ATHENS ", "ATHENS "},   {"", ""},
+        {"ChineseSimplified", "ATHENS", "雅典"},
+        {"ChineseSimplified", "TEL AVIV", "特拉维夫"},
+        {"ChineseTraditional", "LITTLE DOTTY", "小多蒂"},
+        {"ChineseSimplified", "LONDON", "伦敦"},
+        {"ChineseSimplified", "Tel Aviv", "Tel Aviv"},
+        {"ChineseSimplified", "athens", "athens"},
+        {"ChineseSimplified", "ATHENS ", "ATHENS "},
+        {"ChineseSimplified", "", ""},
+        // None of the game's six languages is Chinese: their players read the names in their script.
+        {"English", "ATHENS", "ATHENS"},
+        {"German", "TEL AVIV", "TEL AVIV"},
     };
     for (const Case& c : cases) {
+        Application::SetSystemLanguageOverride(c.language);
         GameObject* label = BuildObject("Label", nullptr, [&](GameObject& go) {
             go.AddComponent<Text>()->SetText(c.text);
             go.AddComponent<MyMapName>();
         });
-        EXPECT_EQ(label->GetComponent<Text>()->text(), c.shown) << c.text;
+        EXPECT_EQ(label->GetComponent<Text>()->text(), c.shown) << c.language << " " << c.text;
     }
+    Application::SetSystemLanguageOverride("");
     EXPECT_EQ(MyMapName::Table().size(), 28u);
 }
 

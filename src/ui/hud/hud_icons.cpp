@@ -195,6 +195,10 @@ const Sprite& HudIcons::ButtonPlain() {
         Face(96, 24, 3, Color(0.97f, 0.97f, 0.95f, 1), Color(0.72f, 0.74f, 0.76f, 1), Color(1, 1, 1, 1));
     return s;
 }
+std::shared_ptr<Texture> HudIcons::Paint(int w, int h, const std::function<Color(float, float)>& shade) {
+    return portolan::Paint(w, h, shade);
+}
+
 const Sprite& HudIcons::RadarFace() {
     static const Sprite s = [] {
         const int size = 256;

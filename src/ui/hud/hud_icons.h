@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 namespace portolan {
 
+class Texture;
 class UiFont;
 
 /// Glyphs of the Font Awesome 4 icon font used on the console, and the pictures of the console
@@ -73,6 +75,9 @@ public:
     static const Sprite& ButtonGold();
     /// A pale steel face, for buttons whose colour is set by tinting (the anchor).
     static const Sprite& ButtonPlain();
+    /// A picture painted from a function of the pixel centre (x right, y up, in pixels) that
+    /// returns the colour with coverage in alpha; clamped, without mipmaps.
+    static std::shared_ptr<Texture> Paint(int w, int h, const std::function<Color(float, float)>& shade);
     /// The radar's screen: a dark green disc with range rings.
     static const Sprite& RadarFace();
     /// A round lamp: green when the engine runs, red when it stands.

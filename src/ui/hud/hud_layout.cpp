@@ -20,6 +20,8 @@
 #include "ui/hud/share_screenshot.h"
 #include "ui/hud/throttle_lever.h"
 #include "ui/my_button.h"
+#include "ui/radar/radar_layout.h"
+#include "ui/radar/radar_manager.h"
 #include "ui/screen_templates.h"
 
 namespace portolan {
@@ -119,14 +121,7 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
                                            {kButton, kButton}, HudIcons::Map, up, "M", {1, 1});
     GameObject* radar = CreateUiObject("RadarPanel", root);
     RectTransform::Of(*radar).SetFixed({1, 1}, {-kMargin - kStep - 10, -kMargin}, {360, 360}, {1, 1});
-    auto* radarFace = radar->AddComponent<Image>();
-    radarFace->sprite = HudIcons::RadarFace();
-    radarFace->raycastTarget = false;
-    GameObject* radarContent = CreateUiObject("Radar", *radar);
-    RectTransform::Of(*radarContent).SetStretch(12, 12, 12, 12);
-    GameObject* own = CreateUiObject("OwnShip", *radar);
-    RectTransform::Of(*own).SetFixed({0.5f, 0.5f}, {0, 0}, {40, 40});
-    HudWidgets::Icon(*own, HudIcons::CaretUp, {40, 40}, 40, HudIcons::Lcd());
+    hud->radarManager = RadarLayout::Build(*radar, 360);
 
     // Steering, bottom left: the wheel or the two turn buttons, as the scheme wants.
     GameObject* wheel = CreateUiObject("SteeringWheel", root);

@@ -32,6 +32,7 @@
 #include "ui/hud/share_screenshot.h"
 #include "ui/i_sailing_controller.h"
 #include "ui/my_button.h"
+#include "ui/radar/radar_manager.h"
 #include "ui/tween_manager.h"
 #include "ui/ui_sounds.h"
 
@@ -484,8 +485,7 @@ void InGameInterface::PerformClickActions(GameObject* button, int id) {
         OpenPopup(PopupNames::SOSPopup, false);
     } else if (name == "ZoomInButton" || name == "ZoomOutButton") {
         Tap();
-        // The radar takes the zoom step once it is on the console.
-        Log::Info(std::string("InGameInterface: radar zoom ") + (name == "ZoomInButton" ? "+1" : "-1"));
+        if (RadarManager* radar = radarManager.Get()) radar->ZoomMap(name == "ZoomInButton" ? 1 : -1);
     } else if (name == "HornButton") {
         if (level) level->BoatHorn();
     } else if (name == "TakeScreenshot") {
@@ -581,6 +581,9 @@ Vector2 InGameInterface::GetAnchorButton() const {
 }
 Vector2 InGameInterface::GetSpeedBoostButton() const {
     return ScreenCentre(speedBoostButton.Get());
+}
+Vector2 InGameInterface::GetRadarPosition() const {
+    return ScreenCentre(radarManager.Get());
 }
 
 // ---------------------------------------------------------------------------------------------

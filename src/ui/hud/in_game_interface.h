@@ -23,6 +23,7 @@ namespace portolan {
 class AccelerationScript;
 class ISailingController;
 class MyButton;
+class RadarManager;
 class SpeedBoostManager;
 class Text;
 
@@ -52,6 +53,7 @@ public:
     Ref<Text> messageText;
     Ref<GameObject> sosButton;
     Ref<GameObject> sosButtonTesting;
+    Ref<RadarManager> radarManager;
 
     // State.
     int currentPriority = 0;
@@ -99,6 +101,7 @@ public:
     Vector2 GetRightEnginePoz() const;
     Vector2 GetAnchorButton() const;
     Vector2 GetSpeedBoostButton() const;
+    Vector2 GetRadarPosition() const;
 
     /// Becoming active, after loading and whenever one of the console's popups closed.
     void MakeActions(bool resume);
