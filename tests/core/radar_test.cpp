@@ -107,7 +107,8 @@ TEST_F(RadarTest, TheLabelGivesTheStraightDistanceToTheBerthInThePlayersUnit) {
     const struct {
         Metrics metric;
         const char* label;
-    } cases[] = {{Metrics::Metric, "CRETE: 99 KM"}, {Metrics::Imperial, "CRETE: 61 MI"}, {Metrics::Knots, "CRETE: 53 NM"}};
+    } cases[] = {
+        {Metrics::Metric, "CRETE: 99 KM"}, {Metrics::Imperial, "CRETE: 61 MI"}, {Metrics::Knots, "CRETE: 53 NM"}};
     for (const auto& c : cases) {
         GeneralFunctions::SetMetric(c.metric);
         LookFrom(995);
@@ -158,8 +159,8 @@ TEST_F(RadarTest, ZoomGoesInHalfStepsAndStopsAtTheLimits) {
     const struct {
         GameObject* button;
         float scale;
-    } presses[] = {{zoomIn, 1.5f},  {zoomIn, 2},    {zoomIn, 2},     {zoomOut, 1.5f},
-                   {zoomOut, 1},    {zoomOut, 0.5f}, {zoomOut, 0.5f}, {zoomIn, 1.0f}};
+    } presses[] = {{zoomIn, 1.5f}, {zoomIn, 2},     {zoomIn, 2},     {zoomOut, 1.5f},
+                   {zoomOut, 1},   {zoomOut, 0.5f}, {zoomOut, 0.5f}, {zoomIn, 1.0f}};
     EXPECT_FLOAT_EQ(Radar()->ZoomScale(), 1);
     for (const auto& p : presses) {
         hud->PerformClickActions(p.button, -1);

@@ -54,8 +54,8 @@ RadarManager* RadarLayout::Build(GameObject& panel, float size) {
 
     Picture(panel, "RadarBezel", RadarPictures::Bezel(), {size, size});
     GameObject* plate = HudWidgets::Panel(panel, "DistancePlate", {0.5f, 0}, {0, -8}, {size, 52}, {0.5f, 1});
-    Text* label = HudWidgets::Label(*plate, "DistanceToDestinationText", {0.5f, 0.5f}, {0, 0}, {size - 16, 44}, "-",
-                                    28, HudIcons::Lcd());
+    Text* label = HudWidgets::Label(*plate, "DistanceToDestinationText", {0.5f, 0.5f}, {0, 0}, {size - 16, 44}, "-", 28,
+                                    HudIcons::Lcd());
 
     radar->zoomMap = zoom;
     radar->scrollRectMap = &map->gameObject();

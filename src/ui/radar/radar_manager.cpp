@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/general_functions.h"
+#include "common/player_state_lookup.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "state/game_status_tracker.h"
-#include "common/player_state_lookup.h"
 #include "world/my_map_name.h"
 #include "world/port_properties.h"
 

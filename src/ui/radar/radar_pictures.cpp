@@ -28,7 +28,8 @@ Sprite PinPicture(const Color& fill, bool square) {
     const float half = size * 0.5f;
     return Sprite::Of(HudIcons::Paint(size, size, [=](float x, float y) {
         float dx = x - half, dy = y - half;
-        float d = square ? std::max(std::fabs(dx), std::fabs(dy)) - (half - 8) : std::sqrt(dx * dx + dy * dy) - (half - 6);
+        float d =
+            square ? std::max(std::fabs(dx), std::fabs(dy)) - (half - 8) : std::sqrt(dx * dx + dy * dy) - (half - 6);
         Color rim(0.05f, 0.07f, 0.1f, Cover(d - 4));
         Color inner = fill;
         inner.a = Cover(d);
