@@ -86,6 +86,8 @@ void BM_LargestShipAtPortHigh(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = w.renderer->stats().drawCalls;
+    state.counters["cut_by_distance"] = w.renderer->stats().culledByDistance;
+    state.counters["cut_by_view"] = w.renderer->stats().culledByFrustum;
 }
 BENCHMARK(BM_LargestShipAtPortHigh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -1,10 +1,10 @@
 #include "cameras/generic_camera_script.h"
 
+#include "common/render_layers.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
 namespace portolan {
@@ -22,16 +22,15 @@ void GenericCameraScript::StoreListener(Transform* listenerHolder) {
 
 void GenericCameraScript::SetCameraLayers(QualityLevel) {
     cullingDistances.fill(0);
-    auto set = [this](const char* layerName, float distance) {
-        int layer = Physics::NameToLayer(layerName);
-        if (layer >= 0 && layer < 32) cullingDistances[size_t(layer)] = distance;
+    auto set = [this](int layer, float distance) {
+        if (layer > 0 && layer < 32) cullingDistances[size_t(layer)] = distance;
     };
-    set("PropsSmall", lowDistanceToView);
-    set("NonReflectedSmall", lowDistanceToView);
-    set("PropsMedium", mediumDistanceToView);
-    set("NonReflectedMedium", mediumDistanceToView);
-    set("PropsLarge", highDistanceToView);
-    set("NonReflectedLarge", highDistanceToView);
+    set(RenderLayers::Props(PropSize::Small), lowDistanceToView);
+    set(RenderLayers::NonReflected(PropSize::Small), lowDistanceToView);
+    set(RenderLayers::Props(PropSize::Medium), mediumDistanceToView);
+    set(RenderLayers::NonReflected(PropSize::Medium), mediumDistanceToView);
+    set(RenderLayers::Props(PropSize::Large), highDistanceToView);
+    set(RenderLayers::NonReflected(PropSize::Large), highDistanceToView);
     if (myCamera) myCamera->layerCullDistances = cullingDistances;
 }
 

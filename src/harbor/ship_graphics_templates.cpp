@@ -11,6 +11,7 @@
 #include "cameras/exterior_fixed_camera.h"
 #include "cameras/interior_camera.h"
 #include "cameras/look_at_camera.h"
+#include "common/render_layers.h"
 #include "harbor/boat_visual.h"
 #include "harbor/flag_textures.h"
 #include "harbor/ship_models/ship_design.h"
@@ -101,6 +102,11 @@ MeshRenderer* Part(const char* name, Transform* parent, const MeshBuilder& b, st
     return Draw(Node(name, parent), b.Build(name), {std::move(material)});
 }
 
+/// Puts a part on a render layer, so the cameras stop drawing it at that layer's distance.
+void OnLayer(Component* part, int layer) {
+    if (part) part->gameObject().SetLayer(layer);
+}
+
 // ---- particles --------------------------------------------------------------------------------
 
 ParticleSystem* Particles(const char* name, Transform* parent, const Vector3& local, const Vector3& euler) {
@@ -165,17 +171,20 @@ void BuildLights(BoatVisual& visual, Transform* graphic, const ShipDesign& d, co
         Halo(high, p, std::max(5.0f, B * 0.4f), Color(0.6f, 0.5f, 0.35f));
     }
     GameObject* common = Node("LightsCommon", graphic);
-    Part("NavigationBulbs", &common->transform(), bulbs, Materials().bulbs);
+    OnLayer(Part("NavigationBulbs", &common->transform(), bulbs, Materials().bulbs),
+            RenderLayers::NonReflected(PropSize::Medium));
     GameObject* lowGroup = Node("LightsLow", graphic);
-    Part("Halos", &lowGroup->transform(), low, Materials().halo);
+    OnLayer(Part("Halos", &lowGroup->transform(), low, Materials().halo), RenderLayers::NonReflected(PropSize::Large));
     GameObject* highGroup = Node("LightsHigh", graphic);
-    Part("Halos", &highGroup->transform(), high, Materials().halo);
+    OnLayer(Part("Halos", &highGroup->transform(), high, Materials().halo),
+            RenderLayers::NonReflected(PropSize::Large));
     // The masthead light also gets a glare that always faces the camera.
     MeshBuilder glare;
     float g = std::max(6.0f, L * 0.035f);
     glare.Quad(0, {-g, -g, 0}, {-g, g, 0}, {g, g, 0}, {g, -g, 0}, Color(0.7f, 0.65f, 0.5f), Vector3::Back());
     GameObject* glareNode = Node("MastheadGlare", &highGroup->transform(), layout.mastTop);
     Draw(glareNode, glare.Build("Glare"), {Materials().halo});
+    glareNode->SetLayer(RenderLayers::NonReflected(PropSize::Large));
     glareNode->AddComponent<LookAtCamera>();
     visual.lightsCommon = common;
     visual.lightsLow = lowGroup;
@@ -224,6 +233,7 @@ void BuildAnchor(BoatVisual& visual, Transform* graphic, const ShipDesign& d) {
         GameObject* hawseNode = Node(s.sign < 0 ? "HawseLeft" : "HawseRight", graphic, hawse);
         GameObject* a = Node(s.anchorName, &anchor->transform(), stowed);
         Draw(a, mesh, {Materials().anchor});
+        a->SetLayer(RenderLayers::Props(PropSize::Medium));
         GameObject* m1 = Node(s.mid1, &anchor->transform(), Vector3::Lerp(hawse, stowed, 0.33f));
         GameObject* m2 = Node(s.mid2, &anchor->transform(), Vector3::Lerp(hawse, stowed, 0.66f));
         auto sag = [&](float f, const Vector3& end) {
@@ -254,6 +264,7 @@ void BuildAnchor(BoatVisual& visual, Transform* graphic, const ShipDesign& d) {
         points = {&hawseNode->transform(), &m1->transform(), &m2->transform(), &a->transform()};
         // Chains are drawn through those points while the anchor is worked.
         GameObject* chainNode = Node(s.sign < 0 ? "AnchorChainLeft" : "AnchorChainRight", graphic);
+        chainNode->SetLayer(RenderLayers::Props(PropSize::Medium));
         auto* chain = chainNode->AddComponent<LineRenderer>();
         chain->SetWidth(0.35f * scale, 0.35f * scale);
         chain->SetColors(Color(0.2f, 0.2f, 0.22f), Color(0.25f, 0.25f, 0.27f));
@@ -311,6 +322,7 @@ MeshRenderer* Flag(const char* name, Transform* parent, const Vector3& poleTop, 
     b.Quad(0, a, top, fly, flyFoot, Color::White(), Vector3::Right());
     b.Quad(0, a, top, fly, flyFoot, Color::White(), Vector3::Left());
     GameObject* go = Node(name, parent, poleTop);
+    go->SetLayer(RenderLayers::NonReflected(PropSize::Large));
     auto material = Material::Create("Portolan/Lit");
     material->SetName(std::string(name) + "Cloth");
     return Draw(go, b.Build(name), {material});
@@ -319,6 +331,7 @@ MeshRenderer* Flag(const char* name, Transform* parent, const Vector3& poleTop, 
 TextMesh* Lettering(Transform* parent, const char* name, const Vector3& position, float yaw, float letterHeight,
                     const std::string& text, const Color& color) {
     GameObject* go = Node(name, parent, position, Vector3(0, yaw, 0));
+    go->SetLayer(RenderLayers::NonReflected(PropSize::Large));
     auto* t = go->AddComponent<TextMesh>();
     t->text = text;
     t->fontSize = 20;
@@ -456,6 +469,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         Vector3 at(0, layout.bridgeFloor.y + 0.95f, layout.bridgeFrontZ - 1.85f);
         GameObject* wheelNode = Node("SteeringWheel", graphic, at);
         Draw(wheelNode, wheel.Build("SteeringWheel"), {Materials().wheel});
+        wheelNode->SetLayer(RenderLayers::Props(PropSize::Small));
         visual->steeringWheel = &wheelNode->transform();
     }
 
@@ -466,7 +480,7 @@ void BuildShipGraphics(GameObject& root, BoatName boat) {
         MeshBuilder staff;
         const float staffZ = -L * 0.5f + 1.0f;
         staff.Cylinder(0, Vector3(0, sternDeck, staffZ), 0.1f, fw * 1.5f + 1, Color(0.9f, 0.9f, 0.9f), 5);
-        Part("FlagStaff", graphic, staff, Materials().details);
+        OnLayer(Part("FlagStaff", graphic, staff, Materials().details), RenderLayers::Props(PropSize::Medium));
         visual->flagRenderer.push_back(
             Flag("FlagStern", graphic, Vector3(0, sternDeck + fw * 1.5f + 0.8f, staffZ - 0.1f), fw, fh));
         visual->flagRenderer.push_back(

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "common/render_layers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -56,16 +57,16 @@ const std::vector<BuildingTemplateInfo> kCatalogue = {
     {"CityBlockC", BuildingSite::Land, {44, 44}, 38},
     {"Dome", BuildingSite::Land, {36, 36}, 34},
     {"OfficeTower", BuildingSite::Land, {24, 24}, 66},
-    {"ContainerStack", BuildingSite::Land, {13, 11}, 8},
-    {"ContainerYard", BuildingSite::Land, {44, 60}, 8},
-    {"Tree", BuildingSite::Land, {9, 9}, 12},
-    {"SmallBoat", BuildingSite::Water, {4, 11}, 4},
-    {"FuelPoint", BuildingSite::Water, {8, 8}, 12},
-    {"RepairPoint", BuildingSite::Water, {8, 8}, 12},
+    {"ContainerStack", BuildingSite::Land, {13, 11}, 8, PropSize::Large},
+    {"ContainerYard", BuildingSite::Land, {44, 60}, 8, PropSize::Large},
+    {"Tree", BuildingSite::Land, {9, 9}, 12, PropSize::Large},
+    {"SmallBoat", BuildingSite::Water, {4, 11}, 4, PropSize::Large},
+    {"FuelPoint", BuildingSite::Water, {8, 8}, 12, PropSize::Large},
+    {"RepairPoint", BuildingSite::Water, {8, 8}, 12, PropSize::Large},
     {"OilRigPlatform", BuildingSite::Offshore, {100, 100}, 75},
     {"OilRigCrane", BuildingSite::Offshore, {10, 40}, 30},
     {"OilRigFlare", BuildingSite::Offshore, {8, 8}, 48},
-    {"RigBuoy", BuildingSite::Water, {3, 3}, 4},
+    {"RigBuoy", BuildingSite::Water, {3, 3}, 4, PropSize::Medium},
 };
 
 // A small fixed sequence so every instance of a city block looks the same and blocks differ.
@@ -402,7 +403,10 @@ void BuildSelectMissionPoint(GameObject& root) {
 using MeshBuild = std::function<void(MeshBuilder&)>;
 
 void RegisterMeshTemplate(const std::string& name, MeshBuild build, std::function<void(GameObject&)> extra = nullptr) {
-    Resources::RegisterTemplate("Buildings/" + name, [name, build, extra](GameObject& go) {
+    const BuildingTemplateInfo* info = BuildingTemplates::Find(name);
+    const int layer = info && info->propSize != PropSize::None ? RenderLayers::Props(info->propSize) : -1;
+    Resources::RegisterTemplate("Buildings/" + name, [name, build, extra, layer](GameObject& go) {
+        if (layer >= 0) go.SetLayer(layer);
         AddMesh(go, CachedMesh(name, build));
         if (extra) extra(go);
     });

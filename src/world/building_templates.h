@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/render_layers.h"
 #include "platform/math/vector.h"
 
 namespace portolan {
@@ -26,6 +27,9 @@ struct BuildingTemplateInfo {
     /// Full size on the ground (x, z) at scale 1, metres.
     Vector2 footprint;
     float height = 0;
+    /// Props are drawn to their size's distance (on that render layer); None for the buildings,
+    /// which are drawn as far as the camera sees.
+    PropSize propSize = PropSize::None;
 };
 
 /// The procedural port templates: the buildings and props under "Buildings/", and the two markers

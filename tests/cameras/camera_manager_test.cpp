@@ -13,6 +13,9 @@
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "rig_fixture.h"
 
 namespace portolan::testing {
@@ -40,9 +43,16 @@ protected:
             n += rig->myCamera->enabled() ? 1 : 0;
         return n;
     }
+    static Transform* FindDeep(Transform& t, const std::string& name) {
+        if (t.gameObject().name() == name) return &t;
+        for (Transform* child : t.children())
+            if (Transform* found = FindDeep(*child, name)) return found;
+        return nullptr;
+    }
     BoatVisual* visual = nullptr;
     CameraManager* manager = nullptr;
     Transform* listener = nullptr;
+    std::unique_ptr<Renderer> renderer; // outlives the engine's systems list
 };
 
 TEST_F(CameraManagerTest, EveryShipGetsFiveRigsInOrderAndTheButtonCyclesThem) {
@@ -114,6 +124,44 @@ TEST_F(CameraManagerTest, ShakeGoesToTheActiveRigAndDestroyingRemovesEverything)
     for (auto& rig : rigs)
         EXPECT_FALSE(rig);
     EXPECT_FALSE(handle);
+}
+
+TEST_F(CameraManagerTest, EveryRigCutsThePropLayersAtTheirDistancesAndTheShipsPropsLieOnThem) {
+    renderer = Renderer::CreateHeadless(1280, 720);
+    Use(*renderer);
+    Initialise(visual->boatCameras);
+    struct Layer {
+        const char* name;
+        float distance;
+    };
+    const Layer layers[] = {{"PropsSmall", 35},          {"NonReflectedSmall", 35}, {"PropsMedium", 100},
+                            {"NonReflectedMedium", 100}, {"PropsLarge", 600},       {"NonReflectedLarge", 600}};
+    for (auto& rig : manager->allCameras)
+        for (const Layer& l : layers) {
+            const int layer = Physics::NameToLayer(l.name);
+            ASSERT_GT(layer, 0) << l.name;
+            EXPECT_EQ(rig->myCamera->layerCullDistances[size_t(layer)], l.distance) << l.name;
+        }
+    const std::pair<const char*, const char*> props[] = {
+        {"SteeringWheel", "PropsSmall"},
+        {"FlagStaff", "PropsMedium"},
+        {"AnchorLeft", "PropsMedium"},
+        {"NavigationBulbs", "NonReflectedMedium"},
+        {"FlagStern", "NonReflectedLarge"},
+        {"LetteringStarboard", "NonReflectedLarge"},
+        {"Body", "Default"},
+    };
+    for (const auto& [part, layer] : props) {
+        Transform* found = FindDeep(visual->transform(), part);
+        ASSERT_NE(found, nullptr) << part;
+        EXPECT_EQ(Physics::LayerToName(found->gameObject().layer()), layer) << part;
+    }
+    // From astern the wheel on the bridge is beyond 35 m: not drawn, while the hull is.
+    manager->SwitchCamera(0);
+    Frames(2, kStep);
+    EXPECT_FALSE(visual->steeringWheel->gameObject().GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_TRUE(visual->bodyColor->isVisible());
+    EXPECT_GT(renderer->stats().culledByDistance, 0);
 }
 
 TEST_F(RigTest, LookAtCameraFacesTheMainCameraEveryFrameOrOnce) {

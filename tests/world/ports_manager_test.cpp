@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "ports_fixture.h"
 #include "state/game_status_tracker.h"
 #include "world/map/port_table.h"
@@ -266,6 +267,20 @@ TEST_F(PortsTest, MissingPortFileLeavesThePortBareButWorking) {
     EXPECT_TRUE(LoadedPrefabs(*ports, AllPorts::Athens).empty());
     EXPECT_TRUE(ports->GetAllPorts()[0].isActive);
     EXPECT_NE(ports->GetParkingTransform(AllPorts::Athens), nullptr);
+}
+
+TEST_F(PortsTest, PropsLieOnTheLayerOfTheirSizeAndBuildingsStayOnDefault) {
+    BuildingTemplates::Register();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Tree", "PropsLarge"},     {"ContainerYard", "PropsLarge"}, {"FuelPoint", "PropsLarge"},
+        {"RigBuoy", "PropsMedium"}, {"CityBlockA", "Default"},       {"Lighthouse", "Default"},
+        {"Quay", "Port"},
+    };
+    for (const auto& [name, layer] : cases) {
+        GameObject* go = Resources::Instantiate(std::string("Buildings/") + name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_EQ(Physics::LayerToName(go->layer()), layer) << name;
+    }
 }
 
 TEST_F(PortsTest, UnknownPortNamesAreLeftOut) {

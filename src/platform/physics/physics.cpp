@@ -55,6 +55,18 @@ std::string Physics::LayerToName(int layer) {
     return ValidLayer(layer) ? W().layerNames[size_t(layer)] : std::string();
 }
 
+int Physics::NamedLayer(std::string_view name) {
+    if (int layer = NameToLayer(name); layer >= 0) return layer;
+    auto& names = W().layerNames;
+    for (int layer = 8; layer < LayerCount; ++layer)
+        if (names[size_t(layer)].empty()) {
+            names[size_t(layer)] = std::string(name);
+            return layer;
+        }
+    Log::Error("Physics: no free layer for \"" + std::string(name) + "\"; it stays on Default.");
+    return 0;
+}
+
 int Physics::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view name : names) {

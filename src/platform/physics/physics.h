@@ -54,6 +54,9 @@ public:
     static int NameToLayer(std::string_view name);
     /// Empty for an unnamed or invalid layer.
     static std::string LayerToName(int layer);
+    /// The layer of that name, naming the first free user layer (8 and up) after it when there is
+    /// none yet; 0 ("Default", with a log line) when every user layer is taken.
+    static int NamedLayer(std::string_view name);
     /// Bit mask of the named layers; unknown names are logged and left out.
     static int GetMask(std::initializer_list<std::string_view> names);
 
