@@ -39,7 +39,9 @@ namespace portolan::testing {
 namespace {
 
 // Athens' start point and berth in the port table.
-constexpr float kAthensStartX = 8291.02f, kAthensStartZ = -1787.11f, kAthensStartYaw = 133.51f;
+constexpr float kAthensStartX = 7294.92f, kAthensStartZ = -1533.20f, kAthensStartYaw = 143.51f;
+// Off the coast east of Athens, the land about 265 m to the north.
+const Vector3 kEastOfAthens(8291.02f, 0, -1787.11f);
 constexpr float kAthensBerthX = 7685.55f, kAthensBerthZ = -576.17f;
 // Open sea, far from land and ports.
 const Vector3 kOpenSea(0, 0, -3000);
@@ -209,7 +211,7 @@ TEST_F(SailingScene, WithoutBoostTheWorldStaysAndWithLevelThreeItSlidesTwiceTheS
 }
 
 TEST_F(SailingScene, TheLandColliderMovesWithTheWorld) {
-    SailFrom(Vector3(kAthensStartX, 0, kAthensStartZ), 0); // land about 265 m to the north
+    SailFrom(kEastOfAthens, 0);
     Load();
     Vector3 origin = Ship().transform().position() + Vector3(0, 1.5f, 0);
     RaycastHit hit;
@@ -572,7 +574,7 @@ namespace portolan::testing {
 namespace {
 
 TEST_F(SailingScene, ShallowWaterIsAnnouncedEveryTwoSecondsInRed) {
-    SailFrom(Vector3(kAthensStartX, 0, kAthensStartZ + 225), 0); // the coast some 40 m ahead
+    SailFrom(kEastOfAthens + Vector3(0, 0, 225), 0); // the coast some 40 m ahead
     Load();
     struct Message {
         std::string text;

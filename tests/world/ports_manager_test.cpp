@@ -353,5 +353,19 @@ TEST_F(PortsTest, ContentPortsSitOnTheirTableSpots) {
     }
 }
 
+// A new game at a port starts at that port: the game's own nearest-port answer from every start spot
+// is the spot's port.
+TEST_F(PortsTest, EveryContentStartSpotIsNearestItsOwnPort) {
+    auto* ports = GameObject::Create("Ports Manager")->AddComponent<PortsManager>();
+    ports->Initialize(MakeWorldMap());
+    ASSERT_EQ(ports->GetAllPorts().size(), 27u);
+    for (size_t i = 0; i < 27; ++i) {
+        const AllPorts port = ports->GetAllPorts()[i].name;
+        const int nearest = ports->ClosestPortIndex(ports->GetStartTransform(port)->position());
+        ASSERT_GE(nearest, 0);
+        EXPECT_EQ(ports->GetAllPorts()[size_t(nearest)].name, port) << ToString(port);
+    }
+}
+
 } // namespace
 } // namespace portolan::testing

@@ -254,8 +254,38 @@ float PortPlacer::BerthYaw(Vector2 berth, float shoreYaw) const {
     return bestYaw;
 }
 
+Vector2 PortPlacer::PortPosition(const HarbourSite& site) const {
+    Vector2 real = MapProjection::ToWorld(site.longitude, site.latitude);
+    return site.oilRig ? real : CoastPoint(real);
+}
+
+bool PortPlacer::NearestToOwnPort(Vector2 p, std::size_t own, const std::vector<Vector2>& ports) {
+    const float mine = Vector2::Distance(p, ports[own]);
+    for (std::size_t k = 0; k < ports.size(); ++k)
+        if (k != own && Vector2::Distance(p, ports[k]) < mine + kStartMargin) return false;
+    return true;
+}
+
+Vector2 PortPlacer::PlaceStart(Vector2 from, Vector2 want, std::size_t own, const std::vector<Vector2>& ports,
+                               const std::vector<KeepAway>& keepAway, const Sailing& sailing) const {
+    // The pattern's point first; then nearer in and turned away from the pattern's heading step by
+    // step, until the spot lies closer to its own port than to any neighbour.
+    Vector2 first = NearestUsable(want, keepAway, &sailing);
+    if (NearestToOwnPort(first, own, ports)) return first;
+    const float outYaw = YawOf(want - from);
+    for (float distance = Vector2::Distance(want, from); distance >= 450.0f; distance -= 150.0f)
+        for (float turn : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f, -120.0f}) {
+            Vector2 placed = NearestUsable(from + DirectionOf(outYaw + turn) * distance, keepAway, &sailing);
+            if (NearestToOwnPort(placed, own, ports)) return placed;
+        }
+    return first;
+}
+
 PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<std::string>& report) const {
     PortTable table;
+    std::vector<Vector2> portPositions;
+    for (const HarbourSite& site : sites)
+        portPositions.push_back(PortPosition(site));
     int index = 0;
     for (const HarbourSite& site : sites) {
         PortRecord port;
@@ -272,8 +302,8 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
         };
         std::vector<Want> wants;
         std::vector<KeepAway> keepAway;
+        port.position = portPositions[std::size_t(port.index)];
         if (site.oilRig) {
-            port.position = real;
             if (LandDistance(real) < 1000.0f)
                 report.push_back(port.name + ": rig site only " + Fixed(LandDistance(real)) + " units from land");
             keepAway.push_back({real, kRigKeepAway});
@@ -284,7 +314,6 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
                      {PortSpotKind::Sos, real + Vector2(0, -800), 180.0f},
                      {PortSpotKind::Start, real + Vector2(0, -1200), 180.0f}};
         } else {
-            port.position = CoastPoint(real);
             Vector2 berth = NearestUsable(real, {}, nullptr);
             // The berth lies along its nearest shore; the other spots head out of the bay.
             Vector2 shore = SeawardNormal(berth, 24.0f);
@@ -299,7 +328,7 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
                      {PortSpotKind::Repair, berth - t * 450.0f, berthYaw},
                      {PortSpotKind::SelectMission, berth + n * 450.0f, berthYaw},
                      {PortSpotKind::Sos, berth + n * 900.0f, outYaw},
-                     {PortSpotKind::Start, berth + n * 1350.0f, outYaw}};
+                     {PortSpotKind::Start, berth + n * kStartDistance, outYaw}};
         }
         // Sailing distances from the port's first spot: the berth, or the rig's berth pattern point.
         Sailing sailing;
@@ -309,6 +338,10 @@ PortTable PortPlacer::Place(const std::vector<HarbourSite>& sites, std::vector<s
             Vector2 placed = NearestUsable(want.position, keepAway, &sailing);
             float yaw = want.yaw;
             if (want.kind == PortSpotKind::Start) {
+                placed = PlaceStart(wants.front().position, want.position, std::size_t(port.index), portPositions,
+                                    keepAway, sailing);
+                if (!NearestToOwnPort(placed, std::size_t(port.index), portPositions))
+                    report.push_back(port.name + ": start spot lies nearer another port");
                 bool open = false;
                 yaw = FaceOpenWater(placed, want.yaw, open);
                 if (!open)

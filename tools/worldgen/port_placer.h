@@ -26,6 +26,10 @@ public:
     static constexpr float kSpacing = 260.0f;
     static constexpr float kRigKeepAway = 300.0f;
     static constexpr float kOpenRun = 1500.0f;
+    /// The start spot's distance out from the berth, and how much nearer its own port than any
+    /// other it must lie (a new game must begin at the port it names).
+    static constexpr float kStartDistance = 1350.0f;
+    static constexpr float kStartMargin = 150.0f;
 
     PortPlacer(const WorldMapData& map, const WaterGrid& grid, int seaRegion);
 
@@ -56,6 +60,12 @@ private:
     float BerthYaw(Vector2 berth, float shoreYaw) const;
     Vector2 CoastPoint(Vector2 p) const;
     float FaceOpenWater(Vector2 p, float preferredYaw, bool& ok) const;
+    Vector2 PortPosition(const HarbourSite& site) const;
+    static bool NearestToOwnPort(Vector2 p, std::size_t own, const std::vector<Vector2>& ports);
+    /// The start spot nearest `want` (out from `from`), pulled in and turned as far as it takes to
+    /// lie nearer port `own` than any other.
+    Vector2 PlaceStart(Vector2 from, Vector2 want, std::size_t own, const std::vector<Vector2>& ports,
+                       const std::vector<KeepAway>& keepAway, const Sailing& sailing) const;
 
     const WorldMapData& map_;
     const WaterGrid& grid_;

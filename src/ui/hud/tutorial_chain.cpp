@@ -11,8 +11,7 @@ ChainStep NextChainStep(const ChainInputs& in) {
     if (showable(ShowOneTime::TutorialAcceleration)) return ChainStep::Acceleration;
     if (seen(ShowOneTime::CloseButtonSelectmission) && showable(ShowOneTime::TutorialRadar)) return ChainStep::Radar;
     if (seen(ShowOneTime::TutorialSkipTime) && showable(ShowOneTime::TutorialParking)) return ChainStep::Parking;
-    if (seen(ShowOneTime::TutorialParking) && showable(ShowOneTime::TutorialSideEngines))
-        return ChainStep::SideEngines;
+    if (seen(ShowOneTime::TutorialParking) && showable(ShowOneTime::TutorialSideEngines)) return ChainStep::SideEngines;
     return ChainStep::None;
 }
 

@@ -9,7 +9,7 @@
 namespace portolan {
 namespace {
 
-constexpr uint32_t kEveryTutorialItem = (uint32_t(1) << kEnumCount<ShowOneTime>) - 1;
+constexpr uint32_t kEveryTutorialItem = (uint32_t(1) << kEnumCount<ShowOneTime>)-1;
 
 /// A player's marks: what is seen is not showable, everything else is.
 ChainInputs ChainMarks(std::initializer_list<ShowOneTime> seen, bool tilt = false, bool calibrated = false) {
@@ -45,14 +45,29 @@ TEST(TutorialChain, FirstRunFollowsTheVoyageInOrder) {
                 if (step == ChainStep::None) return;
                 order.push_back(StepName(step));
                 switch (step) {
-                case ChainStep::ControlSelect: see(S::TutorialControlSelect); break;
-                case ChainStep::CalibrateTilt: in.tiltCalibrated = true; break;
-                case ChainStep::SelectMission: see(S::TutorialSelectMission); break;
-                case ChainStep::Acceleration: see(S::TutorialAcceleration); break;
-                case ChainStep::Radar: see(S::TutorialRadar); break;
-                case ChainStep::Parking: see(S::TutorialParking); break;
-                case ChainStep::SideEngines: see(S::TutorialSideEngines); break;
-                case ChainStep::None: break;
+                case ChainStep::ControlSelect:
+                    see(S::TutorialControlSelect);
+                    break;
+                case ChainStep::CalibrateTilt:
+                    in.tiltCalibrated = true;
+                    break;
+                case ChainStep::SelectMission:
+                    see(S::TutorialSelectMission);
+                    break;
+                case ChainStep::Acceleration:
+                    see(S::TutorialAcceleration);
+                    break;
+                case ChainStep::Radar:
+                    see(S::TutorialRadar);
+                    break;
+                case ChainStep::Parking:
+                    see(S::TutorialParking);
+                    break;
+                case ChainStep::SideEngines:
+                    see(S::TutorialSideEngines);
+                    break;
+                case ChainStep::None:
+                    break;
                 }
             }
             FAIL() << "the chain does not settle";
@@ -100,9 +115,10 @@ TEST(TutorialChain, EachRuleWaitsForWhatComesBeforeIt) {
          ChainStep::Parking},
         {"side engines after parking, even with the radar unseen", with({S::TutorialSkipTime, S::TutorialParking}),
          ChainStep::SideEngines},
-        {"all seen", ChainMarks({S::TutorialControlSelect, S::TutorialSelectMission, S::TutorialAcceleration,
-                            S::CloseButtonSelectmission, S::TutorialRadar, S::TutorialSkipTime, S::TutorialParking,
-                            S::TutorialSideEngines}),
+        {"all seen",
+         ChainMarks({S::TutorialControlSelect, S::TutorialSelectMission, S::TutorialAcceleration,
+                     S::CloseButtonSelectmission, S::TutorialRadar, S::TutorialSkipTime, S::TutorialParking,
+                     S::TutorialSideEngines}),
          ChainStep::None},
     };
     for (const Case& c : cases)
