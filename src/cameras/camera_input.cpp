@@ -59,6 +59,20 @@ CameraInputProperties& CameraInput::GetCameraInput() {
         p.zoomInOutCamera = 0;
         inputIds = Vector2::Zero();
     }
+    // Desktop: the right or middle button orbits from anywhere, over the controls too, and never
+    // fights a finger on the area.
+    if (mouseButtonOrbit && fingers == 0) {
+        const bool held = Input::GetMouseButton(1) || Input::GetMouseButton(2);
+        const Vector2 mouse = Input::MousePosition();
+        if (held && orbiting_) {
+            const float w = float(Input::ScreenWidth() > 0 ? Input::ScreenWidth() : 1);
+            const float h = float(Input::ScreenHeight() > 0 ? Input::ScreenHeight() : 1);
+            p.rotateCamera =
+                Vector2(angleMaxY * (orbitMouse_.y - mouse.y) / h, angleMaxX * (orbitMouse_.x - mouse.x) / w);
+        }
+        orbiting_ = held;
+        orbitMouse_ = mouse;
+    }
     // The wheel is the desktop's pinch; it never fights a real pinch.
     if (mouseWheelZoom && fingers < 2 && Input::TouchCount() == 0) {
         float wheel = Input::MouseScrollDelta().y;

@@ -11,7 +11,8 @@ class GameObject;
 
 /// Turns fingers on the transparent "MoveCameraButton" area into camera gestures: one finger drags
 /// (rotation), two pinch (zoom), and a double tap anywhere resets. On the desktop the left mouse
-/// button is the first touch, and the mouse wheel zooms.
+/// button is the first touch, the right and middle buttons orbit from anywhere and the mouse wheel
+/// zooms.
 class CameraInput : public Component {
 public:
     static constexpr const char* rotateZoomCameraButton = "MoveCameraButton";
@@ -36,6 +37,8 @@ public:
     /// Zoom input of one wheel notch (a notch away from the user zooms in).
     float wheelZoomPerNotch = 0.2f;
     bool mouseWheelZoom = true;
+    /// Dragging with the right or middle mouse button turns the view from anywhere on the screen.
+    bool mouseButtonOrbit = true;
 
     void OnDestroy() override { DisableInput(); }
 
@@ -48,6 +51,8 @@ private:
     Vector2 touchPosition;
     float posX = 0, posY = 0;
     Vector2 returnedValues;
+    bool orbiting_ = false;
+    Vector2 orbitMouse_;
 };
 
 } // namespace portolan

@@ -18,8 +18,8 @@ Text* FrontWidgets::Heading(GameObject& parent, const std::string& text, Vector2
     back->sprite = HudIcons::PanelSprite();
     back->type = Image::Type::Sliced;
     back->raycastTarget = false;
-    Text* heading = HudWidgets::Label(*band, "Heading", {0.5f, 0.5f}, {0, 0}, {1040, 170}, text, 130,
-                                      HudIcons::Brass());
+    Text* heading =
+        HudWidgets::Label(*band, "Heading", {0.5f, 0.5f}, {0, 0}, {1040, 170}, text, 130, HudIcons::Brass());
     heading->raycastTarget = false;
     return heading;
 }
@@ -54,16 +54,15 @@ MyButton* FrontWidgets::PopupButton(GameObject& parent, const std::string& name,
     text->resizeTextMinSize = 16;
     if (icon != 0) {
         RectTransform::Of(text->gameObject()).SetFixed({0.5f, 0.5f}, {size.y * 0.35f, 0}, {size.x - size.y, size.y});
-        Text* glyph = IconText(button->gameObject(), "Icon", {0, 0.5f}, {size.y * 0.55f, 0}, size.y * 0.5f, icon,
-                               Color::White());
+        Text* glyph =
+            IconText(button->gameObject(), "Icon", {0, 0.5f}, {size.y * 0.55f, 0}, size.y * 0.5f, icon, Color::White());
         glyph->raycastTarget = false;
     }
     return button;
 }
 
 MyButton* FrontWidgets::CloseButton(GameObject& parent) {
-    MyButton* button =
-        ScreenTemplates::AddButton(parent, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "", CloseFace());
+    MyButton* button = ScreenTemplates::AddButton(parent, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "", CloseFace());
     Text* glyph = IconText(button->gameObject(), "Icon", {0.5f, 0.5f}, {0, 0}, 50, kClose, Color::White());
     glyph->raycastTarget = false;
     return button;
@@ -82,10 +81,10 @@ Text* FrontWidgets::FitLabel(GameObject& parent, const std::string& name, Vector
     return text;
 }
 
-Text* FrontWidgets::IconText(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                             float size, uint32_t icon, const Color& color) {
-    Text* glyph = HudWidgets::Label(parent, name, anchor, position, {size * 1.4f, size * 1.4f},
-                                    HudIcons::Glyph(icon), int(size), color);
+Text* FrontWidgets::IconText(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, float size,
+                             uint32_t icon, const Color& color) {
+    Text* glyph = HudWidgets::Label(parent, name, anchor, position, {size * 1.4f, size * 1.4f}, HudIcons::Glyph(icon),
+                                    int(size), color);
     glyph->SetFont(HudIcons::IconFont());
     return glyph;
 }

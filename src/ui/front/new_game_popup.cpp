@@ -38,23 +38,20 @@ void NewGamePopup::PerformClickActionsPopup(GameObject* button, int id) {
 }
 
 void NewGamePopup::RegisterTemplate() {
-    Resources::RegisterTemplate(std::string(AssetsLoaderManager::kPopupsPath) +
-                                    std::string(ToString(PopupNames::NewGamePopup)),
-                                [](GameObject& root) {
-                                    const Vector2 size{1000, 560};
-                                    ScreenTemplates::SetupPopupRoot(root, size);
-                                    auto* popup = root.AddComponent<NewGamePopup>();
-                                    popup->newGameText = FrontWidgets::PopupTitle(root, size.x);
-                                    popup->mainText = FrontWidgets::FitLabel(root, "MainText", {0.5f, 0.5f},
-                                                                             {0, 40}, {840, 180}, 44);
-                                    MyButton* yes = FrontWidgets::PopupButton(root, "YesButton", {0.5f, 0},
-                                                                              {-220, 100}, {360, 110}, "");
-                                    popup->yesText = FrontWidgets::LabelOf(*yes);
-                                    MyButton* no = FrontWidgets::PopupButton(root, "NoButton", {0.5f, 0},
-                                                                             {220, 100}, {360, 110}, "",
-                                                                             FrontWidgets::CloseFace());
-                                    popup->noText = FrontWidgets::LabelOf(*no);
-                                });
+    Resources::RegisterTemplate(
+        std::string(AssetsLoaderManager::kPopupsPath) + std::string(ToString(PopupNames::NewGamePopup)),
+        [](GameObject& root) {
+            const Vector2 size{1000, 560};
+            ScreenTemplates::SetupPopupRoot(root, size);
+            auto* popup = root.AddComponent<NewGamePopup>();
+            popup->newGameText = FrontWidgets::PopupTitle(root, size.x);
+            popup->mainText = FrontWidgets::FitLabel(root, "MainText", {0.5f, 0.5f}, {0, 40}, {840, 180}, 44);
+            MyButton* yes = FrontWidgets::PopupButton(root, "YesButton", {0.5f, 0}, {-220, 100}, {360, 110}, "");
+            popup->yesText = FrontWidgets::LabelOf(*yes);
+            MyButton* no = FrontWidgets::PopupButton(root, "NoButton", {0.5f, 0}, {220, 100}, {360, 110}, "",
+                                                     FrontWidgets::CloseFace());
+            popup->noText = FrontWidgets::LabelOf(*no);
+        });
 }
 
 } // namespace portolan

@@ -156,48 +156,41 @@ void TitleScreenInterface::ShareReward(GameStatusTracker& status, bool confirmed
     }
     if (status.OwnedBoat(BoatName::Cruise_Ship_2)) return;
     status.SetShareOnFacebook(true);
-    status.BuyBoat(MyBoat(BoatName::Cruise_Ship_2, UpgradeVisual{}, GameStatusTracker::maxFuel,
-                          GameStatusTracker::maxLife));
+    status.BuyBoat(
+        MyBoat(BoatName::Cruise_Ship_2, UpgradeVisual{}, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
     status.SaveGameStatus(true);
 }
 
 void TitleScreenInterface::RegisterTemplate() {
-    Resources::RegisterTemplate(std::string(AssetsLoaderManager::kInterfacesPath) +
-                                    std::string(ToString(GUIInterfaceNames::TitleScreenInterface)),
-                                [](GameObject& root) {
-                                    ScreenTemplates::SetupInterfaceRoot(root);
-                                    auto* title = root.AddComponent<TitleScreenInterface>();
-                                    FrontWidgets::Heading(root, "PORTOLAN", {0, -150});
+    Resources::RegisterTemplate(
+        std::string(AssetsLoaderManager::kInterfacesPath) +
+            std::string(ToString(GUIInterfaceNames::TitleScreenInterface)),
+        [](GameObject& root) {
+            ScreenTemplates::SetupInterfaceRoot(root);
+            auto* title = root.AddComponent<TitleScreenInterface>();
+            FrontWidgets::Heading(root, "PORTOLAN", {0, -150});
 
-                                    // The big buttons: the upper place holds Continue (with a save)
-                                    // or New game (without); the lower place New game with a save.
-                                    const Vector2 upper{0, -40}, lower{0, -200};
-                                    MyButton* cont = FrontWidgets::MainButton(root, "ContinueButton", upper,
-                                                                              HudIcons::CaretRight);
-                                    title->continueButton = &cont->gameObject();
-                                    title->continueText = FrontWidgets::LabelOf(*cont);
-                                    MyButton* up = FrontWidgets::MainButton(root, "NewGameButton", upper,
-                                                                            HudIcons::Ship);
-                                    title->newGameUpButton = &up->gameObject();
-                                    title->newGameUpText = FrontWidgets::LabelOf(*up);
-                                    MyButton* down = FrontWidgets::MainButton(root, "NewGameButton", lower,
-                                                                              HudIcons::Ship);
-                                    title->newGameDownButton = &down->gameObject();
-                                    title->newGameDownText = FrontWidgets::LabelOf(*down);
+            // The big buttons: the upper place holds Continue (with a save)
+            // or New game (without); the lower place New game with a save.
+            const Vector2 upper{0, -40}, lower{0, -200};
+            MyButton* cont = FrontWidgets::MainButton(root, "ContinueButton", upper, HudIcons::CaretRight);
+            title->continueButton = &cont->gameObject();
+            title->continueText = FrontWidgets::LabelOf(*cont);
+            MyButton* up = FrontWidgets::MainButton(root, "NewGameButton", upper, HudIcons::Ship);
+            title->newGameUpButton = &up->gameObject();
+            title->newGameUpText = FrontWidgets::LabelOf(*up);
+            MyButton* down = FrontWidgets::MainButton(root, "NewGameButton", lower, HudIcons::Ship);
+            title->newGameDownButton = &down->gameObject();
+            title->newGameDownText = FrontWidgets::LabelOf(*down);
 
-                                    // A row of round buttons along the bottom; leaving sits apart.
-                                    const float y = 110;
-                                    FrontWidgets::RoundButton(root, "SettingsButton", {0, 0}, {110, y},
-                                                              FrontWidgets::kGear);
-                                    FrontWidgets::RoundButton(root, "CloudSaveButton", {0, 0}, {260, y},
-                                                              FrontWidgets::kCloud);
-                                    FrontWidgets::RoundButton(root, "AboutButton", {0, 0}, {410, y},
-                                                              FrontWidgets::kInfo);
-                                    FrontWidgets::RoundButton(root, "FacebookButton", {0, 0}, {560, y},
-                                                              HudIcons::Share);
-                                    FrontWidgets::RoundButton(root, "ExitButton", {1, 0}, {-110, y},
-                                                              FrontWidgets::kPower);
-                                });
+            // A row of round buttons along the bottom; leaving sits apart.
+            const float y = 110;
+            FrontWidgets::RoundButton(root, "SettingsButton", {0, 0}, {110, y}, FrontWidgets::kGear);
+            FrontWidgets::RoundButton(root, "CloudSaveButton", {0, 0}, {260, y}, FrontWidgets::kCloud);
+            FrontWidgets::RoundButton(root, "AboutButton", {0, 0}, {410, y}, FrontWidgets::kInfo);
+            FrontWidgets::RoundButton(root, "FacebookButton", {0, 0}, {560, y}, HudIcons::Share);
+            FrontWidgets::RoundButton(root, "ExitButton", {1, 0}, {-110, y}, FrontWidgets::kPower);
+        });
 }
 
 } // namespace portolan

@@ -1,5 +1,6 @@
 #include "ui/hud/hud_layout.h"
 
+#include "cameras/camera_input.h"
 #include "input/acceleration_script.h"
 #include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
@@ -68,6 +69,16 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     auto* hud = root.AddComponent<InGameInterface>();
     const Sprite& up = HudIcons::ButtonUp();
     const Sprite& down = HudIcons::ButtonDown();
+
+    // The camera's drag and pinch area: the whole screen, behind every other control, so a drag that
+    // starts on a lever, the wheel or a button never turns the view.
+    GameObject* cameraArea = CreateUiObject(CameraInput::rotateZoomCameraButton, root);
+    RectTransform& areaRect = RectTransform::Of(*cameraArea);
+    areaRect.SetAnchors({0, 0}, {1, 1});
+    areaRect.SetOffsetMin({0, 0});
+    areaRect.SetOffsetMax({0, 0});
+    cameraArea->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    cameraArea->AddComponent<MyButton>();
 
     // Status: speed read-out and the hull and fuel bars, top left.
     GameObject* status = HudWidgets::Panel(root, "StatusPanel", {0, 1}, {kMargin, -kMargin}, {640, 176}, {0, 1});

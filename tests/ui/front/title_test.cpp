@@ -31,8 +31,8 @@ TEST_F(TitleTest, TheLayoutFollowsWhetherThereIsProgressToLose) {
     const Case cases[] = {
         {"a fresh record", [](GameStatusTracker&) {}, false},
         {"one job done", [](GameStatusTracker& s) { s.SetJobsDone(1); }, true},
-        {"sailed before the first berth", [](GameStatusTracker& s) { s.SetRealGameTime(GameStatusTracker::Seconds(40)); },
-         true},
+        {"sailed before the first berth",
+         [](GameStatusTracker& s) { s.SetRealGameTime(GameStatusTracker::Seconds(40)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

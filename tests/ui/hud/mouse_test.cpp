@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include <algorithm>
+
+#include "cameras/camera_input.h"
 #include "hud_fixture.h"
 #include "input/wheel_input.h"
 #include "platform/core/time.h"
@@ -107,6 +110,57 @@ TEST_F(MouseTest, TheWheelTurnsUnderTheMouseAndTheLeverSetsTheEngine) {
               (std::vector<std::string>{"CameraButton", "LightsButton", "HornButton", "RadioButton", "ZoomInButton"}));
     // The wheel scheme hears the lights button.
     EXPECT_TRUE(wheel->inputProperties.lightsOn);
+}
+
+// The desktop's mouse is finger 0. A left drag turns the view only when it starts on the empty
+// screen (the camera area behind the controls); a right or middle drag turns it from anywhere.
+TEST_F(MouseTest, OnlyADragFromTheEmptyScreenOrWithTheRightButtonTurnsTheView) {
+    Input::SetMouseAsTouch(true);
+    InGameInterface* hud = ShowHud();
+    ASSERT_NE(hud, nullptr);
+    hud->UpdateInput(InputOptions::Wheel);
+    auto* camera = GameObject::Create("CameraReader")->AddComponent<CameraInput>();
+    camera->InitializeInput();
+    std::vector<std::string> pressed;
+    SubscriptionId id =
+        UserInputManager::onButtonDown.Subscribe([&](GameObject* b, int) { pressed.push_back(b->name()); });
+    // Drags 200 px left with `button`, reading the gestures each frame as the controller does;
+    // returns the total turn.
+    auto drag = [&](Vector2 from, int button) {
+        float turned = 0;
+        script.Next().MouseMove(from).MouseDown(button);
+        Engine::RunFrame(1.0f / 60.0f);
+        turned += std::fabs(camera->GetCameraInput().rotateCamera.y);
+        for (int i = 1; i <= 10; ++i) {
+            script.Next().MouseMove(from - Vector2(20.0f * float(i), 0));
+            Engine::RunFrame(1.0f / 60.0f);
+            turned += std::fabs(camera->GetCameraInput().rotateCamera.y);
+        }
+        script.Next().MouseMove(from - Vector2(200, 0)).MouseUp(button);
+        Engine::RunFrame(1.0f / 60.0f);
+        turned += std::fabs(camera->GetCameraInput().rotateCamera.y);
+        Frames(2);
+        return turned;
+    };
+    Frames(2);
+    for (const char* control : {"MainEngineSlider", "FrontEngineSlider", "SteeringWheel", "LightsButton"}) {
+        pressed.clear();
+        EXPECT_EQ(drag(Centre(control), 0), 0.0f) << control;
+        EXPECT_EQ(std::count(pressed.begin(), pressed.end(), std::string("MoveCameraButton")), 0) << control;
+    }
+    const Vector2 empty(1100, 600);
+    pressed.clear();
+    // The first 40 px pass the drag threshold; the other 160 turn the view.
+    EXPECT_NEAR(drag(empty, 0), 360.0f * 160 / 1920, 0.5f);
+    EXPECT_EQ(pressed, std::vector<std::string>{"MoveCameraButton"});
+
+    Slider* lever = GameObject::Find("MainEngineSlider")->GetComponent<Slider>();
+    const float before = lever->value();
+    for (int button : {1, 2})
+        EXPECT_NEAR(drag(Centre("MainEngineSlider"), button), 360.0f * 200 / 1920, 1.0f) << button;
+    EXPECT_EQ(lever->value(), before);
+    UserInputManager::onButtonDown.Unsubscribe(id);
+    Input::SetMouseAsTouch(false);
 }
 
 } // namespace
