@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/harbor_scene.h"
 #include "core/intro_popup.h"
 #include "core/sailing_scene.h"
 #include "platform/core/game_object.h"
@@ -95,7 +96,8 @@ void GameScenes::RegisterAll() {
                                 [](Scene& scene) { BuildWorldScene(scene, Color(0.42f, 0.62f, 0.78f, 1)); });
     SceneManager::RegisterScene(std::string(ToString(SceneNames::Game)),
                                 [](Scene& scene) { BuildWorldScene(scene, Color(0.36f, 0.56f, 0.74f, 1)); });
-    // The sailing world joins "Game" as scene content.
+    // The harbor stage joins "Harbor" and the sailing world joins "Game" as scene content.
+    RegisterHarborScene();
     RegisterSailingScene();
 }
 

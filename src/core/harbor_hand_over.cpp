@@ -7,6 +7,7 @@
 #include "core/level_manager.h"
 #include "core/sailing_start_up.h"
 #include "harbor/boat_visual.h"
+#include "harbor/harbor_manager.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "ship/boat_engine.h"
@@ -24,6 +25,11 @@ void HarborHandOver::Open() {
 void HarborHandOver::Activate() {
     activate_.Reset();
     SailingStartUp::ShowHarbor(true);
+    ShowSailingShip(false);
+    if (HarborManager* harbor = HarborManager::Instance()) {
+        harbor->ShowHarbor(true);
+        if (GameStatusTracker* status = level_.GameStatus()) harbor->InstantiateBoat(status->SelectedBoat(), true);
+    }
     if (SoundLoaderManager* loader = SoundLoaderManager::Current())
         loader->AddLoopSound(SoundNames::HarborSound, true, true);
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(false);
@@ -40,6 +46,7 @@ void HarborHandOver::Close() {
 
 void HarborHandOver::Deactivate() {
     SailingStartUp::ShowHarbor(false);
+    ShowSailingShip(true);
     if (SoundLoaderManager* loader = SoundLoaderManager::Current()) loader->FadeOutLoop();
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(true);
     level_.startUp_.LoadInterface();
@@ -66,6 +73,14 @@ void HarborHandOver::DeactivateForScreenshot() {
 
 void HarborHandOver::PauseForScreenshot() {
     interfaceLoaded_.Reset();
+}
+
+void HarborHandOver::ShowSailingShip(bool show) {
+    // The harbor has its own water and its own model of the ship on the berth; the voyage's stay
+    // where they are, out of sight, so the voyage resumes exactly as it was left.
+    if (GameObject* water = level_.parts_.water.Get(); water && water->activeSelf() != show) water->SetActive(show);
+    if (BoatVisual* visual = level_.parts_.boatVisuals.Get())
+        if (visual->gameObject().activeSelf() != show) visual->gameObject().SetActive(show);
 }
 
 void HarborHandOver::Drop() {

@@ -30,6 +30,9 @@ public:
     void Drop();
 
 private:
+    /// Hides or shows the voyage's own water and ship model.
+    void ShowSailingShip(bool show);
+
     LevelManager& level_;
     ScopedSubscription<> activate_, deactivate_, screenshot_, interfaceLoaded_;
     ScopedSubscription<const AnimatorStateInfo&> animationDone_;

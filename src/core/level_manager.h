@@ -80,7 +80,7 @@ public:
     void ShowCargo(bool val);
     void ChangeCamera() override;
     void OpenHarbor() override;
-    void DisableHarbor() { harbor_.Close(); }
+    void DisableHarbor() override { harbor_.Close(); }
     /// Middle of the transition into the shipyard: the sailing world hides.
     void ActivateHarbor() { harbor_.Activate(); }
     /// Middle of the transition out of the shipyard: the sailing world returns, with the ship
@@ -93,7 +93,7 @@ public:
     /// Photo mode: the sailing world is back under the photo overlays, after the transition.
     void DeActivateGarageCameraScreenshot() { harbor_.DeactivateForScreenshot(); }
     void PauseForScreenshot() { harbor_.PauseForScreenshot(); }
-    void StartTakingPicture();
+    void StartTakingPicture() override;
     /// The photo overlay has no camera-number label yet; the display keeps its own count.
     void SetCameraNumberOnScreenshot(int) override {}
     int CameraNumber() const override { return GetIntCameraNumber(); }
@@ -164,6 +164,7 @@ public:
     std::string ClosestPortName() const;
     /// Hour of the game clock, 0 ... 24.
     float GetHourOfDay() const;
+    float HourOfDay() const override { return GetHourOfDay(); }
     static bool IsNight(float hour) { return IsNightHour(hour); }
     bool BuildingsGlow() const { return buildingsGlow_; }
     /// Sets the building materials' glow for the hour (night: IsNightHour).
@@ -195,7 +196,6 @@ public:
     BoatName currentSelectedBoat = BoatName::Tanker_Ship_0;
     BoatCategory currentSelectedBoatCategory = BoatCategory::Tanker;
     float timeRadioVoice = 300;
-    bool SOS = false;
     float tiltValue = 0;
 
 private:

@@ -25,6 +25,12 @@ public:
     virtual int CameraNumber() const = 0;
     virtual void BoatHorn() = 0;
     virtual void OpenHarbor() = 0;
+    /// Leaves the harbor opened from the voyage: the sailing world returns behind the cover.
+    virtual void DisableHarbor() = 0;
+    /// Photo mode from the harbor: the sailing world returns under the photo overlays.
+    virtual void StartTakingPicture() = 0;
+    /// Hour of the voyage's game clock, 0 ... 24.
+    virtual float HourOfDay() const = 0;
     /// The paid or watched rescue: tow the ship to safety and tell the harbor screen.
     virtual void RescueShip() = 0;
     /// The tilt calibration's origin for the next tilt scheme.
@@ -47,6 +53,8 @@ public:
     bool doNotResume = false;
     /// The tilt was calibrated since this sailing scene started.
     bool tiltCalibrated = false;
+    /// A rescue was called from the harbor: the harbor screen returns to sea once its popup closes.
+    bool SOS = false;
 
 protected:
     static inline Ref<ISailingController> current_;
