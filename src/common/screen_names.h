@@ -63,7 +63,9 @@ enum class PopupNames {
     TutorialBuySpeedboost = 36,
     TutorialUseSpeedboost = 37,
     TutorialLicense = 38,
-    IncomeOverviewPopup = 39
+    IncomeOverviewPopup = 39,
+    // The backend account's name and password (a desktop has no social network to log in with).
+    LoginPopup = 40
 };
 
 /// What a load request names.
@@ -81,7 +83,7 @@ template <> struct EnumNames<GUIInterfaceNames> {
         "CustomizeInterface", "CustomizeTextInterface", "CustomizePaintInterface", "CustomizeFlagsInterface"};
 };
 template <> struct EnumNames<PopupNames> {
-    static constexpr std::array<std::string_view, 40> names = {
+    static constexpr std::array<std::string_view, 41> names = {
         "ParentPopup",
         "ExitPopup",
         "InstallGamesPopup",
@@ -122,6 +124,7 @@ template <> struct EnumNames<PopupNames> {
         "TutorialUseSpeedboost",
         "TutorialLicense",
         "IncomeOverviewPopup",
+        "LoginPopup",
     };
 };
 template <> struct EnumNames<LoadingType> {

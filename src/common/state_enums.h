@@ -53,6 +53,7 @@ enum class SpeedBoostState {
 enum class LoadGameOptions { Default = 0, NewGame = 1, LoadFromCheckpoint = 2, BoatChanged = 3 };
 
 enum class Operation { Save = 0, Load = 1, Login = 2 };
+enum class ResultOperation { Waiting = 0, Success = 1, Fail = 2 };
 
 enum class ShowOneTime {
     TutorialControlSelect = 0,
@@ -175,6 +176,9 @@ template <> struct EnumNames<LoadGameOptions> {
 
 template <> struct EnumNames<Operation> {
     static constexpr std::array<std::string_view, 3> names = {"Save", "Load", "Login"};
+};
+template <> struct EnumNames<ResultOperation> {
+    static constexpr std::array<std::string_view, 3> names = {"Waiting", "Success", "Fail"};
 };
 
 template <> struct EnumNames<ShowOneTime> {

@@ -7,6 +7,8 @@
 #include "common/player_state_lookup.h"
 #include "core/level_manager.h"
 #include "input/user_input_manager.h"
+#include "online/fb_functions.h"
+#include "online/play_fab_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -40,6 +42,22 @@ SettingsManager* GameManager::SettingsManager() {
         timeManagerWrapper_ = gameObject().AddComponent<::portolan::TimeManagerWrapper>();
     }
     return timeManagerWrapper_.Get();
+}
+
+FbFunctions* GameManager::FbFunctions() {
+    if (!fbFunctions_) {
+        fbFunctions_ = gameObject().AddComponent<::portolan::FbFunctions>();
+        fbFunctions_->MarkAsRootGateway();
+    }
+    return fbFunctions_.Get();
+}
+
+PlayFabManager* GameManager::PlayFabManager() {
+    if (!playFabManager_) {
+        GameStatus(); // the record it copies lives beside it
+        playFabManager_ = gameObject().AddComponent<::portolan::PlayFabManager>();
+    }
+    return playFabManager_.Get();
 }
 
 AssetsLoaderManager* GameManager::AssetsLoader() {
@@ -183,7 +201,8 @@ std::string GameManager::InterfaceOfScene(const std::string& scene) {
 }
 
 void GameManager::InitSocialGateway() {
-    Log::Info("GameManager: the social network gateway is not available yet; skipping its start.");
+    FbFunctions()->CallFBInit();
+    PlayFabManager();
 }
 
 void GameManager::InitAdvertising() {

@@ -12,6 +12,8 @@ namespace portolan {
 class SoundLoaderManager;
 
 class AssetsLoaderManager;
+class FbFunctions;
+class PlayFabManager;
 class GameStatusTracker;
 class SettingsManager;
 class TimeManagerWrapper;
@@ -38,6 +40,10 @@ public:
     Transform* ListenerHolder();
     /// The factory of named wall-clock countdowns (created on first use).
     ::portolan::TimeManagerWrapper* TimeManagerWrapper();
+    /// The root's own social gateway (created on first use).
+    ::portolan::FbFunctions* FbFunctions();
+    /// The cloud save (created on first use).
+    ::portolan::PlayFabManager* PlayFabManager();
 
     /// Registers the root as the place where the lower modules find the player state.
     void Awake() override;
@@ -78,6 +84,8 @@ private:
     Ref<Transform> listenerHolder_;
     Ref<SoundLoaderManager> soundLoader_;
     Ref<::portolan::TimeManagerWrapper> timeManagerWrapper_;
+    Ref<::portolan::FbFunctions> fbFunctions_;
+    Ref<::portolan::PlayFabManager> playFabManager_;
 };
 
 } // namespace portolan

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/cloud/login_popup.h"
 #include "ui/framework_sample.h"
 #include "ui/front/front_end.h"
 #include "ui/screen_templates.h"
@@ -85,6 +86,7 @@ void GameScenes::BuildScreenCanvases() {
 void GameScenes::RegisterAll() {
     ScreenTemplates::RegisterFrameworkTemplates();
     SettingsPopup::RegisterTemplate();
+    RegisterCloudPopups();
     FrameworkSample::RegisterTemplates();
     FrontEnd::RegisterTemplates();
     SceneManager::RegisterScene(kIntroScene, [](Scene&) {

@@ -78,7 +78,16 @@ void InputField::SetPlaceholder(Graphic* graphic) {
 }
 
 void InputField::Refresh() {
-    if (Text* t = textComponent_.Get()) t->SetText(text_);
+    if (Text* t = textComponent_.Get()) {
+        if (maskText) {
+            std::string shown;
+            for (unsigned char c : text_)
+                if ((c & 0xC0) != 0x80) shown += maskCharacter; // one per code point, not per byte
+            t->SetText(shown);
+        } else {
+            t->SetText(text_);
+        }
+    }
     if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty());
 }
 

@@ -23,6 +23,9 @@ public:
     float caretWidth = 2.0f;
     Color caretColor{0.2f, 0.2f, 0.2f, 1};
     bool readOnly = false;
+    /// Shows one `maskCharacter` per typed character instead of the text (passwords).
+    bool maskText = false;
+    std::string maskCharacter = "*";
 
     Event<const std::string&> onValueChanged;
     /// Raised when editing ends, for any reason, with the final text.

@@ -6,6 +6,7 @@
 
 #include "common/screen_names.h"
 #include "localisation/text_loader_manager.h"
+#include "online/fb_functions.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -146,7 +147,8 @@ void LevelCompletePopup::PerformClickActionsPopup(GameObject* button, int id) {
             if (status) status->SaveGameStatus(false);
         });
     } else if (name == "FacebookButton") {
-        Log::Info("LevelCompletePopup: sharing on the social network comes with the online services.");
+        // The job's result earns nothing more for a share.
+        FbFunctions::Instance()->ShareOnFacebook([] {});
     } else if (name == "GooglePlusButton") {
         Log::Info("LevelCompletePopup: the share page comes with the online services.");
     }

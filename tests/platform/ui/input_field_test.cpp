@@ -70,6 +70,16 @@ TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
     EXPECT_EQ(field->text(), "tool");
 }
 
+TEST_F(InputFieldTest, AMaskedFieldShowsOneMarkPerCharacterAndKeepsTheText) {
+    field->maskText = true;
+    Tap(-1, {300, 300});
+    ui.InjectText("pa\xC3\xA9\xE8\x88\xB9");
+    EXPECT_EQ(field->text(), "pa\xC3\xA9\xE8\x88\xB9");
+    EXPECT_EQ(text->text(), "****");
+    ui.InjectText("\b");
+    EXPECT_EQ(text->text(), "***");
+}
+
 TEST_F(InputFieldTest, ReturnSubmitsEscapeRestoresAndAPressElsewhereEndsTheEdit) {
     Tap(-1, {300, 300});
     ui.InjectText("SEA\nmore");
