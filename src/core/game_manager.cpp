@@ -177,8 +177,10 @@ void GameManager::GrantAllBoats() {
 }
 
 void GameManager::Share(std::function<void(bool confirmed)> done) {
-    Log::Info("GameManager: the social network gateway is not available yet; nothing was shared.");
-    if (done) done(false);
+    // The gateway runs the action only for a confirmed share, which a desktop never reports.
+    ::portolan::FbFunctions::Instance()->ShareOnFacebook([done] {
+        if (done) done(true);
+    });
 }
 
 void GameManager::SaveOnExit() {

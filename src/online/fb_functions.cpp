@@ -22,15 +22,14 @@ const char* TrueOrFalse(bool value) {
 }
 
 // A profile picture needs a picture service; a backend account has none.
-Routine PictureRoutine(Ref<FbFunctions> self, std::string id, std::string url,
-                       FbFunctions::TextureCallback callback) {
+Routine PictureRoutine(Ref<FbFunctions> self, std::string id, std::string url, FbFunctions::TextureCallback callback) {
     FbFunctions::logMessage += "\n LoadPictureEnumerator";
     co_await NextFrame();
     std::shared_ptr<Texture> texture;
     if (!url.empty()) Log::Warning("FbFunctions: no picture service on this platform; not loading " + url);
     FbFunctions::logMessage += "\n texture loaded ";
-    FbFunctions::logMessage += texture ? std::to_string(texture->width()) + "x" + std::to_string(texture->height())
-                                       : std::string("null");
+    FbFunctions::logMessage +=
+        texture ? std::to_string(texture->width()) + "x" + std::to_string(texture->height()) : std::string("null");
     if (self && callback) callback(texture, id);
 }
 

@@ -165,8 +165,7 @@ void PlayFabManager::GetServerTime(std::function<void(const std::string& error)>
 }
 
 void PlayFabManager::LinkFacebookAccount(const std::string& token) {
-    if (BackendClient* client = BackendClient::Shared())
-        client->LinkDevice(token, false, [](const BackendResult&) {});
+    if (BackendClient* client = BackendClient::Shared()) client->LinkDevice(token, false, [](const BackendResult&) {});
 }
 
 void PlayFabManager::LoginOnPlayFabWithFacebook() {

@@ -65,8 +65,9 @@ void LoginPopup::Start() {
             if (!self || !self->waiting_) return;
             self->waiting_ = false;
             if (self->stateText)
-                self->stateText->SetText(loggedIn ? TextLoaderManager::GetText(TextIds::Successful)
-                                                  : TextLoaderManager::GetText(TextIds::Failed) + ": " + Printable(why));
+                self->stateText->SetText(loggedIn
+                                             ? TextLoaderManager::GetText(TextIds::Successful)
+                                             : TextLoaderManager::GetText(TextIds::Failed) + ": " + Printable(why));
             if (loggedIn) self->Answered(true);
         },
         Id());
@@ -83,7 +84,8 @@ void LoginPopup::Submit(bool createAccount) {
     const std::string password = passwordField ? passwordField->text() : std::string();
     if (name.empty() || password.empty()) {
         if (stateText)
-            stateText->SetText(TextLoaderManager::GetText("AccountName") + " / " + TextLoaderManager::GetText("Password"));
+            stateText->SetText(TextLoaderManager::GetText("AccountName") + " / " +
+                               TextLoaderManager::GetText("Password"));
         return;
     }
     waiting_ = true;
@@ -122,7 +124,8 @@ void LoginPopup::RegisterTemplate() {
         ScreenTemplates::SetupPopupRoot(root, {1000, 720});
         auto* popup = root.AddComponent<LoginPopup>();
         popup->titleText = ScreenTemplates::AddLabel(root, "TitleText", {0.5f, 1}, {0, -80}, {900, 90}, "", 54, ink);
-        popup->nameLabel = ScreenTemplates::AddLabel(root, "NameLabel", {0.5f, 1}, {-330, -210}, {240, 80}, "", 34, ink);
+        popup->nameLabel =
+            ScreenTemplates::AddLabel(root, "NameLabel", {0.5f, 1}, {-330, -210}, {240, 80}, "", 34, ink);
         popup->passwordLabel =
             ScreenTemplates::AddLabel(root, "PasswordLabel", {0.5f, 1}, {-330, -320}, {240, 80}, "", 34, ink);
         popup->nameField = AddField(root, "NameField", -210, false);

@@ -162,7 +162,8 @@ void SaveLoadCloudPopup::RegisterTemplate() {
         popup->titlePopup = ScreenTemplates::AddLabel(root, "TitlePopup", {0.5f, 1}, {0, -80}, {900, 90}, "", 54, ink);
         popup->stateText = ScreenTemplates::AddLabel(root, "StateText", {0.5f, 1}, {0, -210}, {900, 80}, "", 46,
                                                      Color(0.10f, 0.36f, 0.55f, 1));
-        popup->detailText = ScreenTemplates::AddLabel(root, "DetailText", {0.5f, 1}, {0, -320}, {900, 110}, "", 32, ink);
+        popup->detailText =
+            ScreenTemplates::AddLabel(root, "DetailText", {0.5f, 1}, {0, -320}, {900, 110}, "", 32, ink);
         popup->closeButton = ScreenTemplates::AddButton(root, "CloseButton", {0.5f, 0}, {0, 90}, {420, 100}, "OK",
                                                         Color(0.62f, 0.2f, 0.16f, 1));
         auto answer = [&](const char* name, float x, TextIds text, const Color& face) {

@@ -3,6 +3,7 @@
 #include "audio/boat_sounds.h"
 #include "audio/sound_loader_manager.h"
 #include "localisation/text_loader_manager.h"
+#include "online/share_reward.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -154,11 +155,7 @@ void TitleScreenInterface::ShareReward(GameStatusTracker& status, bool confirmed
         Log::Info("Title: the share was not confirmed; no reward.");
         return;
     }
-    if (status.OwnedBoat(BoatName::Cruise_Ship_2)) return;
-    status.SetShareOnFacebook(true);
-    status.BuyBoat(
-        MyBoat(BoatName::Cruise_Ship_2, UpgradeVisual{}, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
-    status.SaveGameStatus(true);
+    ::portolan::ShareReward::Grant(status);
 }
 
 void TitleScreenInterface::RegisterTemplate() {
