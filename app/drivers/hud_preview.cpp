@@ -93,9 +93,10 @@ int RunHudPreview(int w, int h, const std::string& screenshotPath, int frames, c
             const InputProperties& cmd = scheme->GetUserInput();
             float t = float(frame) / 60.0f;
             float rpm = 100 + 6400 * cmd.accelerationEngineMainPercent;
+            hud->SetEngineRanges({100, 6400, 4000});
             hud->UpdateInterface(cmd.accelerationEngineMainPercent, cmd.accelerationEngineFrontPercent,
                                  cmd.accelerationEngineBackPercent, 4.1f + 0.05f * std::sin(t), rpm,
-                                 2500 * cmd.accelerationEngineFrontPercent, 2500 * cmd.accelerationEngineBackPercent,
+                                 640 * cmd.accelerationEngineFrontPercent, 640 * cmd.accelerationEngineBackPercent,
                                  options.fuel, options.life, true, cmd.lightsOn);
             if (options.showMessage && frame == frames / 2)
                 InGameInterface::TriggerShowTextEvent(

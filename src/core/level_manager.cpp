@@ -146,6 +146,7 @@ void LevelManager::UpdateInterface() {
     if (!parts_.inGameInterface || !parts_.userInput) return;
     const InputProperties& c = parts_.userInput->GetUserInput();
     const BoatEngine& ship = *parts_.boatEngine;
+    parts_.inGameInterface->SetEngineRanges({ship.idleRPM, ship.MaxEngineRPM(), ship.MaxReverseEngineRPM()});
     parts_.inGameInterface->UpdateInterface(
         c.accelerationEngineMainPercent, c.accelerationEngineFrontPercent, c.accelerationEngineBackPercent,
         GetBoatSpeed(), ship.GetBoatRPM(), ship.GetBoatFrontEngineRPM(), ship.GetBoatBackEngineRPM(),

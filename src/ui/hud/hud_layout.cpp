@@ -43,8 +43,11 @@ ButtonProperties Entry(MyButton* button, const Sprite& up, const Sprite& down, b
 
 /// One engine's read-out: name, lamp and RPM on a line, the lever below or beside it.
 EngineProperties Engine(GameObject& panel, const std::string& prefix, Vector2 nameAt, Vector2 ledAt, Vector2 rpmAt,
-                        Slider* lever) {
+                        Vector2 orderAt, Slider* lever, bool thruster) {
     EngineProperties e;
+    e.thruster = thruster;
+    e.order = HudWidgets::Label(panel, prefix + "Order", {0, 1}, orderAt, {thruster ? 300.0f : 190.0f, 28}, "", 22,
+                                HudIcons::Amber());
     e.name = HudWidgets::Label(panel, prefix + "Name", {0, 1}, nameAt, {150, 36}, "", 28, HudIcons::Ink());
     e.leverLED = HudWidgets::Lamp(panel, prefix + "LED", {0, 1}, ledAt, 34);
     e.rpm = HudWidgets::Label(panel, prefix + "Rpm", {0, 1}, rpmAt, {140, 36}, "0", 30, HudIcons::Lcd());
@@ -178,9 +181,9 @@ void HudLayout::BuildInGameInterface(GameObject& root) {
     Slider* front = HudWidgets::Lever(*engines, "FrontEngineSlider", {0, 1}, {230, -92}, {340, 40}, false);
     Slider* back = HudWidgets::Lever(*engines, "BackEngineSlider", {0, 1}, {230, -250}, {340, 40}, false);
     Slider* main = HudWidgets::Lever(*engines, "MainEngineSlider", {0, 0}, {552, 36 + 90}, {44, 180}, true);
-    hud->frontEngine = Engine(*engines, "FrontEngine", {95, -32}, {196, -32}, {300, -32}, front);
-    hud->backEngine = Engine(*engines, "BackEngine", {95, -190}, {196, -190}, {300, -190}, back);
-    hud->mainEngine = Engine(*engines, "MainEngine", {552, -30}, {500, -72}, {590, -72}, main);
+    hud->frontEngine = Engine(*engines, "FrontEngine", {95, -32}, {196, -32}, {300, -32}, {230, -153}, front, true);
+    hud->backEngine = Engine(*engines, "BackEngine", {95, -190}, {196, -190}, {300, -190}, {230, -310}, back, true);
+    hud->mainEngine = Engine(*engines, "MainEngine", {552, -30}, {500, -72}, {590, -72}, {561, -104}, main, false);
     Caret(*engines, HudIcons::CaretLeft, {0, 1}, {34, -92});
     Caret(*engines, HudIcons::CaretRight, {0, 1}, {426, -92});
     Caret(*engines, HudIcons::CaretLeft, {0, 1}, {34, -250});

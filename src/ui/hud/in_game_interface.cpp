@@ -73,6 +73,11 @@ void InGameInterface::Initialize() {
     if (backEngine.name) backEngine.name->SetText(TextLoaderManager::GetText("Back"));
     if (damageProperties.name) damageProperties.name->SetText(TextLoaderManager::GetText("Damage"));
     if (fuelProperties.name) fuelProperties.name->SetText(TextLoaderManager::GetText("Fuel"));
+    orderWords_.ahead = TextLoaderManager::GetText("EngineAhead");
+    orderWords_.astern = TextLoaderManager::GetText("EngineAstern");
+    orderWords_.stop = TextLoaderManager::GetText("EngineStop");
+    orderWords_.port = TextLoaderManager::GetText("ThrusterPort");
+    orderWords_.starboard = TextLoaderManager::GetText("ThrusterStarboard");
 
     // The sailing controller has no testing mode in this game, so the rescue test stays hidden.
     if (sosButtonTesting) sosButtonTesting->SetActive(false);
@@ -202,9 +207,9 @@ void InGameInterface::UpdateInterface(float mainAcc, float frontAcc, float backA
         std::string text = HudTexts::SpeedText(speed, HudTexts::CurrentMetric(GameStatus()));
         if (t->text() != text) t->SetText(std::move(text));
     }
-    mainEngine.Show(mainAcc, rpm);
-    frontEngine.Show(frontAcc, frontRpm);
-    backEngine.Show(backAcc, backRpm);
+    mainEngine.Show(mainAcc, rpm, engineRanges_, orderWords_);
+    frontEngine.Show(frontAcc, frontRpm, engineRanges_, orderWords_);
+    backEngine.Show(backAcc, backRpm, engineRanges_, orderWords_);
 
     DamageManager* damage = DamageManager::Instance();
     FuelManager* fuel = FuelManager::Instance();

@@ -82,6 +82,8 @@ public:
 
     // Called by the sailing controller.
     void Initialize();
+    /// The ship's RPM range, for the engine orders' share of full power.
+    void SetEngineRanges(const EngineRanges& ranges) { engineRanges_ = ranges; }
     void UpdateInterface(float mainAcc, float frontAcc, float backAcc, float speed, float rpm, float frontRpm,
                          float backRpm, float _fuel, float _damage, bool canUseSpeedBoost, bool lightsOn);
     void UpdateInput(InputOptions input);
@@ -142,6 +144,8 @@ public:
     bool IsInitialized() const { return initialized_; }
 
 private:
+    EngineRanges engineRanges_;
+    EngineOrderWords orderWords_;
     ISailingController* Level() const;
     SpeedBoostManager* SpeedBoost() const;
     void Tap();

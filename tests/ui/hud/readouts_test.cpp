@@ -53,6 +53,31 @@ TEST_F(HudTest, RpmIsTheTruncatedMagnitudeAndLedsFollowTheCommands) {
     EXPECT_EQ(EngineProperties::RpmText(std::nanf("")), "0");
 }
 
+// The order reads the RPM the way a telegraph would: which way and how much of full power.
+TEST_F(HudTest, EngineOrdersShowDirectionAndShareOfFullPower) {
+    InGameInterface* hud = ShowHud();
+    ASSERT_NE(hud, nullptr);
+    hud->SetEngineRanges({100, 6000, 3766});
+    struct Case {
+        float rpm, frontRpm, backRpm;
+        const char *main, *front, *back;
+    } cases[] = {
+        {100, 0, 0, "STOP", "STOP", "STOP"},                              // idle is stopped
+        {3100, 300, -150, "AHEAD 50%", "STARBOARD 50%", "PORT 25%"},      // thrusters run to 600
+        {-3766, -600, 900, "ASTERN 100%", "PORT 100%", "STARBOARD 100%"}, // beyond full is full
+        {-60, 2, -1, "STOP", "STOP", "STOP"},                             // within idle, under half a percent
+        {std::nanf(""), 0, 0, "STOP", "STOP", "STOP"},
+    };
+    for (const Case& c : cases) {
+        hud->UpdateInterface(0, 0, 0, 0, c.rpm, c.frontRpm, c.backRpm, 1600, 100, true, false);
+        EXPECT_EQ(hud->mainEngine.order->text(), c.main) << c.rpm;
+        EXPECT_EQ(hud->frontEngine.order->text(), c.front) << c.frontRpm;
+        EXPECT_EQ(hud->backEngine.order->text(), c.back) << c.backRpm;
+    }
+    // The RPM itself stays beside the order.
+    EXPECT_EQ(hud->mainEngine.rpm->text(), "0");
+}
+
 TEST_F(HudTest, BarsShowLifeAndFuelAgainstTheirMaxima) {
     InGameInterface* hud = ShowHud();
     ASSERT_NE(hud, nullptr);
