@@ -88,6 +88,13 @@ void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInp
         ui.PointerDown(-1, centre);
         ui.PointerUp(-1, centre);
     }
+    for (const auto& typed : options.typedAt) {
+        if (typed.frame != frame) continue;
+        // The text itself stays out of the log: it may be a password.
+        Log::Info("Script: frame " + std::to_string(frame) + ": type " + std::to_string(typed.value.size()) +
+                  " characters");
+        ui.InjectText(typed.value);
+    }
     for (int at : options.backKeyAt) {
         if (at != frame) continue;
         Log::Info("Script: frame " + std::to_string(frame) + ": back key");

@@ -77,6 +77,8 @@ void CheckCombinations(Options& o) {
             late("--screenshot-at", shot.frame);
         for (const auto& click : o.clicksAt)
             late("--click", click.frame);
+        for (const auto& typed : o.typedAt)
+            late("--type", typed.frame);
         for (int at : o.backKeyAt)
             late("--back-at", at);
     }
@@ -145,6 +147,12 @@ Options ParseOptions(int argc, char** argv) {
                 o.clicksAt.push_back(click);
             else
                 o.errors.push_back("--click needs NAME@FRAME, e.g. OpenPopupButton@200");
+        } else if (arg == "--type") {
+            Options::FrameAction typed;
+            if (ParseFrameAction(value("TEXT@FRAME"), '@', false, typed))
+                o.typedAt.push_back(typed);
+            else
+                o.errors.push_back("--type needs TEXT@FRAME, e.g. Pytheas@300");
         } else if (arg == "--back-at") {
             int frame = 0;
             if (ParseInt(value("a frame number"), frame) && frame >= 0)
@@ -203,6 +211,8 @@ std::string UsageText() {
            "                        NAME may carry its kind: Scene:Game, Interface:InGameInterface,\n"
            "                        Popup:CalibrateTiltPopup\n"
            "  --click NAME@F        click the button object NAME at frame F (repeatable)\n"
+           "  --type TEXT@F         type TEXT into the focused text field at frame F (repeatable; for\n"
+           "                        test runs: a command line is visible to other users of the machine)\n"
            "  --back-at F           press the back key at frame F (repeatable)\n"
            "  --boat NAME           sail this ship for the run\n"
            "  --camera N            start with camera rig N, counted as presses of the camera button\n"

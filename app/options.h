@@ -21,6 +21,7 @@ struct Options {
     };
     std::vector<FrameAction> screenshotsAt; // --screenshot-at FRAME:FILE
     std::vector<FrameAction> clicksAt;      // --click NAME@FRAME
+    std::vector<FrameAction> typedAt;       // --type TEXT@FRAME
     std::vector<int> backKeyAt;             // --back-at FRAME
     bool demoScene = false;
     std::string start;  // scene, interface or popup to start with (developers and testers)

@@ -64,6 +64,7 @@ TEST(CommandLineTest, OptionsThatCannotBeCarriedOutExitWithAMessage) {
         {"--port Athens", "--port only limits --port-flyover"},
         {"--port-flyover /no/such/folder", "is not an existing folder"},
         {"--click Button@500 --frames 100", "beyond --frames 100"},
+        {"--type Pytheas", "--type needs TEXT@FRAME"},
         {"--window-size 100000x100000", "--window-size needs"},
         {"--script " + dir.str() + "/empty.txt", "the script has no steps"}, // checked before a window opens
         {"--headless --script " + dir.str(), "is not a readable file"},

@@ -157,13 +157,13 @@ void SaveLoadCloudPopup::RegisterTemplate() {
     Resources::RegisterTemplate("Popups/" + std::string(ToString(PopupNames::SaveLoadCloudPopup)), [](GameObject&
                                                                                                           root) {
         const Color ink(0.12f, 0.14f, 0.2f, 1);
-        ScreenTemplates::SetupPopupRoot(root, {1000, 640});
+        ScreenTemplates::SetupPopupRoot(root, {1000, 700});
         auto* popup = root.AddComponent<SaveLoadCloudPopup>();
         popup->titlePopup = ScreenTemplates::AddLabel(root, "TitlePopup", {0.5f, 1}, {0, -80}, {900, 90}, "", 54, ink);
         popup->stateText = ScreenTemplates::AddLabel(root, "StateText", {0.5f, 1}, {0, -210}, {900, 80}, "", 46,
                                                      Color(0.10f, 0.36f, 0.55f, 1));
         popup->detailText =
-            ScreenTemplates::AddLabel(root, "DetailText", {0.5f, 1}, {0, -320}, {900, 110}, "", 32, ink);
+            ScreenTemplates::AddLabel(root, "DetailText", {0.5f, 1}, {0, -300}, {900, 110}, "", 32, ink);
         popup->closeButton = ScreenTemplates::AddButton(root, "CloseButton", {0.5f, 0}, {0, 90}, {420, 100}, "OK",
                                                         Color(0.62f, 0.2f, 0.16f, 1));
         auto answer = [&](const char* name, float x, TextIds text, const Color& face) {
