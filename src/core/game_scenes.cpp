@@ -18,6 +18,7 @@
 #include "ui/cloud/login_popup.h"
 #include "ui/framework_sample.h"
 #include "ui/front/front_end.h"
+#include "ui/map/map_popup.h"
 #include "ui/screen_templates.h"
 #include "ui/settings/settings_popup.h"
 
@@ -89,6 +90,7 @@ void GameScenes::RegisterAll() {
     RegisterCloudPopups();
     FrameworkSample::RegisterTemplates();
     FrontEnd::RegisterTemplates();
+    MapPopup::RegisterTemplate();
     SceneManager::RegisterScene(kIntroScene, [](Scene&) {
         AddCamera(Color(0.03f, 0.09f, 0.16f, 1));
         IntroPopup::BuildIntro();

@@ -9,6 +9,7 @@
 #include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/jobs/job_popups.h"
+#include "ui/map/map_popup.h"
 #include "ui/service/service_popups.h"
 #include "world/service_point.h"
 #include "world/world_map_object.h"
@@ -28,6 +29,7 @@ void RegisterSailingScene() {
     HudLayout::RegisterTemplates();
     RegisterJobPopupTemplates();
     RegisterServicePopupTemplates();
+    MapPopup::RegisterTemplate();
     ServicePoint::InstallOnTemplates();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;
     // tools and tests that run the sailing scene alone get a scene of just the content.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "world/map/port_table.h"
+#include "world/map/sea_route.h"
 #include "world/map/water_grid.h"
 #include "world/map/world_map_data.h"
 #include "world_content.h"
@@ -89,6 +90,37 @@ TEST(WaterGridTest, EndsOnLandOrOffTheMapHaveNoRoute) {
     empty.Build(WorldMapData(), 20.0f, 5.0f, 15.0f);
     EXPECT_FALSE(empty.IsBuilt());
     EXPECT_TRUE(empty.FindRoute({30.0f, 30.0f}, {370.0f, 170.0f}).empty());
+}
+
+TEST(SeaRouteTest, TheMapRouteIsPulledStraightThroughTheGapAndJoinsEndsNearTheShore) {
+    WorldMapData map = Strait(8, 13);
+    WaterGrid grid;
+    grid.Build(map, 20.0f, 5.0f, 15.0f);
+    // The west end lies in the shore's clearance, so it is joined to the nearest navigable cell.
+    Vector2 west(182.0f, 30.0f), east(370.0f, 170.0f);
+    ASSERT_FALSE(grid.IsNavigable(west));
+    std::vector<Vector2> raw = grid.FindRoute(west, east);
+    EXPECT_TRUE(raw.empty()) << "the grid alone refuses an end off its water";
+    std::vector<Vector2> route = SeaRoute::Find(grid, west, east);
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_EQ(route.front(), west);
+    EXPECT_EQ(route.back(), east);
+    // Between the joined ends every stretch stays on navigable water, and it is no zig-zag: each
+    // corner is needed (its neighbours cannot see each other over water).
+    for (std::size_t k = 2; k + 1 < route.size(); ++k) {
+        EXPECT_TRUE(SeaRoute::ClearLine(grid, route[k - 1], route[k]));
+        if (k + 1 < route.size() - 1) {
+            EXPECT_FALSE(SeaRoute::ClearLine(grid, route[k - 1], route[k + 1]));
+        }
+    }
+    EXPECT_TRUE(StaysInWater(map, std::vector<Vector2>(route.begin() + 1, route.end() - 1), 5.0f));
+    EXPECT_LT(route.size(), grid.FindRoute(route[1], east).size());
+
+    // No way round: nothing to draw.
+    WorldMapData closed = Strait(20, 19);
+    WaterGrid walled;
+    walled.Build(closed, 20.0f, 5.0f, 15.0f);
+    EXPECT_TRUE(SeaRoute::Find(walled, {30.0f, 30.0f}, east).empty());
 }
 
 TEST(WorldRouteContentTest, EveryStartReachesEveryBerthBySea) {

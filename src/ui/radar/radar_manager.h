@@ -103,6 +103,8 @@ public:
     Transform* DestinationBerth() const { return destinationPortTransform_.Get(); }
     float ZoomScale() const;
     bool ArrowShown() const;
+    /// What the radar reads of the sailing scene, for the sea map opened over it.
+    const RadarSource& Source() const { return source_; }
 
 private:
     Vector2 ShipMapPosition(const Transform& ship) const;

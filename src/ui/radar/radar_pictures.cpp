@@ -43,7 +43,7 @@ Sprite TagPicture(const Color& fill) {
         float qx = std::fabs(x - w * 0.5f) - (w * 0.5f - 1) + 10, qy = std::fabs(y - h * 0.5f) - (h * 0.5f - 1) + 10;
         float d = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f)) +
                   std::min(std::max(qx, qy), 0.0f) - 10;
-        Color c = d > -2 ? Color(0.05f, 0.07f, 0.1f, 0.9f) : fill;
+        Color c = d > -2 ? Color(0.72f, 0.58f, 0.32f, 1) : fill;
         c.a *= Cover(d);
         return c;
     });
@@ -155,7 +155,7 @@ const Sprite& RadarPictures::Bezel() {
 }
 
 const Sprite& RadarPictures::Tag() {
-    static const Sprite s = TagPicture(Color(0.97f, 0.96f, 0.9f, 0.92f));
+    static const Sprite s = TagPicture(Color(0.07f, 0.11f, 0.16f, 0.9f));
     return s;
 }
 const Sprite& RadarPictures::DestinationTag() {

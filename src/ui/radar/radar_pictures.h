@@ -22,7 +22,7 @@ public:
     static const Sprite& ShipMarker();
     /// A frame with a round hole: hides the square corners of what is drawn under it.
     static const Sprite& Bezel();
-    /// A rounded label behind a port name; plain and destination.
+    /// A rounded label behind a port name: dark for white text, orange for the destination.
     static const Sprite& Tag();
     static const Sprite& DestinationTag();
 };

@@ -1,0 +1,132 @@
+#include "cameras/camera_input.h"
+#include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "platform/core/transform.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/assets_loader_manager.h"
+#include "ui/hud/hud_icons.h"
+#include "ui/map/map_popup.h"
+#include "ui/map/map_route_line.h"
+#include "ui/my_button.h"
+#include "ui/radar/radar_pictures.h"
+#include "ui/screen_templates.h"
+
+namespace portolan {
+namespace {
+
+constexpr Color kMapTitleInk(0.12f, 0.14f, 0.2f, 1);
+
+Image* MapPicture(GameObject& parent, const std::string& name, const Sprite& sprite, Vector2 anchor, Vector2 at,
+                  Vector2 size) {
+    GameObject* object = CreateUiObject(name, parent);
+    RectTransform::Of(*object).SetFixed(anchor, at, size);
+    auto* image = object->AddComponent<Image>();
+    image->sprite = sprite;
+    image->raycastTarget = false;
+    return image;
+}
+
+MapRouteLine* Line(GameObject& picture, const std::string& name, float width, float dash, const Color& color) {
+    GameObject* object = CreateUiObject(name, picture);
+    RectTransform::Of(*object).SetStretch();
+    auto* line = object->AddComponent<MapRouteLine>();
+    line->width = width;
+    line->dash = dash;
+    line->color = color;
+    line->raycastTarget = false;
+    object->SetActive(false);
+    return line;
+}
+
+void BuildMapPopup(GameObject& root) {
+    ScreenTemplates::SetupPopupRoot(root, {1760, 1000});
+    auto* popup = root.AddComponent<MapPopup>();
+
+    popup->selectStartPortText =
+        ScreenTemplates::AddLabel(root, "SelectStartPortText", {0.5f, 1}, {0, -52}, {1400, 70}, "", 46, kMapTitleInk);
+
+    GameObject* window = CreateUiObject("MapWindow", root);
+    RectTransform::Of(*window).SetFixed({0.5f, 0.5f}, {0, 20}, MapPopup::kWindowSize);
+    window->AddComponent<RectMask>();
+    auto* sea = window->AddComponent<Image>();
+    sea->color = Color(0.1f, 0.3f, 0.5f, 1);
+    sea->raycastTarget = false;
+    popup->scrollRect = &RectTransform::Of(*window);
+
+    // The gesture area under the labels: drags and pinches anywhere on the map.
+    GameObject* gestures = CreateUiObject(CameraInput::rotateZoomCameraButton, *window);
+    RectTransform::Of(*gestures).SetStretch();
+    auto* area = gestures->AddComponent<Image>();
+    area->color = Color(0, 0, 0, 0);
+    gestures->AddComponent<MyButton>()->SetTargetGraphic(area);
+
+    GameObject* zoom = CreateUiObject("ZoomMap", *window);
+    RectTransform::Of(*zoom).SetFixed({0.5f, 0.5f}, {0, 0}, {0, 0});
+    Image* picture = MapPicture(*zoom, "ScrollRectMap", RadarPictures::MapPicture(), {0.5f, 0.5f}, {0, 0},
+                                {popup->mapWidth, popup->mapHeight});
+    picture->gameObject().transform().SetLocalScale(Vector3(popup->scale, popup->scale, 1));
+    popup->zoomMap = zoom;
+    popup->scrollRectMap = &picture->gameObject();
+    popup->seaRouteLine = Line(picture->gameObject(), "SeaRoute", 7, 0, Color(1.0f, 0.55f, 0.1f, 0.95f));
+    popup->lineRenderer = Line(picture->gameObject(), "RouteLine", 3, 14, Color(1, 1, 1, 0.7f));
+    Image* boat =
+        MapPicture(picture->gameObject(), "PlayerBoat", RadarPictures::ShipMarker(), {0.5f, 0.5f}, {0, 0}, {24, 48});
+    popup->playerBoat = &boat->gameObject();
+
+    popup->normalTagSprite = RadarPictures::Tag();
+    popup->destinationTagSprite = RadarPictures::DestinationTag();
+    popup->normalPinSprite = RadarPictures::PortPin();
+    popup->destinationPinSprite = RadarPictures::DestinationPin();
+    popup->normalOilRigSprite = RadarPictures::OilRigPin();
+    popup->destinationOilRigSprite = RadarPictures::DestinationOilRigPin();
+
+    // Legend, bottom left over the map.
+    GameObject* legend = CreateUiObject("Legend", *window);
+    RectTransform::Of(*legend).SetFixed({0, 0}, {16, 16}, {400, 262}, {0, 0});
+    auto* plate = legend->AddComponent<Image>();
+    plate->sprite = HudIcons::PanelSprite();
+    plate->type = Image::Type::Sliced;
+    plate->raycastTarget = false;
+    popup->legendText =
+        ScreenTemplates::AddLabel(*legend, "LegendText", {0, 1}, {200, -28}, {360, 40}, "", 28, HudIcons::Brass());
+    const struct {
+        LegendSymbol symbol;
+        const Sprite* sprite;
+        Vector2 size;
+    } rows[] = {
+        {LegendSymbol::Player, &RadarPictures::ShipMarker(), {14, 28}},
+        {LegendSymbol::DestinationPort, &RadarPictures::DestinationPin(), {26, 26}},
+        {LegendSymbol::OtherPorts, &RadarPictures::PortPin(), {26, 26}},
+        {LegendSymbol::DestinationOilRig, &RadarPictures::DestinationOilRigPin(), {26, 26}},
+        {LegendSymbol::OtherOilRigs, &RadarPictures::OilRigPin(), {26, 26}},
+    };
+    float y = -76;
+    for (const auto& row : rows) {
+        MapPicture(*legend, "Symbol", *row.sprite, {0, 1}, {36, y}, row.size);
+        Text* text = ScreenTemplates::AddLabel(*legend, "Row", {0, 1}, {216, y}, {320, 36}, "", 24, HudIcons::Ink());
+        text->alignment = TextAnchor::MiddleLeft;
+        popup->legendRows.push_back({row.symbol, text});
+        y -= 40;
+    }
+
+    MyButton* close =
+        ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-56, -56}, {84, 84}, "X", Color(0.45f, 0.2f, 0.2f, 1));
+    popup->closeButton = &close->gameObject();
+    MyButton* play =
+        ScreenTemplates::AddButton(root, "PlayButton", {0.5f, 0}, {0, 56}, {340, 84}, "", Color(0.2f, 0.55f, 0.3f, 1));
+    popup->playButton = &play->gameObject();
+    if (Transform* label = play->transform().Find("Label")) popup->playText = label->gameObject().GetComponent<Text>();
+}
+
+} // namespace
+
+void MapPopup::RegisterTemplate() {
+    Resources::RegisterTemplate(std::string(AssetsLoaderManager::kPopupsPath) +
+                                    std::string(ToString(PopupNames::MapPopup)),
+                                [](GameObject& root) { BuildMapPopup(root); });
+}
+
+} // namespace portolan
