@@ -43,7 +43,9 @@ TEST(PlainStartTest, NewGameGoesToSeaAndContinueComesBackToTheSamePlace) {
     testing::TempDir dir;
     const std::string data = "--data-dir " + dir.str() + " ";
 
-    const std::string first = PlayHeadless(data + "--click ContinueButton@480 --click NewGameButton@500");
+    // New game opens the home-port map; its Play sails from the default port.
+    const std::string first =
+        PlayHeadless(data + "--click ContinueButton@480 --click NewGameButton@500 --click PlayButton@620");
     EXPECT_NE(first.find("no button \"ContinueButton\""), std::string::npos) << "a fresh start has no Continue";
     EXPECT_NE(first.find("Title: new game"), std::string::npos) << first;
     EXPECT_NE(first.find("screens: scene=Game interface=InGameInterface"), std::string::npos) << first;
