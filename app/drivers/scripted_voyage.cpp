@@ -63,9 +63,9 @@ const std::vector<std::string> kActions = {
     "click",   "screenshot", "end"};
 
 /// Checks of the job loop that take one argument.
-const std::vector<std::string> kValueChecks = {"coins",      "credits-at-least", "jobs-done", "xp",
-                                               "stars",      "parking",          "popup",     "saved-coins",
-                                               "saved-jobs", "moved-from-start", "turned"};
+const std::vector<std::string> kValueChecks = {
+    "coins",       "credits-at-least", "jobs-done",        "xp",     "stars",           "parking",       "popup",
+    "saved-coins", "saved-jobs",       "moved-from-start", "turned", "tutorials-shown", "berth-distance"};
 
 /// Controller names of the voyage script's pad lines.
 const std::pair<const char*, GamepadAxis> kPadAxes[] = {{"LeftX", GamepadAxis::LeftX},
@@ -331,6 +331,16 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
         std::printf("voyage t=%.1f check %s: %s\n", t, what.c_str(), ok ? "pass" : "FAIL");
         if (!ok) ++failures;
     };
+    // Every tutorial popup (and the tilt calibration) that came up, in order, across restarts.
+    std::vector<std::string> tutorialsShown;
+    std::string lastPopup;
+    auto notePopup = [&] {
+        GameObject* current = AssetsLoaderManager::CurrentPopUp();
+        const std::string name = current ? current->name() : std::string();
+        if (name != lastPopup && (name.rfind("Tutorial", 0) == 0 || name == "CalibrateTiltPopup"))
+            tutorialsShown.push_back(name);
+        lastPopup = name;
+    };
     bool ended = false;
     int frame = 0;
     hash_ = 14695981039346656037ull;
@@ -419,6 +429,7 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 for (int i = 0; !button && i < 600; ++i) {
                     host.RunFrame(kFrame);
                     t += kFrame;
+                    notePopup();
                     button = ClickableButton(s.args[0]);
                 }
                 check(button != nullptr, "click " + s.args[0]);
@@ -458,6 +469,19 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
                 } else if (what == "parking") {
                     check(ToString(level.parkingResult) == arg,
                           "parking " + arg + " (" + std::string(ToString(level.parkingResult)) + ")");
+                } else if (what == "tutorials-shown") {
+                    std::string joined;
+                    for (const std::string& name : tutorialsShown)
+                        joined += (joined.empty() ? "" : ",") + name;
+                    check(joined == (arg == "-" ? "" : arg), "tutorials-shown " + arg + " (" + joined + ")");
+                } else if (what == "berth-distance") {
+                    // Across the ground, to the destination's berth.
+                    Transform* berth = level.GetParkingTransform(run->status->GetDestinationPort());
+                    const Vector3 d = berth ? ship.transform().position() - berth->position() : Vector3{};
+                    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+                    const float wanted = std::strtof(arg.c_str(), nullptr);
+                    check(berth && std::fabs(distance - wanted) < 0.5f,
+                          "berth-distance " + arg + " (" + std::to_string(distance) + ")");
                 } else if (what == "popup") {
                     check(shown == arg, "popup " + arg + " (" + shown + ")");
                 } else if (what == "no-popup") {
@@ -510,6 +534,7 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
         }
         host.RunFrame(kFrame);
         t += kFrame;
+        notePopup();
         // Once a second of game time: the ship's state hash, and the voyage's hash folds it in.
         if (++frame % 60 == 0) {
             uint64_t state = HashShipState(*run->level->GetBoatEngine());

@@ -41,7 +41,10 @@ struct VoyageStep {
 /// `skip-to-destination`, `screenshot <File>` (in a window), `click <ButtonName>` (the first button of that name that
 /// takes clicks, waiting up to 10 s for a popup to open), and the checks `expect popup <Name> | no-popup | coins <n> |
 /// credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job | no-job | paused | sailing |
-/// anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read the save files on disk).
+/// anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read the save files on disk). The first-run
+/// tutorial adds `expect tutorials-shown <Name,Name,...>` (every tutorial popup and tilt calibration that came up,
+/// in order, since the voyage began, restarts included; `-` for none) and `expect berth-distance <units>` (from
+/// the ship to its destination's berth, within half a unit).
 class ScriptedVoyage {
 public:
     /// Steps later than this are refused: a day of sailing is far beyond any test voyage.

@@ -94,6 +94,10 @@ void LevelManager::Start() {
     }
     initialized = parts_.boatEngine.Get() != nullptr;
     if (!initialized) Log::Error("LevelManager: the ship could not be loaded; sailing does not start.");
+    // A display made here is announced by no transition: it becomes active (and runs the first-run
+    // tutorial) now that the scene has everything it points at.
+    if (initialized && startUp_.InterfaceMadeHere() && parts_.inGameInterface)
+        parts_.inGameInterface->ActivateWithoutTransition();
 }
 
 void LevelManager::LoadBoat() {

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "ship/ship_engine_templates.h"
+#include "tutorials/tutorial_templates.h"
 #include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/jobs/job_popups.h"
@@ -30,6 +31,7 @@ void RegisterSailingScene() {
     RegisterJobPopupTemplates();
     RegisterServicePopupTemplates();
     MapPopup::RegisterTemplate();
+    RegisterTutorialTemplates();
     ServicePoint::InstallOnTemplates();
     // The game's scene list builds "Game" with its canvases and camera, then adds this content;
     // tools and tests that run the sailing scene alone get a scene of just the content.

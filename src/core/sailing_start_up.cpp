@@ -184,6 +184,7 @@ void SailingStartUp::LoadInterface() {
         if (!current) return;
         current->SetName("InGameInterface");
         current->transform().SetAsFirstSibling();
+        interfaceMadeHere_ = true;
         if (loader) loader->SetCurrentInterface(current);
     }
     parts_.inGameInterface = current->GetComponent<InGameInterface>();

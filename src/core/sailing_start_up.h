@@ -58,6 +58,8 @@ public:
     /// The current interface of the screen framework, or a new "InGameInterface" under
     /// "InterfaceCanvas"; takes its display and throttle sliders.
     void LoadInterface();
+    /// The display was made here, outside a change of screen: no transition will announce it.
+    bool InterfaceMadeHere() const { return interfaceMadeHere_; }
     /// Replaces the control scheme by a new one of the selected kind with these lights, commands
     /// and tilt origin.
     void LoadControlScheme(const GameStatusTracker* status, bool lights, float acc, float leftSideAcc,
@@ -75,6 +77,7 @@ public:
 private:
     LevelManager& host_;
     SailingParts& parts_;
+    bool interfaceMadeHere_ = false;
 };
 
 BoatCategory CategoryOf(BoatName boat);

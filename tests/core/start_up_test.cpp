@@ -15,12 +15,14 @@
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/ui/text.h"
 #include "state/game_status_tracker.h"
 #include "support/screens_class_state.h"
 #include "support/temp_folder.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/generic_interface_controller.h"
+#include "ui/generic_popup.h"
 #include "ui/hud/hud_shortcuts.h"
 #include "ui/hud/in_game_interface.h"
 
@@ -48,6 +50,31 @@ protected:
         double start = Time::RealtimeSinceStartup();
         if (!RunUntil([&] { return ActiveScene() == name; }, limit)) return -1;
         return Time::RealtimeSinceStartup() - start;
+    }
+
+    /// A fresh player's first sailing scene opens with the tutorial's popups; answers each (the
+    /// keyboard as the scheme) until the display takes clicks, and returns their names in order.
+    static std::vector<std::string> PassTheFirstRunPopups() {
+        std::vector<std::string> shown;
+        auto display = [] { return FindObjectOfType<InGameInterface>(); };
+        for (int guard = 0; guard < 10; ++guard) {
+            GenericPopup* popup = nullptr;
+            RunUntil(
+                [&] {
+                    GameObject* current = AssetsLoaderManager::CurrentPopUp();
+                    popup = current ? current->GetComponent<GenericPopup>() : nullptr;
+                    return (popup && popup->buttonsAreEnabled) || (display() && display()->buttonsAreEnabled);
+                },
+                3.0f);
+            if (!popup || !popup->buttonsAreEnabled) break;
+            shown.push_back(popup->gameObject().name());
+            const char* answer = shown.back() == "TutorialControlSelect" ? "KeyboardButton" : "CloseButton";
+            Transform* button = popup->transform().Find(answer);
+            if (!button) break;
+            UserInputManager::TriggerButtonClickEvent(&button->gameObject(), -1);
+            RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != &popup->gameObject(); }, 3.0f);
+        }
+        return shown;
     }
 
     TempFolder folder;
@@ -164,6 +191,8 @@ TEST_F(StartUpTest, StartingOnTheSailingSceneBringsOneDisplayThatTakesClicks) {
     GameScenes::SetStartSwitches(*GameScenes::ResolveStartTarget("Game"));
     SceneManager::LoadSceneNow("MainScene");
     ASSERT_GT(RunUntilScene("Game", 6), 0);
+    EXPECT_EQ(PassTheFirstRunPopups(),
+              (std::vector<std::string>{"TutorialControlSelect", "TutorialSelectMission", "TutorialAcceleration"}));
     auto screenReady = [] {
         auto* screen = FindObjectOfType<GenericInterfaceController>();
         return screen && screen->buttonsAreEnabled;
@@ -191,6 +220,7 @@ TEST_F(StartUpTest, TheDisplaysCameraNumberIsTheActiveRigAndWrapsWithTheRigs) {
     GameScenes::SetStartSwitches(*GameScenes::ResolveStartTarget("Game"));
     SceneManager::LoadSceneNow("MainScene");
     ASSERT_GT(RunUntilScene("Game", 6), 0);
+    PassTheFirstRunPopups();
     auto* hud = FindObjectOfType<InGameInterface>();
     ASSERT_NE(hud, nullptr);
     RunUntil([&] { return hud->buttonsAreEnabled; }, 2.0f);

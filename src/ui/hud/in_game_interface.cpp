@@ -25,6 +25,7 @@
 #include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/generic_popup.h"
 #include "ui/hud/hud_icons.h"
 #include "ui/hud/hud_pulse.h"
 #include "ui/hud/hud_texts.h"
@@ -113,6 +114,11 @@ SpeedBoostManager* InGameInterface::SpeedBoost() const {
     if (ISailingController* level = Level())
         if (SpeedBoostManager* sb = level->GetSpeedBoostManager()) return sb;
     return SpeedBoostManager::CachedInstance();
+}
+
+bool InGameInterface::FirstBerthRunning() const {
+    ISailingController* level = Level();
+    return level && level->tutorialIsActive;
 }
 
 void InGameInterface::Tap() {
@@ -229,11 +235,12 @@ void InGameInterface::UpdateSpeedBoostButton(bool canUseSpeedBoost) {
         if (OpenTutorial(ShowOneTime::TutorialSkipTime))
             if (ISailingController* level = Level()) level->GamePause();
         return;
-    } else if (status && !status->CanShow(ShowOneTime::TutorialAnchor) &&
+    } else if (status && !status->CanShow(ShowOneTime::TutorialAnchor) && !FirstBerthRunning() &&
                TutorialCanShow(ShowOneTime::TutorialBuySpeedboost)) {
+        // After the anchor, and once the first job is complete: the licence comes first.
         if (OpenTutorial(ShowOneTime::TutorialBuySpeedboost))
             if (ISailingController* level = Level()) level->GamePause();
-    } else if (ISailingController* level = Level(); level && level->tutorialIsActive) {
+    } else if (FirstBerthRunning()) {
         // The first voyage is skipped by its own tutorial step; boosts are for sale after the
         // first berth.
         speedBoostState = SpeedBoostState::CannotUse;
@@ -432,8 +439,25 @@ void InGameInterface::PopupWasClosed(std::string name) {
         }
     } else if (name == "TutorialSideEngines") {
         disableMainEngine = true;
+    } else if (name == "SpeedBoostPopup" && useSpeedBoostTutorialPending_) {
+        // The first boost bought: the hand shows where it is switched on.
+        useSpeedBoostTutorialPending_ = false;
+        SpeedBoostManager* boost = SpeedBoost();
+        if (boost && boost->HasSpeedBoost() && OpenPopup(PopupNames::TutorialUseSpeedboost, true)) return;
     }
     MakeActions(true);
+}
+
+void InGameInterface::PopupIsActive(GenericPopup* popup) {
+    // The first speed-boost popup marks its own item (it hides its close button), so whether it is
+    // the first is known only now, before it starts.
+    GameStatusTracker* status = GameStatus();
+    if (popup && popup->gameObject().name() == ToString(PopupNames::SpeedBoostPopup) && status &&
+        status->CanShow(ShowOneTime::TutorialUseSpeedboost) &&
+        Resources::HasTemplate(std::string(AssetsLoaderManager::kPopupsPath) +
+                               std::string(ToString(PopupNames::TutorialUseSpeedboost))))
+        useSpeedBoostTutorialPending_ = true;
+    GenericInterfaceController::PopupIsActive(popup);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -120,6 +120,7 @@ public:
     void EnableButtons() override;
     void DisableButtons() override;
     void PopupWasClosed(std::string name) override;
+    void PopupIsActive(GenericPopup* popup) override;
     void PerformClickActions(GameObject* button, int id) override;
     /// The console plays its own taps, only for the buttons that ask for one.
     void TapButtonSound() override {}
@@ -149,6 +150,8 @@ private:
     ISailingController* Level() const;
     SpeedBoostManager* SpeedBoost() const;
     void Tap();
+    /// The sailing scene is in its first-berth tutorial state.
+    bool FirstBerthRunning() const;
     /// Opens a popup over the console; `pause` pauses the game once the popup really opened.
     bool OpenPopup(PopupNames popup, bool pause);
     /// A tutorial popup that the game can show now: not seen and present in this build.
@@ -187,6 +190,8 @@ private:
     bool initialized_ = false;
     int cameraNumber_ = 1;
     bool sideEnginesLocked_ = false;
+    /// The first speed-boost popup is open; once it closes with a boost bought, its tutorial follows.
+    bool useSpeedBoostTutorialPending_ = false;
     mutable bool tutorialTemplatesKnown_ = false;
     mutable uint32_t tutorialTemplates_ = 0;
     RoutineId hideRoutine_ = 0;

@@ -160,6 +160,11 @@ void SelectMissionPopup::ShowOffers() {
     }
 }
 
+void SelectMissionPopup::BackButtonPresssed() {
+    if (closeButton && !closeButton->activeSelf()) return;
+    GenericPopup::BackButtonPresssed();
+}
+
 void SelectMissionPopup::PerformClickActionsPopup(GameObject* button, int id) {
     GenericPopup::PerformClickActionsPopup(button, id);
     if (!button) return;

@@ -36,6 +36,8 @@ public:
 
     void Start() override;
     void PerformClickActionsPopup(GameObject* button, int id) override;
+    /// The first job list has no way out but taking a job: the back key does nothing there.
+    void BackButtonPresssed() override;
     /// Takes the offer at `index` of the list: the job starts, or the ship change is asked for.
     void TakeJob(size_t index);
     /// The cards on show, in list order.

@@ -70,10 +70,13 @@ public:
 
     /// Loads the console through the screen framework, waits until it takes clicks and initialises it.
     InGameInterface* ShowHud() {
+        // A sailing scene's own console may already be up; the loaded one replaces it.
+        GameObject* before = loader->GetCurrentInterface();
         loader->Load("InGameInterface", LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
         InGameInterface* hud = nullptr;
         RunUntil([&] {
             GameObject* current = loader->GetCurrentInterface();
+            if (current == before) return false;
             hud = current ? current->GetComponent<InGameInterface>() : nullptr;
             return hud && hud->buttonsAreEnabled;
         });
