@@ -637,6 +637,11 @@ void RegisterShipTemplates() {
     RegisterShipGraphicsTemplates();
 }
 
+// The depth buffer's precision falls with the square of the distance over the near plane: rigs that
+// never come within a few metres of anything keep theirs well out, so thin parts a few centimetres
+// proud of a wall (windows, sills) do not flicker through it at a few hundred metres.
+constexpr float kOutsideNear = 2.0f;
+
 void RegisterShipGraphicsTemplates() {
     for (int i = 0; i < kShipCount; ++i) {
         const BoatName boat = BoatName(i);
@@ -644,19 +649,19 @@ void RegisterShipGraphicsTemplates() {
         Resources::RegisterTemplate("Boats/Graphics/" + name,
                                     [boat](GameObject& root) { BuildShipGraphics(root, boat); });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Exterior"), [](GameObject& root) {
-            BuildRig<ExteriorCamera>(root, 50, 0.5f, Vector3::Zero());
+            BuildRig<ExteriorCamera>(root, 50, kOutsideNear, Vector3::Zero());
         });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Interior"), [](GameObject& root) {
-            BuildRig<InteriorCamera>(root, 62, 0.1f, Vector3(20, 0, 0));
+            BuildRig<InteriorCamera>(root, 62, 0.25f, Vector3(20, 0, 0));
         });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Deck"), [](GameObject& root) {
-            BuildRig<ExteriorDeckCamera>(root, 60, 0.2f, Vector3(6, 0, 0));
+            BuildRig<ExteriorDeckCamera>(root, 60, 0.4f, Vector3(6, 0, 0));
         });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Fixed"), [](GameObject& root) {
-            BuildRig<ExteriorFixedCamera>(root, 50, 0.5f, Vector3::Zero());
+            BuildRig<ExteriorFixedCamera>(root, 50, kOutsideNear, Vector3::Zero());
         });
         Resources::RegisterTemplate(ShipCameraTemplatePath(boat, "Drop"), [boat](GameObject& root) {
-            BuildRig<DropCamera>(root, 50, 0.5f, Vector3::Zero());
+            BuildRig<DropCamera>(root, 50, kOutsideNear, Vector3::Zero());
             // The drop point clears the ship's own length and beam; it jumps again once the ship
             // has passed by as far again.
             const ShipDesign& d = ShipDesignOf(boat);

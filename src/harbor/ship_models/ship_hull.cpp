@@ -289,16 +289,17 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
     // glass is culled, so the bridge camera looks out through it.
     const Color frame(0.2f, 0.22f, 0.25f);
     const float band = windowTop - sill, yMid = floorY + sill + band * 0.5f;
-    int panes = std::max(3, int(halfWidth * 2 / 2.2f));
+    // An odd number of panes puts a pane, not a pillar, on the centre line the helmsman looks along.
+    int panes = std::max(3, int(halfWidth * 2 / 2.2f)) | 1;
     for (int i = 0; i <= panes; ++i) {
         float x = -halfWidth + 2 * halfWidth * float(i) / float(panes);
-        m.details.Box(0, Vector3(x, yMid, frontZ), Vector3(0.25f, band, wall + 0.1f), frame);
+        m.details.Box(0, Vector3(x, yMid, frontZ), Vector3(0.25f, band, wall + 0.25f), frame);
     }
-    const float gy0 = floorY + sill, gy1 = floorY + windowTop, gz = frontZ + wall * 0.5f + 0.02f;
+    const float gy0 = floorY + sill, gy1 = floorY + windowTop, gz = frontZ + wall * 0.5f + 0.06f;
     m.windows.Quad(0, {-halfWidth, gy0, gz}, {-halfWidth, gy1, gz}, {halfWidth, gy1, gz}, {halfWidth, gy0, gz},
                    Color::White(), Vector3::Forward());
     for (float side : {-1.0f, 1.0f}) {
-        float x = side * (halfWidth + wall * 0.5f + 0.02f);
+        float x = side * (halfWidth + wall * 0.5f + 0.06f);
         m.windows.Quad(0, {x, gy0, frontZ - 0.4f}, {x, gy1, frontZ - 0.4f}, {x, gy1, backZ + 0.6f},
                        {x, gy0, backZ + 0.6f}, Color::White(), {side, 0, 0});
         // Bridge wings out to the ship's side (they follow Material2).
