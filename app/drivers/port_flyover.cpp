@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "environment/sea_and_sky.h"
+#include "environment/environment_stage.h"
+#include "environment/water_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -36,10 +37,21 @@ constexpr float kHour = 12.0f;
 constexpr float kHazeStart = 1500.0f;
 constexpr float kHazeEnd = 6000.0f;
 
-void SetUpLook() {
-    ApplySkyAndSun(kHour);
+// The game's own sky and sea at noon, with the haze pushed out for the view from high up; the
+// sea is stretched to reach past it.
+Transform* SetUpLook() {
+    EnvironmentStage stage = CreateEnvironmentStage(kHour, QualityLevel::High);
     RenderSettings::fogStartDistance = kHazeStart;
     RenderSettings::fogEndDistance = kHazeEnd;
+    GameObject* water = stage.water ? stage.water->waterPlane.Get() : nullptr;
+    if (!water) return nullptr;
+    const float stretch = (kHazeEnd + 500.0f) / 2600.0f;
+    water->transform().SetLocalScale({stretch, 1, stretch});
+    if (auto* renderer = water->GetComponent<MeshRenderer>()) {
+        renderer->material().SetFloat("_HorizonStart", kHazeStart);
+        renderer->material().SetFloat("_HorizonEnd", kHazeEnd);
+    }
+    return &water->transform();
 }
 
 } // namespace
@@ -66,18 +78,11 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
 
-    SetUpLook();
+    Transform* sea = SetUpLook();
     BuildingTemplates::Register();
     RegisterSeaLifeTemplates();
     GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
     auto* streamer = worldMap->GetComponent<LandTileStreamer>();
-    // The sea reaches past the end of the haze.
-    Sea* water = Sea::Create(kHour, kHazeEnd + 500.0f);
-    SeaLook look = water->look();
-    look.horizonStart = kHazeStart;
-    look.horizonEnd = kHazeEnd;
-    water->SetLook(look);
-    Transform* sea = &water->transform();
     GameObject* managerObject = GameObject::Create("PortsManager");
     auto* ports = managerObject->AddComponent<PortsManager>();
     ports->qualityOverride = QualityLevel::High;
@@ -125,7 +130,7 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
         }
         camObject->transform().SetPosition(eye);
         camObject->transform().LookAt(target);
-        sea->SetPosition({eye.x, 0, eye.z});
+        if (sea) sea->SetPosition({eye.x, 0, eye.z});
         if (streamer) streamer->RefreshFor(eye);
 
         host.RunFrames(kSettle);
@@ -146,7 +151,7 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
         const Vector3 at = subject->position();
         camObject->transform().SetPosition(at + offset);
         camObject->transform().LookAt(at);
-        sea->SetPosition({at.x, 0, at.z});
+        if (sea) sea->SetPosition({at.x, 0, at.z});
         if (streamer) streamer->RefreshFor(at + offset);
         host.RunFrames(kSettle);
         const std::string path = outDir + "/" + file;

@@ -6,7 +6,8 @@
 
 #include "cameras/camera_manager.h"
 #include "environment/day_night.h"
-#include "environment/sea_and_sky.h"
+#include "environment/environment_stage.h"
+#include "environment/water_manager.h"
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
 #include "platform/core/engine.h"
@@ -94,8 +95,8 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
     }
     const std::string name(ToString(*boat));
     RegisterShipTemplates();
-    ApplySkyAndSun(options.hour);
-    Transform* sea = &CreateSea(options.hour)->transform();
+    EnvironmentStage stage = CreateEnvironmentStage(options.hour, options.quality);
+    Transform* sea = stage.water && stage.water->waterPlane ? &stage.water->waterPlane->transform() : nullptr;
 
     // The simulated ship if its template exists, else a bare node at the waterline.
     const std::string enginePath = "Boats/Engines/" + name;

@@ -6,6 +6,7 @@
 #include "cameras/camera_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_start_up.h"
+#include "environment/water_manager.h"
 #include "harbor/boat_visual.h"
 #include "harbor/harbor_manager.h"
 #include "platform/anim/animator_controller.h"
@@ -33,6 +34,7 @@ void HarborHandOver::Activate() {
     if (SoundLoaderManager* loader = SoundLoaderManager::Current())
         loader->AddLoopSound(SoundNames::HarborSound, true, true);
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(false);
+    if (level_.parts_.waterManager) level_.parts_.waterManager->ShowWaterPlane(false);
     EnableActiveCamera(level_.parts_.cameraManager.Get(), false);
 }
 
@@ -49,6 +51,7 @@ void HarborHandOver::Deactivate() {
     ShowSailingShip(true);
     if (SoundLoaderManager* loader = SoundLoaderManager::Current()) loader->FadeOutLoop();
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(true);
+    if (level_.parts_.waterManager) level_.parts_.waterManager->ShowWaterPlane(true);
     level_.startUp_.LoadInterface();
     level_.ChangeBoat();
     EnableActiveCamera(level_.parts_.cameraManager.Get(), true);

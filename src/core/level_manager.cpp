@@ -10,6 +10,8 @@
 #include "common/player_state_lookup.h"
 #include "core/sailing_checkpoint.h"
 #include "environment/building_lights.h"
+#include "environment/water_manager.h"
+#include "environment/weather_manager.h"
 #include "harbor/boat_visual.h"
 #include "input/generic_input.h"
 #include "localisation/text_loader_manager.h"
@@ -67,11 +69,15 @@ void LevelManager::Start() {
         Log::Error("LevelManager: there is no player state; the sailing scene stays idle.");
         return;
     }
+    // The clock comes first: the weather, the water and the lights read its hour.
+    realGameTime = status->RealGameTime().count();
+    gameTimeManager = GameTimeManager(status->GameTime());
     jobs_.Start(*status);
     startUp_.LoadLevel(*status);
     startUp_.CreateWeatherObject();
     startUp_.StartSounds();
     LoadBoat();
+    startUp_.InitializeWeather(*status, GetHourOfDay());
     startUp_.LoadHarborScene();
     currentSelectedBoat = status->SelectedBoat();
     currentSelectedBoatCategory = CategoryOf(currentSelectedBoat);
@@ -80,10 +86,8 @@ void LevelManager::Start() {
                 status->BackAcceleration());
     startUp_.LoadCameras(status);
     startUp_.CreateCameraInput();
-    startUp_.LoadWater(GetHourOfDay());
+    startUp_.LoadWater(*status);
     PlaceWaterAtBoat();
-    realGameTime = status->RealGameTime().count();
-    gameTimeManager = GameTimeManager(status->GameTime());
     startUp_.InitializeSpeedBoost(*status);
     if (status->CanShow(ShowOneTime::TutorialAnchor)) tutorialIsActive = true;
     // A ship of another category cannot carry the job it left: cancel it at the closest berth. No popup
@@ -104,6 +108,13 @@ void LevelManager::LoadBoat() {
     GameStatusTracker* status = GameStatus();
     if (!startUp_.LoadBoat(*status)) return;
     UpdatePorts();
+    // The rain and the sea follow the new ship.
+    Transform* ship = &parts_.boatEngine->transform();
+    if (WeatherManager* weather = parts_.weather.Get()) {
+        weather->SetPlayerShip(ship);
+        weather->InstantiateStropiPloaie();
+    }
+    if (WaterManager* water = parts_.waterManager.Get()) water->SetShip(ship);
     if (PortsManager* ports = parts_.portsManager.Get())
         ChangeCountryAudioClip(int(ports->GetCountry(ports->GetClosestPortName())));
     if (status->ActiveMission()) ShowCargo(true);
@@ -125,8 +136,18 @@ void LevelManager::Update() {
         UpdateBuildingLights(GetHourOfDay());
         slowTimers_.Run(dt);
     }
+    if (initialized) UpdateWeather();
     UpdateBoatVisualContext();
     if (doNotResume) ReadCameraGestures();
+}
+
+void LevelManager::UpdateWeather() {
+    WeatherManager* weather = parts_.weather.Get();
+    if (!weather) return;
+    const float hour = GetHourOfDay();
+    weather->SetShipMotion(GetBoatVelocity(), isPaused);
+    weather->SetDayTime(hour);
+    weather->SetWeather(hour, GetBoatPosition());
 }
 
 void LevelManager::UpdateBoatVisualContext() {
@@ -136,6 +157,7 @@ void LevelManager::UpdateBoatVisualContext() {
     context.isInteriorCamera = isInteriorCamera;
     context.hour = GetHourOfDay();
     context.distanceToClosestPort = closestPortDistance_;
+    context.rainVolume = GetRainVolume();
     parts_.boatVisuals->SetContext(context);
 }
 
@@ -203,16 +225,15 @@ void LevelManager::FixedUpdate() {
             commands.accelerationEngineBackPercent = 0;
         }
         parts_.boatEngine->Move(commands, GetSpeedLevel());
-        PlaceWaterAtBoat();
+        if (parts_.waterManager) parts_.waterManager->UpdateWater(parts_.boatEngine->transform().position());
         UpdateCameras();
     }
     if (doNotResume) UpdateCameras();
 }
 
 void LevelManager::PlaceWaterAtBoat() {
-    if (!parts_.water || !parts_.boatEngine) return;
-    Vector3 at = parts_.boatEngine->transform().position();
-    parts_.water->transform().SetPosition({at.x, 0, at.z});
+    if (!parts_.waterManager || !parts_.boatEngine) return;
+    parts_.waterManager->SetWaterPosition(parts_.boatEngine->transform().position());
 }
 
 void LevelManager::UpdateCameras() {
@@ -360,9 +381,22 @@ void LevelManager::ChangeCountryAudioClip(int country) {
 }
 
 void LevelManager::IsRaining(bool val) {
+    if (WeatherManager* weather = parts_.weather.Get()) {
+        weather->SetIsRaining(val); // its rain event brings the sounds
+        return;
+    }
     const bool changed = val != raining_;
     raining_ = val;
-    if (!changed) return;
+    if (changed) OnRainChanged(val);
+}
+
+void LevelManager::PrecipitaionLevel(PrecipitationLevel level) {
+    precipitationLevel_ = level;
+    if (WeatherManager* weather = parts_.weather.Get()) weather->SetPrecipitationLevel(level);
+}
+
+void LevelManager::OnRainChanged(bool val) {
+    raining_ = val;
     if (BoatSounds* sounds = ShipSounds()) sounds->ChangeAmbientWawesAudioClip(val, isInteriorCamera);
     // Claps come only while it rains.
     ThunderSound* thunder = gameObject().GetComponent<ThunderSound>();
@@ -374,6 +408,26 @@ void LevelManager::IsRaining(bool val) {
         else
             effects->StopSound(SoundEffectType::Thunder);
     }
+}
+
+bool LevelManager::IsRainingNow() const {
+    return parts_.weather ? parts_.weather->IsRaining() : raining_;
+}
+
+PrecipitationLevel LevelManager::CurrentPrecipitationLevel() const {
+    return parts_.weather ? parts_.weather->GetPrecipitationLevel() : precipitationLevel_;
+}
+
+float LevelManager::GetRainVolume() const {
+    return parts_.weather ? parts_.weather->GetRainVolume() : (raining_ ? 1.0f : 0.0f);
+}
+
+WeatherManager* LevelManager::GetWeatherManager() const {
+    return parts_.weather.Get();
+}
+
+WaterManager* LevelManager::GetWaterManager() const {
+    return parts_.waterManager.Get();
 }
 
 void LevelManager::ChangeCamera() {

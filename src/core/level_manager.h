@@ -40,6 +40,8 @@ struct PortProperties;
 struct ReferencePoint;
 class SpeedBoostManager;
 class Transform;
+class WaterManager;
+class WeatherManager;
 enum class ServicesPointType;
 
 /// Drives the sailing scene "Game" and is everyone's way into it. It runs the start in a fixed
@@ -99,9 +101,11 @@ public:
     int CameraNumber() const override { return GetIntCameraNumber(); }
     void SkipToDestination() override { rescue_.SkipToDestination(); }
     void UpdateOrigin(float value) override { tiltValue = value; }
-    /// Rain changes the sea's sound and brings the thunder.
+    /// The ship is in rain or out of it: the weather ramps its rain and storm sky.
     void IsRaining(bool val);
-    void PrecipitaionLevel(PrecipitationLevel level) { precipitationLevel_ = level; }
+    void PrecipitaionLevel(PrecipitationLevel level);
+    /// The weather's rain began or ended: the sea's sound changes and the thunder comes or goes.
+    void OnRainChanged(bool raining);
     void ShakeCamera();
     void BoatHorn() override;
     /// The country ambience follows the nearest port's country.
@@ -140,7 +144,11 @@ public:
     /// The berth of the named port, or null.
     Transform* GetParkingTransform(const std::string& portName) const;
     /// The storm factor: 0 while the ship is in rain, 1 otherwise.
-    float GetDistanceFromStorm() const { return raining_ ? 0.0f : 1.0f; }
+    float GetDistanceFromStorm() const { return IsRainingNow() ? 0.0f : 1.0f; }
+    /// How hard it rains on the ship now (0 … 1), with the weather's ramps.
+    float GetRainVolume() const;
+    WeatherManager* GetWeatherManager() const;
+    WaterManager* GetWaterManager() const;
     float GetBoatWidth() const;
     float GetBoatHeight() const;
     bool IsInteriorCamera() const { return isInteriorCamera; }
@@ -169,8 +177,8 @@ public:
     bool BuildingsGlow() const { return buildingsGlow_; }
     /// Sets the building materials' glow for the hour (night: IsNightHour).
     void UpdateBuildingLights(float hour);
-    bool IsRainingNow() const { return raining_; }
-    PrecipitationLevel CurrentPrecipitationLevel() const { return precipitationLevel_; }
+    bool IsRainingNow() const;
+    PrecipitationLevel CurrentPrecipitationLevel() const;
 
     // What the job popups ask of the scene.
     Vector3 JobShipPosition() const override { return GetBoatPosition(); }
@@ -213,6 +221,8 @@ private:
     void UpdateInterface();
     void UpdatePorts();
     void PlaceWaterAtBoat();
+    /// Light, sky, clouds and rain for this frame.
+    void UpdateWeather();
     void UpdateCameras();
     /// Pauses, stops the ship and has the display open `popup`; without a display the popup opens
     /// through the screen framework.

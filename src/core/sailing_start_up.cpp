@@ -9,7 +9,8 @@
 #include "cameras/camera_manager.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "environment/sea_and_sky.h"
+#include "environment/water_manager.h"
+#include "environment/weather_manager.h"
 #include "harbor/boat_visual.h"
 #include "input/acceleration_script.h"
 #include "input/control_schemes.h"
@@ -29,7 +30,9 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/radar/radar_manager.h"
+#include "world/pooling_manager.h"
 #include "world/ports_manager.h"
+#include "world/sea_life_content.h"
 
 namespace portolan {
 
@@ -88,12 +91,32 @@ void SailingStartUp::StartSounds() {
 }
 
 void SailingStartUp::CreateWeatherObject() {
-    // Until the weather is part of the game its template is expected to be absent: say so plainly
-    // rather than as an error at every sailing start.
-    if (Resources::HasTemplate("Light/WeatherObject"))
-        Resources::Instantiate("Light/WeatherObject");
-    else
-        Log::Info("LevelManager: no weather object (\"Light/WeatherObject\") in this build; sailing in clear weather.");
+    RegisterEnvironmentTemplates();
+    RegisterSeaLifeTemplates();
+    GameObject* object = Resources::Instantiate("Light/WeatherObject");
+    WeatherManager* weather = object ? object->GetComponent<WeatherManager>() : nullptr;
+    parts_.weather = weather;
+    if (!weather) {
+        Log::Error("LevelManager: no weather (\"Light/WeatherObject\"); sailing without sky, clouds or rain.");
+        return;
+    }
+    auto* pool = object->AddComponent<PoolingManager>();
+    pool->weatherCloudsProperties = CloudKinds();
+    pool->Initialize(object);
+    Ref<PoolingManager> clouds = pool;
+    weather->SetCloudSource([clouds](WeatherType type, PrecipitationLevel level) -> GameObject* {
+        return clouds ? clouds->GetCloud(type, level).cloudPrefab.Get() : nullptr;
+    });
+    LevelManager& level = host_;
+    weather->onRainChanged.Subscribe([&level](bool raining) { level.OnRainChanged(raining); }, level.Id());
+}
+
+void SailingStartUp::InitializeWeather(const GameStatusTracker& status, float hour) {
+    WeatherManager* weather = parts_.weather.Get();
+    if (!weather) return;
+    weather->SetPlayerShip(parts_.boatEngine ? &parts_.boatEngine->transform() : nullptr);
+    const Vector3 at = parts_.boatEngine ? parts_.boatEngine->transform().position() : Vector3{};
+    weather->Initialize(hour, at, SettingsOf(status).quality.qualityLevel);
 }
 
 bool SailingStartUp::LoadBoat(GameStatusTracker& status) {
@@ -248,9 +271,15 @@ void SailingStartUp::CreateCameraInput() {
     parts_.cameraInput->InitializeInput();
 }
 
-void SailingStartUp::LoadWater(float hour) {
-    ApplySkyAndSun(hour);
-    parts_.water = CreateSea(hour);
+void SailingStartUp::LoadWater(const GameStatusTracker& status) {
+    WaterManager* water = host_.gameObject().GetComponent<WaterManager>();
+    if (!water) water = host_.gameObject().AddComponent<WaterManager>();
+    parts_.waterManager = water;
+    water->LoadWater(SettingsOf(status).quality.qualityLevel,
+                     parts_.weather ? parts_.weather->GetDayTimeLightProperties() : nullptr);
+    if (parts_.boatEngine) water->SetShip(&parts_.boatEngine->transform());
+    parts_.water = water->waterPlane;
+    if (parts_.water) parts_.water->SetName("Water");
 }
 
 void SailingStartUp::InitializeSpeedBoost(GameStatusTracker& status) {

@@ -18,12 +18,16 @@ class LevelManager;
 class PortsManager;
 class SpeedBoostManager;
 class Transform;
+class WaterManager;
+class WeatherManager;
 
 /// The pieces that the sailing controller composes. Each is empty until its start-up step ran
 /// (or when the step found nothing to build).
 struct SailingParts {
     Ref<GameObject> mapTerrain;
     Ref<GameObject> water;
+    Ref<WaterManager> waterManager;
+    Ref<WeatherManager> weather;
     Ref<PortsManager> portsManager;
     Ref<BoatEngine> boatEngine;
     Ref<BoatVisual> boatVisuals;
@@ -46,7 +50,11 @@ public:
 
     /// Places "WorldMap" from the checkpoint and builds the ports on it.
     void LoadLevel(const GameStatusTracker& status);
+    /// The weather object "Light/WeatherObject" with the world's cloud pool on it; its rain
+    /// reaches the controller's sounds.
     void CreateWeatherObject();
+    /// Light, sky, fog, clouds and rain round the loaded ship, from the hour and the quality.
+    void InitializeWeather(const GameStatusTracker& status, float hour);
     /// Fades the background loop out and places the weather sounds.
     void StartSounds();
     /// The selected ship from its two templates, placed from the checkpoint; false when it could
@@ -67,8 +75,8 @@ public:
     /// The ship's camera rigs; the scene's stand-by camera steps aside while they exist.
     void LoadCameras(const GameStatusTracker* status);
     void CreateCameraInput();
-    /// Until the game clock and its water tiles exist, the sea and sky are set once for `hour`.
-    void LoadWater(float hour);
+    /// The sea surface of the quality level, following the ship.
+    void LoadWater(const GameStatusTracker& status);
     void InitializeSpeedBoost(GameStatusTracker& status);
 
     /// Shows or hides the shipyard stage: the root objects of the "Harbor" scene.

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "common/weather_clouds_properties.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "world/weather_clouds_properties.h"
 
 namespace portolan {
 

@@ -221,18 +221,19 @@ void BuildCloud(GameObject& root, WeatherType type, PrecipitationLevel level) {
         return m;
     }();
     GameObject* body = GameObject::Create("CloudBody", &root.transform());
-    body->transform().SetLocalPosition({0, fog ? 40.0f : rain ? 260.0f : 420.0f, 0});
+    // The weather puts a cloud's root 200 m up; the bodies hang at their own heights from there.
+    body->transform().SetLocalPosition({0, fog ? -150.0f : rain ? 80.0f : 230.0f, 0});
     body->AddComponent<MeshFilter>()->SetMesh(mesh);
     body->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     if (!rain) return;
-    // The volume reaches from above the cloud down below the sea, so a ship under it is inside.
+    // The volume reaches from the cloud down below the sea, so a ship under it is inside.
     GameObject* volume = GameObject::Create("RainVolume_" + std::string(ToString(level)), &root.transform());
     volume->SetTag("Clouds");
     volume->SetLayer(2); // "Ignore Raycast": no probe or query mistakes rain for land
-    volume->transform().SetLocalPosition({0, 150, 0});
+    volume->transform().SetLocalPosition({0, -100, 0});
     auto* box = volume->AddComponent<BoxCollider>();
     const float width = 2 * (160.0f + 40.0f * float(lv));
-    box->SetSize({width, 400, width});
+    box->SetSize({width, 520, width});
     box->SetIsTrigger(true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "world/weather_clouds_properties.h"
+#include "common/weather_clouds_properties.h"
 
 namespace portolan {
 

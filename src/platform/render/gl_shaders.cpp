@@ -83,13 +83,15 @@ uniform vec4 _Color;
 uniform vec4 _TintColor;
 uniform vec4 _EmisColor;
 uniform sampler2D _MainTex;
+uniform float _NoFog;
 uniform float uFogToBlack;
 void main() {
     vec4 c = texture(_MainTex, vUv) * _Color * _TintColor * _EmisColor * vColor;
 #ifdef DISCARD_CLEAR
     if (c.a < 0.004) discard; // nothing to blend: spare the particles' empty corners
 #endif
-    float f = FogFactor();
+    // Things beyond the fog that still show through it (the stars) opt out.
+    float f = _NoFog > 0.5 ? 1.0 : FogFactor();
     // Additive blending fades into fog by fading out; alpha blending takes the fog colour.
     c.rgb = uFogToBlack > 0.5 ? c.rgb * f : mix(uFogColor.rgb, c.rgb, f);
     fragColor = c;
@@ -139,30 +141,39 @@ void main() {
 }
 )";
 
-// Water: three travelling waves lift the grid; normals from their slopes.
-const char* const kWaterVertex = R"(
+// Water: three travelling waves. The grid is lifted only near the eye, where its cells are
+// finer than a wave; the slopes are worked out again for every pixel, so the far sea keeps its
+// ripples without the striping of a coarse grid.
+const char* const kWaveCommon = R"(
 uniform float _WaveHeight;
 uniform float _WaveLength;
 uniform float _WaveSpeed;
 const vec2 kDir0 = vec2(0.8, 0.6);
-const vec2 kDir1 = vec2(-0.4, 0.92);
+const vec2 kDir1 = vec2(-0.53, 0.85);
 const vec2 kDir2 = vec2(0.96, -0.28);
-void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, inout float h, inout vec2 slope) {
+void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, float time, inout float h, inout vec2 slope) {
     float k = 6.2831853 / max(_WaveLength * lengthScale, 0.01);
-    float phase = dot(dir, xz) * k + uTime * _WaveSpeed * sqrt(9.81 * k);
+    float phase = dot(dir, xz) * k + time * _WaveSpeed * sqrt(9.81 * k);
     h += amp * sin(phase);
     slope += dir * (amp * k * cos(phase));
 }
+void Waves(vec2 xz, float amp, float time, inout float h, inout vec2 slope) {
+    Wave(kDir0, 1.0, amp, xz, time, h, slope);
+    Wave(kDir1, 0.53, amp * 0.5, xz, time, h, slope);
+    Wave(kDir2, 0.29, amp * 0.25, xz, time, h, slope);
+}
+)";
+
+const char* const kWaterVertex = R"(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     float h = 0.0;
     vec2 slope = vec2(0.0);
-    Wave(kDir0, 1.0, _WaveHeight, world.xz, h, slope);
-    Wave(kDir1, 0.61, _WaveHeight * 0.5, world.xz, h, slope);
-    Wave(kDir2, 0.37, _WaveHeight * 0.25, world.xz, h, slope);
+    float near = 1.0 - smoothstep(30.0, 160.0, distance(uCameraPos.xz, world.xz));
+    Waves(world.xz, _WaveHeight * near, uTime, h, slope);
     world.y += h;
     vWorld = world.xyz;
-    vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vNormal = vec3(0.0, 1.0, 0.0);
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * world;
@@ -170,24 +181,36 @@ void main() {
 )";
 
 const char* const kWaterFragment = R"(
+uniform float uTime;
 uniform vec4 _Color;
 uniform vec4 _HorizonColor;
+uniform vec4 _SkyColor;
 uniform float _Glossiness;
 uniform float _HorizonStart;
 uniform float _HorizonEnd;
 void main() {
-    vec3 n = normalize(vNormal);
+    float dist = distance(uCameraPos.xz, vWorld.xz);
+    // Ripples smaller than a pixel would sparkle: they calm down with the distance.
+    float calm = 1.0 - smoothstep(60.0, 420.0, dist);
+    float h = 0.0;
+    vec2 slope = vec2(0.0);
+    Waves(vWorld.xz, _WaveHeight * calm, uTime, h, slope);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     vec3 toEye = normalize(uCameraPos - vWorld);
     float facing = max(dot(n, toEye), 0.0);
     float fresnel = pow(1.0 - facing, 4.0);
-    // Far water takes the horizon colour too, so the sea meets the sky without a seam.
-    float far = smoothstep(_HorizonStart, _HorizonEnd, distance(uCameraPos.xz, vWorld.xz));
-    vec3 water = mix(_Color.rgb, _HorizonColor.rgb, clamp(fresnel + far, 0.0, 1.0));
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    water *= uAmbient + uLightColor * (0.35 + 0.65 * diffuse);
-    vec3 h = normalize(toEye - uLightDir);
-    float specular = pow(max(dot(n, h), 0.0), 120.0) * _Glossiness * 2.0;
+    vec3 body = _Color.rgb * (uAmbient + uLightColor * (0.35 + 0.65 * diffuse));
+    // The sea mirrors the sky overhead when seen from above and the horizon at a glance; a
+    // mirrored colour is not lit again.
+    vec3 mirrored = mix(_SkyColor.rgb, _HorizonColor.rgb, fresnel);
+    vec3 water = mix(body, mirrored, 0.15 + 0.6 * fresnel);
+    vec3 hv = normalize(toEye - uLightDir);
+    float specular = pow(max(dot(n, hv), 0.0), 120.0) * _Glossiness * 2.0;
     water += uLightColor * specular;
+    // Far water takes the horizon colour itself, so the sea meets the sky without a seam.
+    float far = smoothstep(_HorizonStart, _HorizonEnd, dist);
+    water = mix(water, _HorizonColor.rgb, far);
     fragColor = vec4(mix(uFogColor.rgb, water, FogFactor()), 1.0);
 }
 )";
@@ -218,6 +241,8 @@ uniform vec4 _SkyTopColor;
 uniform vec4 _SkyMidColor;
 uniform vec4 _SkyEquatorColor;
 uniform vec4 _GroundColor;
+uniform vec4 _HazeColor;
+uniform float _StormBlend;
 void main() {
     vec3 dir = normalize(vRay);
     vec3 sky;
@@ -233,7 +258,10 @@ void main() {
     float size = max(_SunSize, 0.0001);
     float disk = 1.0 - smoothstep(size * 0.02, size * 0.03, 1.0 - d);
     float glow = pow(max(d, 0.0), 48.0) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
-    sky += _SunTint.rgb * (disk + glow);
+    // Haze toward the horizon (alpha says how much), and an overcast dome in rain.
+    float haze = (1.0 - smoothstep(0.0, 0.2, abs(dir.y))) * _HazeColor.a;
+    sky = mix(sky, _HazeColor.rgb, max(haze, _StormBlend * 0.9));
+    sky += _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -252,7 +280,7 @@ const char* GlVertexSource(ShaderProgram program) {
     static const std::string standard = Join(kVertexCommon, kStandardVertex);
     static const std::string particle = Join(kVertexCommon, kParticleVertex);
     static const std::string line = Join(kVertexCommon, kLineVertex);
-    static const std::string water = Join(kVertexCommon, kWaterVertex);
+    static const std::string water = Join(kVertexCommon, (std::string(kWaveCommon) + kWaterVertex).c_str());
     switch (program) {
     case ShaderProgram::Particle:
         return particle.c_str();
@@ -273,7 +301,7 @@ const char* GlFragmentSource(ShaderProgram program) {
     static const std::string particle =
         Join(kFragmentCommon, ("#define DISCARD_CLEAR\n" + std::string(kUnlitFragment)).c_str());
     static const std::string text = Join(kFragmentCommon, kTextFragment);
-    static const std::string water = Join(kFragmentCommon, kWaterFragment);
+    static const std::string water = Join(kFragmentCommon, (std::string(kWaveCommon) + kWaterFragment).c_str());
     static const std::string error = Join(kFragmentCommon, kErrorFragment);
     switch (program) {
     case ShaderProgram::Lit:

@@ -93,7 +93,8 @@ void ParticleSystem::SpawnOne() {
                 d = {Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
             while (d.SqrMagnitude() > 1.0f || d.SqrMagnitude() < 1e-6f);
             dir = d.Normalized();
-            pos = dir * (shape.radius * std::cbrt(Random::Value()));
+            const float inner = 1.0f - std::clamp(shape.radiusThickness, 0.0f, 1.0f);
+            pos = dir * (shape.radius * (inner + (1.0f - inner) * std::cbrt(Random::Value())));
             break;
         }
         case ParticleSystemShapeType::Box:

@@ -50,6 +50,8 @@ public:
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
         float angle = 25.0f; // cone half angle, degrees
         float radius = 1.0f; // cone base and sphere radius
+        /// Share of the sphere's radius that emits, from its surface inward: 0 the shell only, 1 the whole ball.
+        float radiusThickness = 1.0f;
         Vector3 boxSize{1, 1, 1};
     };
     struct ColorOverLifetimeModule {

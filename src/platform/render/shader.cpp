@@ -54,7 +54,7 @@ struct ShaderTable {
         };
         auto unlit = [&] {
             return std::vector<ShaderProperty>{Col("_Color", white), Tex("_MainTex"), Col("_TintColor", white),
-                                               Col("_EmisColor", white)};
+                                               Col("_EmisColor", white), Float("_NoFog", 0)};
         };
         Add("Portolan/Lit", ShaderProgram::Lit, BlendMode::Opaque, 2000, lit());
         Add("Portolan/Lit Transparent", ShaderProgram::Lit, BlendMode::Alpha, 3000, lit());
@@ -67,13 +67,15 @@ struct ShaderTable {
         Add("Portolan/Text", ShaderProgram::Text, BlendMode::Alpha, 3000, {Col("_Color", white), Tex("_MainTex")});
         Add("Portolan/Water", ShaderProgram::Water, BlendMode::Opaque, 2000,
             {Col("_Color", Color(0.05f, 0.25f, 0.42f)), Col("_HorizonColor", Color(0.45f, 0.65f, 0.8f)),
-             Tex("_MainTex"), Float("_WaveHeight", 0.35f), Float("_WaveLength", 14.0f), Float("_WaveSpeed", 1.0f),
-             Float("_Glossiness", 0.6f), Float("_HorizonStart", 50.0f), Float("_HorizonEnd", 600.0f)});
+             Col("_SkyColor", Color(0.3f, 0.5f, 0.8f)), Tex("_MainTex"), Float("_WaveHeight", 0.35f),
+             Float("_WaveLength", 14.0f), Float("_WaveSpeed", 1.0f), Float("_Glossiness", 0.6f),
+             Float("_HorizonStart", 50.0f), Float("_HorizonEnd", 600.0f)});
         Shader* sky =
             Add("Skybox/Procedural", ShaderProgram::Sky, BlendMode::Opaque, 1000,
                 {Float("_SunSize", 0.04f), Float("_SkyExponent", 1.5f), Col("_SunTint", Color(1, 0.95f, 0.8f)),
                  Col("_SkyTopColor", Color(0.15f, 0.35f, 0.75f)), Col("_SkyMidColor", Color(0.4f, 0.6f, 0.9f)),
-                 Col("_SkyEquatorColor", Color(0.8f, 0.85f, 0.9f)), Col("_GroundColor", Color(0.35f, 0.33f, 0.3f))});
+                 Col("_SkyEquatorColor", Color(0.8f, 0.85f, 0.9f)), Col("_GroundColor", Color(0.35f, 0.33f, 0.3f)),
+                 Col("_HazeColor", Color(0.8f, 0.85f, 0.9f, 0.0f)), Float("_StormBlend", 0)});
         sky->depthWrite_ = false;
         error = Add("Hidden/Error", ShaderProgram::Error, BlendMode::Opaque, 2000, {});
     }
