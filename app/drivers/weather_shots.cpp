@@ -23,7 +23,7 @@ namespace portolan {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kShotFrame = 1.0f / 60.0f;
 // South of Athens in open water, heading west.
 constexpr float kSeaX = 8000, kSeaZ = -3400, kSeaYaw = 260;
 
@@ -56,7 +56,7 @@ LevelManager* StartWeatherScene(Host& host, const WeatherShot& shot, const std::
     GameObject* root = GameObject::Create("GameManager");
     auto* manager = root->AddComponent<GameManager>();
     manager->showTitleScreen = false;
-    host.RunFrame(kFrame);
+    host.RunFrame(kShotFrame);
     GameStatusTracker* status = manager->GameStatus();
     if (!status) return nullptr;
     SettingsProperties settings = status->savedGameProperties.settings.value_or(SettingsProperties{});
@@ -68,11 +68,13 @@ LevelManager* StartWeatherScene(Host& host, const WeatherShot& shot, const std::
     status->SetCurrentPort("Athens");
     // Game time 0 is six in the morning.
     const double hours = std::fmod(double(shot.hour) - 6.0 + 24.0, 24.0);
-    status->SetGameTime(std::chrono::duration_cast<GameStatusTracker::Ticks>(std::chrono::duration<double>(hours * 3600)));
-    if (!shot.inPort) status->SetBoatSerializableTransform(SerializableTransform(kSeaX, 0, kSeaZ, 0, kSeaYaw, 0, 1, 1, 1));
+    status->SetGameTime(
+        std::chrono::duration_cast<GameStatusTracker::Ticks>(std::chrono::duration<double>(hours * 3600)));
+    if (!shot.inPort)
+        status->SetBoatSerializableTransform(SerializableTransform(kSeaX, 0, kSeaZ, 0, kSeaYaw, 0, 1, 1, 1));
     RegisterSailingScene();
     if (!SceneManager::LoadSceneNow("Game")) return nullptr;
-    host.RunFrame(kFrame);
+    host.RunFrame(kShotFrame);
     LevelManager* level = LevelManager::Instance();
     if (!level || !level->IsInitialized()) return nullptr;
     level->GameResume();
@@ -85,7 +87,7 @@ LevelManager* StartWeatherScene(Host& host, const WeatherShot& shot, const std::
     }
     // Past the three-second ramp, with the drops falling.
     for (int i = 0; i < 4 * 60; ++i)
-        host.RunFrame(kFrame);
+        host.RunFrame(kShotFrame);
     return level;
 }
 

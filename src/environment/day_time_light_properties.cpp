@@ -20,18 +20,18 @@ constexpr float Hr(float hour) {
 // The horizon of a clear day: the sea fades into it and the sky's haze is made of it, so the
 // clear fog, the water's horizon and the sky's equator share these keys.
 Gradient ClearHorizon() {
-    return {{Hr(0), Color(0.045f, 0.06f, 0.11f)},   {Hr(4.8f), Color(0.045f, 0.06f, 0.11f)},
-            {Hr(5.5f), Color(0.40f, 0.32f, 0.40f)}, {Hr(6.1f), Color(0.96f, 0.72f, 0.64f)},
-            {Hr(7.3f), Color(0.90f, 0.84f, 0.80f)}, {Hr(9.5f), Color(0.74f, 0.83f, 0.90f)},
-            {Hr(16), Color(0.76f, 0.84f, 0.90f)},   {Hr(18.2f), Color(0.92f, 0.76f, 0.58f)},
-            {Hr(19.4f), Color(0.97f, 0.56f, 0.30f)}, {Hr(20.3f), Color(0.50f, 0.28f, 0.28f)},
+    return {{Hr(0), Color(0.045f, 0.06f, 0.11f)},     {Hr(4.8f), Color(0.045f, 0.06f, 0.11f)},
+            {Hr(5.5f), Color(0.40f, 0.32f, 0.40f)},   {Hr(6.1f), Color(0.96f, 0.72f, 0.64f)},
+            {Hr(7.3f), Color(0.90f, 0.84f, 0.80f)},   {Hr(9.5f), Color(0.74f, 0.83f, 0.90f)},
+            {Hr(16), Color(0.76f, 0.84f, 0.90f)},     {Hr(18.2f), Color(0.92f, 0.76f, 0.58f)},
+            {Hr(19.4f), Color(0.97f, 0.56f, 0.30f)},  {Hr(20.3f), Color(0.50f, 0.28f, 0.28f)},
             {Hr(21.2f), Color(0.045f, 0.06f, 0.11f)}, {Hr(24), Color(0.045f, 0.06f, 0.11f)}};
 }
 
 // Grey rain: the light is flat, the fog close; dawn and dusk keep a trace of warmth.
 Gradient StormHorizon() {
-    return {{Hr(0), Color(0.045f, 0.05f, 0.07f)}, {Hr(4.8f), Color(0.045f, 0.05f, 0.07f)},
-            {Hr(6.2f), Color(0.36f, 0.33f, 0.33f)}, {Hr(8), Color(0.44f, 0.46f, 0.49f)},
+    return {{Hr(0), Color(0.045f, 0.05f, 0.07f)},    {Hr(4.8f), Color(0.045f, 0.05f, 0.07f)},
+            {Hr(6.2f), Color(0.36f, 0.33f, 0.33f)},  {Hr(8), Color(0.44f, 0.46f, 0.49f)},
             {Hr(17.5f), Color(0.44f, 0.46f, 0.49f)}, {Hr(19.4f), Color(0.38f, 0.31f, 0.29f)},
             {Hr(20.8f), Color(0.06f, 0.06f, 0.08f)}, {Hr(24), Color(0.045f, 0.05f, 0.07f)}};
 }
@@ -51,8 +51,8 @@ Color BlendClearStorm(const Gradient& clear, const Gradient& storm, float t, flo
 void DayTimeLightProperties::UseDefaultLook() {
     // The sun rises at 6 from the near horizon, stands overhead at 13:30 and sets at 20:30 on the
     // far side; at night the same light is a low moon.
-    lightCurve = {{0, 0.36f},   {1.5f, 0.40f}, {5.4f, 0.04f}, {6, 0.0f},    {9, 0.55f},
-                  {13.5f, 1.0f}, {17, 0.58f},  {20.5f, 0.0f}, {21.2f, 0.1f}, {24, 0.36f}};
+    lightCurve = {{0, 0.36f},    {1.5f, 0.40f}, {5.4f, 0.04f}, {6, 0.0f},     {9, 0.55f},
+                  {13.5f, 1.0f}, {17, 0.58f},   {20.5f, 0.0f}, {21.2f, 0.1f}, {24, 0.36f}};
     starsAlphaCurve = {{0, 1}, {4.6f, 1}, {5.9f, 0}, {20.4f, 0}, {21.6f, 1}, {24, 1}};
     horizonColor = ClearHorizon();
 
@@ -101,9 +101,9 @@ void DayTimeLightProperties::UseDefaultLook() {
                               {Hr(21), stormNight},
                               {Hr(24), stormNight}};
     const Color stormNightAmbient(0.04f, 0.05f, 0.07f);
-    stormSky.ambientColor = {{Hr(0), stormNightAmbient},   {Hr(4.9f), stormNightAmbient},
+    stormSky.ambientColor = {{Hr(0), stormNightAmbient},          {Hr(4.9f), stormNightAmbient},
                              {Hr(7), Color(0.30f, 0.31f, 0.34f)}, {Hr(17.5f), Color(0.32f, 0.33f, 0.36f)},
-                             {Hr(21), stormNightAmbient},  {Hr(24), stormNightAmbient}};
+                             {Hr(21), stormNightAmbient},         {Hr(24), stormNightAmbient}};
     stormSky.nightDayFogColor = StormHorizon();
     stormSky.fogLowColor = WithAlpha(StormHorizon(), 0.95f);
     stormSky.fogDistance = 650;
@@ -119,9 +119,9 @@ void DayTimeLightProperties::UseDefaultLook() {
 
     // The sky: a deep zenith by day, a warm band low down at dawn and dusk, blue-black at night;
     // the same light makes a small pale moon after dark.
-    skyProperties.skyGradientCurve = {{0, 1.2f}, {5, 1.2f}, {6.2f, 2.6f}, {9, 1.6f},
-                                      {17, 1.6f}, {19.4f, 2.8f}, {21, 1.2f}, {24, 1.2f}};
-    skyProperties.sunSizeCurve = {{0, 0.018f}, {5, 0.018f}, {6, 0.07f}, {8.5f, 0.045f},
+    skyProperties.skyGradientCurve = {{0, 1.2f},  {5, 1.2f},     {6.2f, 2.6f}, {9, 1.6f},
+                                      {17, 1.6f}, {19.4f, 2.8f}, {21, 1.2f},   {24, 1.2f}};
+    skyProperties.sunSizeCurve = {{0, 0.018f},     {5, 0.018f},     {6, 0.07f},     {8.5f, 0.045f},
                                   {17.5f, 0.045f}, {19.6f, 0.075f}, {20.8f, 0.02f}, {24, 0.018f}};
     const Color moonTint(0.55f, 0.60f, 0.72f);
     skyProperties.sunTintColor = {{Hr(0), moonTint},

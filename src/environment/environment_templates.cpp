@@ -51,8 +51,8 @@ void BuildHemisphereClouds(GameObject& root) {
     dome->shape.radiusThickness = 0.08f;
     dome->emission.rateOverTime = 0.4f;
     dome->colorOverLifetime.enabled = true;
-    dome->colorOverLifetime.color = {{0, Color(1, 1, 1, 0)}, {0.15f, Color::White()}, {0.85f, Color::White()},
-                                     {1, Color(1, 1, 1, 0)}};
+    dome->colorOverLifetime.color = {
+        {0, Color(1, 1, 1, 0)}, {0.15f, Color::White()}, {0.85f, Color::White()}, {1, Color(1, 1, 1, 0)}};
     auto material = Material::Create("Particles/Alpha Blended");
     dome->SetSharedMaterial(material);
     dome->Emit(dome->main.maxParticles); // the sky is not empty at the start
@@ -131,11 +131,11 @@ void BuildStars(GameObject& root) {
 void AddRainColour(GameObject& object) {
     auto* colour = object.AddComponent<ParticleColor>();
     colour->blendingColor = true;
-    colour->particleColor = {{0, Color(0.25f, 0.28f, 0.35f)},    {0.22f, Color(0.25f, 0.28f, 0.35f)},
-                             {0.3f, Color(0.85f, 0.88f, 0.92f)}, {0.8f, Color(0.85f, 0.88f, 0.92f)},
+    colour->particleColor = {{0, Color(0.25f, 0.28f, 0.35f)},     {0.22f, Color(0.25f, 0.28f, 0.35f)},
+                             {0.3f, Color(0.85f, 0.88f, 0.92f)},  {0.8f, Color(0.85f, 0.88f, 0.92f)},
                              {0.88f, Color(0.25f, 0.28f, 0.35f)}, {1, Color(0.25f, 0.28f, 0.35f)}};
-    colour->particleStormColor = {{0, Color(0.18f, 0.2f, 0.24f)},   {0.22f, Color(0.18f, 0.2f, 0.24f)},
-                                  {0.3f, Color(0.7f, 0.74f, 0.8f)}, {0.8f, Color(0.7f, 0.74f, 0.8f)},
+    colour->particleStormColor = {{0, Color(0.18f, 0.2f, 0.24f)},     {0.22f, Color(0.18f, 0.2f, 0.24f)},
+                                  {0.3f, Color(0.7f, 0.74f, 0.8f)},   {0.8f, Color(0.7f, 0.74f, 0.8f)},
                                   {0.88f, Color(0.18f, 0.2f, 0.24f)}, {1, Color(0.18f, 0.2f, 0.24f)}};
 }
 

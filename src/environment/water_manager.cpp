@@ -22,15 +22,15 @@ constexpr float kSeaHalfSize = 2600.0f;
 
 // The sea's own colour, lit by the shader: blue by day, grey-green in rain, nearly black at night.
 const Gradient& ClearSeaColor() {
-    static const Gradient g = {{0.0f, Color(0.006f, 0.02f, 0.045f)},   {4.8f / 24, Color(0.006f, 0.02f, 0.045f)},
-                               {6.5f / 24, Color(0.05f, 0.13f, 0.22f)}, {9.0f / 24, Color(0.03f, 0.20f, 0.34f)},
-                               {17.0f / 24, Color(0.03f, 0.19f, 0.33f)}, {19.5f / 24, Color(0.06f, 0.12f, 0.2f)},
+    static const Gradient g = {{0.0f, Color(0.006f, 0.02f, 0.045f)},       {4.8f / 24, Color(0.006f, 0.02f, 0.045f)},
+                               {6.5f / 24, Color(0.05f, 0.13f, 0.22f)},    {9.0f / 24, Color(0.03f, 0.20f, 0.34f)},
+                               {17.0f / 24, Color(0.03f, 0.19f, 0.33f)},   {19.5f / 24, Color(0.06f, 0.12f, 0.2f)},
                                {21.0f / 24, Color(0.006f, 0.02f, 0.045f)}, {1.0f, Color(0.006f, 0.02f, 0.045f)}};
     return g;
 }
 const Gradient& StormSeaColor() {
-    static const Gradient g = {{0.0f, Color(0.005f, 0.01f, 0.015f)},  {5.0f / 24, Color(0.005f, 0.01f, 0.015f)},
-                               {7.0f / 24, Color(0.05f, 0.08f, 0.09f)}, {17.5f / 24, Color(0.05f, 0.08f, 0.09f)},
+    static const Gradient g = {{0.0f, Color(0.005f, 0.01f, 0.015f)},       {5.0f / 24, Color(0.005f, 0.01f, 0.015f)},
+                               {7.0f / 24, Color(0.05f, 0.08f, 0.09f)},    {17.5f / 24, Color(0.05f, 0.08f, 0.09f)},
                                {20.5f / 24, Color(0.005f, 0.01f, 0.015f)}, {1.0f, Color(0.005f, 0.01f, 0.015f)}};
     return g;
 }
@@ -81,10 +81,12 @@ void RegisterWaterTemplates() {
     if (registered) return;
     registered = true;
     auto path = [](WaterTiles tile) { return "Water/" + std::string(ToString(tile)); };
-    Resources::RegisterTemplate(path(WaterTiles::Water_Low), [](GameObject& root) { BuildWater(root, 40, 0.4f, false); });
+    Resources::RegisterTemplate(path(WaterTiles::Water_Low),
+                                [](GameObject& root) { BuildWater(root, 40, 0.4f, false); });
     Resources::RegisterTemplate(path(WaterTiles::Water_Medium),
                                 [](GameObject& root) { BuildWater(root, 64, 0.6f, true); });
-    Resources::RegisterTemplate(path(WaterTiles::Water_High), [](GameObject& root) { BuildWater(root, 96, 0.8f, true); });
+    Resources::RegisterTemplate(path(WaterTiles::Water_High),
+                                [](GameObject& root) { BuildWater(root, 96, 0.8f, true); });
 }
 
 void WaterPlane::ApplyLook(Material& material, const DayTimeLightProperties& light, float hour, float d) {

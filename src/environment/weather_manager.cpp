@@ -97,7 +97,8 @@ void WeatherManager::Initialize(float currentHour, const Vector3& boatPos, Quali
     if (dayTimeLightProperties_)
         dayTimeLightProperties_->Initialize(currentHour, 1, quality);
     else
-        Log::Error("WeatherManager: \"" + directionalLightPrefab + "\" has no DayTimeLightProperties; no day and night.");
+        Log::Error("WeatherManager: \"" + directionalLightPrefab +
+                   "\" has no DayTimeLightProperties; no day and night.");
 
     hemisphereClouds_ = HemisphereCloudsProperties{};
     hemisphereClouds_.cloudsObject = Resources::Instantiate(hemisphereCloudsPrefab, &transform());
@@ -117,7 +118,8 @@ void WeatherManager::Initialize(float currentHour, const Vector3& boatPos, Quali
     if (!precipitationsList_.empty()) playerPrecipitation_ = precipitationsList_.front();
 
     // Defaults: the dome's first target, and clouds everywhere but at Low.
-    if (hemisphereClouds_.parentParticle) maxParentParticle_ = float(hemisphereClouds_.parentParticle->main.maxParticles);
+    if (hemisphereClouds_.parentParticle)
+        maxParentParticle_ = float(hemisphereClouds_.parentParticle->main.maxParticles);
     NewHemisphereTarget();
     if (quality != QualityLevel::Low) {
         GenerateCloudsAtStart();
@@ -167,8 +169,8 @@ void WeatherManager::SetCloudValues(WeatherType type, PrecipitationLevel level, 
     if (!cloud) return;
     const Transform& ship = *playerShip_;
     const Vector3 direction = Quaternion::Euler(0, angle, 0) * ship.forward();
-    const Vector3 at = ship.position() + Vector3(direction.x * cloudInstantiateDistance, 0,
-                                                 direction.z * cloudInstantiateDistance);
+    const Vector3 at =
+        ship.position() + Vector3(direction.x * cloudInstantiateDistance, 0, direction.z * cloudInstantiateDistance);
     cloud->transform().SetPosition(at);
     const Vector3 local = cloud->transform().localPosition();
     cloud->transform().SetLocalPosition({local.x, 200, local.z});
@@ -221,8 +223,8 @@ Routine WeatherManager::CanGenerateCloud() {
 void WeatherManager::NewHemisphereTarget() {
     const int lo = int(hemisphereClouds_.parentParticleLimit.x), hi = int(hemisphereClouds_.parentParticleLimit.y);
     hemisphereClouds_.parentParticleValue = Random::Range(lo, hi);
-    const float current =
-        hemisphereClouds_.parentParticle ? float(hemisphereClouds_.parentParticle->main.maxParticles) : maxParentParticle_;
+    const float current = hemisphereClouds_.parentParticle ? float(hemisphereClouds_.parentParticle->main.maxParticles)
+                                                           : maxParentParticle_;
     differenceParentParticle_ = std::fabs(current - float(hemisphereClouds_.parentParticleValue));
     maxParentParticle_ = current;
 }
@@ -246,7 +248,8 @@ void WeatherManager::SetDayTime(float currentHour) {
 void WeatherManager::SetWeather(float currentHour, const Vector3& boatPos) {
     if (!initialized_) return;
     const float dt = Time::DeltaTime();
-    if (hemisphereClouds_.cloudsObject) hemisphereClouds_.cloudsObject->transform().SetPosition({boatPos.x, -88, boatPos.z});
+    if (hemisphereClouds_.cloudsObject)
+        hemisphereClouds_.cloudsObject->transform().SetPosition({boatPos.x, -88, boatPos.z});
     if (useFog_ && fog_) fog_->transform().SetPosition({boatPos.x, -1, boatPos.z});
     UpdateHemisphere(dt);
     if (useFog_ && dayTimeLightProperties_)

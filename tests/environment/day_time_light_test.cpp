@@ -94,8 +94,8 @@ TEST_F(DayTimeLight, LowQualityLeavesTheSceneFogOffAndTheSkyIsTheScenesOwnCopy) 
 
 TEST_F(DayTimeLight, TheSkyMaterialTakesTheCurvesAtTheHourAndTheGradientsAtTheDayFraction) {
     DayTimeLightProperties* light = MakeLight();
-    light->skyProperties.sunSizeCurve = {{0, 0}, {24, 0.24f}};      // hour / 100
-    light->skyProperties.skyGradientCurve = {{0, 0}, {24, 2.4f}};   // hour / 10
+    light->skyProperties.sunSizeCurve = {{0, 0}, {24, 0.24f}};                     // hour / 100
+    light->skyProperties.skyGradientCurve = {{0, 0}, {24, 2.4f}};                  // hour / 10
     light->skyProperties.skyTopColor = {{0, Color(0, 0, 0)}, {1, Color(1, 1, 1)}}; // the day fraction
     light->Initialize(6, 1, QualityLevel::High);
     const Material& sky = *light->skyMat();
