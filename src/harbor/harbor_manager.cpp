@@ -6,7 +6,9 @@
 #include "cameras/camera_input.h"
 #include "common/player_state_lookup.h"
 #include "common/screen_names.h"
-#include "environment/sea_and_sky.h"
+#include "environment/day_time_light_properties.h"
+#include "environment/water_manager.h"
+#include "environment/weather_manager.h"
 #include "harbor/boat_visual.h"
 #include "harbor/harbor_lights.h"
 #include "platform/core/game_object.h"
@@ -19,6 +21,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
@@ -114,8 +117,8 @@ void HarborManager::RefreshScene(QualityLevel quality) {
     ApplyNightLights(lightsOn_);
 }
 
-Sea* HarborManager::Water() const {
-    return waterPlane ? waterPlane->GetComponent<Sea>() : nullptr;
+GameObject* HarborManager::Water() const {
+    return waterPlane.Get();
 }
 
 void HarborManager::LoadWater() {
@@ -126,33 +129,47 @@ void HarborManager::LoadWater() {
         waterPending_ = true;
         return;
     }
-    const float hour = SailingHour().value_or(kNoon);
-    Sea* sea = Sea::Create(hour, kHarborSeaHalfSize);
-    GameObject& water = sea->gameObject();
-    water.transform().SetParent(&transform(), false);
-    water.transform().SetLocalPosition(Vector3::Zero());
-    water.transform().SetLocalEulerAngles({0.01f, 0.01f, 0});
-    waterPlane = &water;
+    // The game's sea surface of the harbor's quality, stretched past the harbor's fog.
+    RegisterWaterTemplates();
+    GameObject* water =
+        Resources::Instantiate("Water/" + std::string(ToString(WaterTiles(int(currentQuality)))), &transform());
+    if (!water) return;
+    water->transform().SetLocalPosition(Vector3::Zero());
+    water->transform().SetLocalEulerAngles({0.01f, 0.01f, 0});
+    const float stretch = kHarborSeaHalfSize / 2600.0f;
+    water->transform().SetLocalScale({stretch, 1, stretch});
+    waterPlane = water;
     waterPending_ = false;
     SetLight();
 }
 
 void HarborManager::SetLight() {
-    Sea* sea = Water();
-    if (!sea) return;
-    if (std::optional<float> hour = SailingHour()) {
+    GameObject* water = Water();
+    if (!water) return;
+    DayTimeLightProperties* light = nullptr;
+    float hour = kNoon, storm = 1;
+    if (std::optional<float> sailing = SailingHour()) {
         // The voyage's sky and sun stay; only the harbor's water takes the voyage's hour.
         if (Light* sun = Light::Active()) sun->transform().SetEulerAngles(kLightDirection);
-        sea->SetLook(SeaLook::ForHour(*hour));
-        return;
+        if (WeatherManager* weather = WeatherManager::Current()) {
+            light = weather->GetDayTimeLightProperties();
+            storm = weather->GetDistanceFromStorm();
+        }
+        hour = *sailing;
+    } else {
+        if (!ownLight_) {
+            RegisterEnvironmentTemplates();
+            ownLight_ = Resources::Instantiate("Light/Game_Directional_Light", &transform());
+            if (auto* own = ownLight_ ? ownLight_->GetComponent<DayTimeLightProperties>() : nullptr)
+                own->Initialize(kNoon, 1, currentQuality);
+            if (ownLight_) ownLight_->transform().SetEulerAngles(kLightDirection);
+        }
+        light = ownLight_ ? ownLight_->GetComponent<DayTimeLightProperties>() : nullptr;
     }
-    if (!ownLight_) {
-        Light* sun = ApplySkyAndSun(kNoon);
-        sun->transform().SetParent(&transform(), true);
-        sun->transform().SetEulerAngles(kLightDirection);
-        ownLight_ = &sun->gameObject();
-    }
-    sea->SetLook(SeaLook::ForHour(kNoon));
+    if (!light) return;
+    if (auto* plane = water->GetComponent<WaterPlane>()) plane->dayTimeLightProperties = light;
+    if (auto* renderer = water->GetComponent<MeshRenderer>(); renderer && renderer->sharedMaterial())
+        WaterPlane::ApplyLook(*renderer->sharedMaterial(), *light, hour, storm);
 }
 
 void HarborManager::ShowHarbor(bool val) {

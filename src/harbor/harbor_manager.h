@@ -20,7 +20,6 @@ class CameraInput;
 class GameObject;
 class GameStatusTracker;
 class Material;
-class Sea;
 class Transform;
 
 /// The harbor stage: props by graphics quality, its water and light, one ship on the berth and
@@ -81,7 +80,7 @@ public:
     CameraPosition CurrentCameraPosition() const { return currentCameraPosition; }
     QualityLevel CurrentQuality() const { return currentQuality; }
     bool LightsOn() const { return lightsOn_; }
-    Sea* Water() const;
+    GameObject* Water() const;
     /// Framing the current ship's asset gives (after any tweens).
     const CameraHarborProperties& CamProperties() const { return camProperties; }
     Transform* LookAtFocarPosition() const { return lookAtFocarPosition.Get(); }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "environment/sea_and_sky.h"
 #include "harbor/boat_visual.h"
 #include "harbor/harbor_manager.h"
 #include "harbor/harbor_stage.h"
@@ -238,7 +237,7 @@ TEST_F(HarborStage, ANewQualityReloadsTheWaterAndSwitchesTheProps) {
     };
     for (Case c : {Case{QualityLevel::High, true, true}, Case{QualityLevel::Low, false, false},
                    Case{QualityLevel::Medium, true, false}}) {
-        Sea* before = harbor->Water();
+        GameObject* before = harbor->Water();
         harbor->RefreshScene(c.quality);
         Frames(2);
         EXPECT_NE(harbor->Water(), nullptr);
@@ -247,7 +246,7 @@ TEST_F(HarborStage, ANewQualityReloadsTheWaterAndSwitchesTheProps) {
         EXPECT_EQ(medium->activeSelf(), c.medium);
         EXPECT_EQ(high->activeSelf(), c.high);
     }
-    Sea* same = harbor->Water();
+    GameObject* same = harbor->Water();
     harbor->RefreshScene(QualityLevel::Medium);
     Frames(2);
     EXPECT_EQ(harbor->Water(), same) << "the same quality again does nothing";
