@@ -12,6 +12,7 @@
 #include "ship/boat_engine.h"
 #include "ship/damage_manager.h"
 #include "ship/fuel_manager.h"
+#include "ship/speed_boost_manager.h"
 #include "state/game_status_tracker.h"
 #include "support/sailing_fixture.h"
 #include "support/temp_dir.h"
@@ -20,6 +21,7 @@
 #include "ui/my_button.h"
 #include "ui/screen_root.h"
 #include "ui/service/service_popups.h"
+#include "ui/service/speed_boost_popup.h"
 
 namespace portolan::testing {
 namespace {
@@ -175,6 +177,87 @@ TEST_F(ServicePopups, RescueNeedsTheFullPriceAndAVideoRescuesOnlyOnce) {
     popup->VideoRewardWasSeen();
     EXPECT_FLOAT_EQ(FuelManager::Instance()->Fuel(), 0.0f);
     EXPECT_EQ(status->TotalCoins(), 0);
+}
+
+} // namespace
+} // namespace portolan::testing
+
+namespace portolan::testing {
+namespace {
+
+TEST_F(ServicePopups, TheSpeedBoostIsBoughtWithCoinsOrCreditsOrOneWatchedVideo) {
+    SpeedBoostManager* boost = level->GetSpeedBoostManager();
+    ASSERT_NE(boost, nullptr);
+    const struct {
+        const char* button;
+        int coins, credits;
+        bool bought;
+        SpeedBoostCategory category;
+        int coinsAfter, creditsAfter;
+    } cases[] = {
+        {"BuyCreditsButton", 0, 24, false, SpeedBoostCategory::Coins, 0, 24},
+        {"BuyCreditsButton", 0, 25, true, SpeedBoostCategory::Credits, 0, 0},
+        {"BuyCoinsButton", 4999, 100, false, SpeedBoostCategory::Coins, 4999, 100},
+        {"BuyCoinsButton", 5000, 100, true, SpeedBoostCategory::Coins, 0, 100},
+    };
+    for (const auto& c : cases) {
+        boost->RemoveSpeedBoost();
+        status->SetTotalCoins(c.coins);
+        status->SetTotalCredits(c.credits);
+        level->GetInGameInterface()->PerformClickActions(GameObject::Create("SpeedBoostButton"), -1);
+        Frames(60);
+        auto* popup = FindObjectOfType<SpeedBoostPopup>();
+        ASSERT_NE(popup, nullptr) << c.button;
+        EXPECT_EQ(popup->xSpeedCoinsText->text(), "x8");
+        EXPECT_EQ(popup->xSpeedVideoText->text(), "x15");
+        EXPECT_EQ(popup->xSpeedCreditsText->text(), "x35");
+        LogCapture log;
+        popup->PerformClickActionsPopup(GameObject::Find(c.button), -1);
+        EXPECT_EQ(boost->HasSpeedBoost(), c.bought) << c.button << " " << c.coins << " " << c.credits;
+        EXPECT_EQ(status->TotalCoins(), c.coinsAfter);
+        EXPECT_EQ(status->TotalCredits(), c.creditsAfter);
+        if (c.bought) {
+            EXPECT_EQ(status->SpeedBoostCategory(), c.category);
+            EXPECT_FLOAT_EQ(boost->XSpeedBoost(), c.category == SpeedBoostCategory::Credits ? 35 : 8);
+        } else {
+            EXPECT_TRUE(log.Contains("shop")) << "short of money: the shop";
+            popup->ClosePopup(true);
+        }
+        Frames(60);
+        EXPECT_EQ(FindObjectOfType<SpeedBoostPopup>(), nullptr);
+    }
+
+    // A watched video grants the x15 boost once; an unfinished one and a second callback nothing.
+    boost->RemoveSpeedBoost();
+    level->GetInGameInterface()->PerformClickActions(GameObject::Create("SpeedBoostButton"), -1);
+    Frames(60);
+    auto* popup = FindObjectOfType<SpeedBoostPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->VideoRewardWasSeen(false);
+    EXPECT_FALSE(boost->HasSpeedBoost());
+    popup->VideoRewardWasSeen(true);
+    EXPECT_TRUE(boost->HasSpeedBoost());
+    EXPECT_FLOAT_EQ(boost->XSpeedBoost(), 15);
+    boost->RemoveSpeedBoost();
+    popup->VideoRewardWasSeen(true);
+    EXPECT_FALSE(boost->HasSpeedBoost());
+}
+
+TEST_F(ServicePopups, TheFirstSpeedBoostHasNoWayOut) {
+    ASSERT_TRUE(status->CanShow(ShowOneTime::TutorialUseSpeedboost));
+    IScreenRoot::Find()->AssetsLoader()->Load("SpeedBoostPopup", FindObjectOfType<InGameInterface>());
+    Frames(60);
+    auto* popup = FindObjectOfType<SpeedBoostPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->closeButton->activeSelf());
+    EXPECT_FALSE(status->CanShow(ShowOneTime::TutorialUseSpeedboost));
+    popup->ClosePopup(true);
+    Frames(60);
+    IScreenRoot::Find()->AssetsLoader()->Load("SpeedBoostPopup", FindObjectOfType<InGameInterface>());
+    Frames(60);
+    popup = FindObjectOfType<SpeedBoostPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->closeButton->activeSelf());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ui/i_sailing_controller.h"
 #include "ui/my_button.h"
 #include "ui/screen_templates.h"
+#include "ui/service/speed_boost_popup.h"
 #include "world/mission_properties.h"
 
 namespace portolan {
@@ -80,15 +81,20 @@ void ConsumableServicePopup::Update() {
     if (sliderValDefault == target_) animating_ = false;
 }
 
-namespace {
-// The shop opens without parent so that it replaces this popup; its return re-opens this one.
-void OpenCoinShopFor(AssetsLoaderManager* loader, const std::string& who) {
+void OpenShopFrom(AssetsLoaderManager* loader, const std::string& who, bool credits) {
+    // The shop opens without parent so that it replaces this popup; its return re-opens this one.
     const std::string shop(ToString(PopupNames::CoinsShopPopup));
     if (Resources::HasTemplate("Popups/" + shop)) {
         if (loader) loader->Load(shop, nullptr);
     } else {
-        Log::Info(who + ": not enough coins and no coin shop to open.");
+        Log::Info(who + (credits ? ": not enough credits and no credit shop to open."
+                                 : ": not enough coins and no coin shop to open."));
     }
+}
+
+namespace {
+void OpenCoinShopFor(AssetsLoaderManager* loader, const std::string& who) {
+    OpenShopFrom(loader, who, false);
 }
 } // namespace
 
@@ -269,6 +275,7 @@ void RegisterServicePopupTemplates() {
     RefuelPopup::RegisterTemplate();
     RepairPopup::RegisterTemplate();
     SOSPopup::RegisterTemplate();
+    SpeedBoostPopup::RegisterTemplate();
 }
 
 } // namespace portolan

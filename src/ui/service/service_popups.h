@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/object.h"
 #include "ui/generic_popup.h"
 
@@ -77,8 +79,14 @@ protected:
     const char* ServiceTextId() const override { return "Repair"; }
 };
 
-/// Registers the refuel and repair popups' templates.
+/// Registers the refuel, repair, rescue and speed-boost popups' templates.
 void RegisterServicePopupTemplates();
+
+class AssetsLoaderManager;
+/// Sends the player to the coin (or credit) shop: it opens without parent, so it replaces the
+/// asking popup and its return re-opens that one. Logs `who` and the reason when the shop is not
+/// part of this build.
+void OpenShopFrom(AssetsLoaderManager* loader, const std::string& who, bool credits);
 
 } // namespace portolan
 
