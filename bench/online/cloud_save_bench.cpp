@@ -49,9 +49,8 @@ void CloudSaveFrame(benchmark::State& state) {
 
     int64_t saves = 0;
     double slowestMs = 0;
-    PlayFabManager::onCloudOperation.Subscribe([&](Operation, ResultOperation r) {
-        saves += r == ResultOperation::Success;
-    });
+    PlayFabManager::onCloudOperation.Subscribe(
+        [&](Operation, ResultOperation r) { saves += r == ResultOperation::Success; });
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (saving && !PlayFabManager::IsBusy()) manager->SaveDataOnCloud();

@@ -11,10 +11,14 @@
 #include "harbor/harbor_manager.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/transform.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/hud/make_screenshot.h"
 
 namespace portolan {
 
@@ -69,9 +73,30 @@ void HarborHandOver::StartPhotoMode() {
 
 void HarborHandOver::DeactivateForScreenshot() {
     level_.DeactivateHarbor();
+    BuildPhotoOverlays();
     screenshot_.Reset();
     interfaceLoaded_ =
         ScopedSubscription<>(AssetsLoaderManager::onInterfaceWasLoaded, [this] { level_.PauseForScreenshot(); });
+}
+
+void HarborHandOver::BuildPhotoOverlays() {
+    GameObject* display = GameObject::Find("InGameInterface");
+    if (!display) {
+        Log::Error("LevelManager: no \"InGameInterface\" to put the photo overlays on.");
+        return;
+    }
+    auto overlay = [display](const char* name) -> GameObject* {
+        if (Transform* existing = display->transform().Find(name)) return &existing->gameObject();
+        return Resources::Instantiate(std::string(AssetsLoaderManager::kInterfacesPath) + name, &display->transform());
+    };
+    level_.MakeScreenshotInterface = overlay("MakeScreenshot");
+    level_.ShareScreenshotInterface = overlay("ShareScreenshot");
+    if (GameObject* share = level_.ShareScreenshotInterface.Get()) share->SetActive(false);
+    if (GameObject* shutter = level_.MakeScreenshotInterface.Get()) {
+        shutter->SetActive(true);
+        level_.makeScreenshot = shutter->GetComponent<MakeScreenshot>();
+    }
+    level_.SetCameraNumberOnScreenshot(level_.CameraNumber());
 }
 
 void HarborHandOver::PauseForScreenshot() {

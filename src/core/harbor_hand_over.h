@@ -32,6 +32,8 @@ public:
 private:
     /// Hides or shows the voyage's own water and ship model.
     void ShowSailingShip(bool show);
+    /// Puts the shutter overlay and the (hidden) share screen under the sailing display.
+    void BuildPhotoOverlays();
 
     LevelManager& level_;
     ScopedSubscription<> activate_, deactivate_, screenshot_, interfaceLoaded_;

@@ -351,6 +351,9 @@ void LevelManager::StartTakingPicture() {
     doNotResume = true;
     harbor_.StartPhotoMode();
 }
+void LevelManager::SetCameraNumberOnScreenshot(int nr) {
+    if (MakeScreenshot* overlay = makeScreenshot.Get()) overlay->SetCameraNumberText(nr);
+}
 
 // Small operations
 

@@ -22,6 +22,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
+#include "ui/hud/make_screenshot.h"
 #include "ui/i_sailing_controller.h"
 #include "ui/jobs/job_host.h"
 
@@ -96,8 +97,8 @@ public:
     void DeActivateGarageCameraScreenshot() { harbor_.DeactivateForScreenshot(); }
     void PauseForScreenshot() { harbor_.PauseForScreenshot(); }
     void StartTakingPicture() override;
-    /// The photo overlay has no camera-number label yet; the display keeps its own count.
-    void SetCameraNumberOnScreenshot(int) override {}
+    /// Shows the camera number on the photo overlay, when photo mode has built one.
+    void SetCameraNumberOnScreenshot(int nr) override;
     int CameraNumber() const override { return GetIntCameraNumber(); }
     void SkipToDestination() override { rescue_.SkipToDestination(); }
     void UpdateOrigin(float value) override { tiltValue = value; }
@@ -205,6 +206,11 @@ public:
     BoatCategory currentSelectedBoatCategory = BoatCategory::Tanker;
     float timeRadioVoice = 300;
     float tiltValue = 0;
+    /// Photo mode's overlays under the display: the shutter with the camera number, and the share
+    /// screen of a taken picture (hidden until then).
+    Ref<GameObject> MakeScreenshotInterface;
+    Ref<MakeScreenshot> makeScreenshot;
+    Ref<GameObject> ShareScreenshotInterface;
 
 private:
     // The controller's concerns, each in its own class, work on its parts and call its steps.

@@ -34,7 +34,8 @@ void TutorialPausePopup::MainMenu() {
         return;
     }
     DisablePopup();
-    loader->Load(std::string(ToString(SceneNames::Harbor)), std::string(ToString(GUIInterfaceNames::TitleScreenInterface)),
+    loader->Load(std::string(ToString(SceneNames::Harbor)),
+                 std::string(ToString(GUIInterfaceNames::TitleScreenInterface)),
                  InterfaceLoadingType::UseLoadingScreen);
 }
 

@@ -30,11 +30,11 @@ constexpr Color kTutorialTitle(0.10f, 0.30f, 0.52f, 1);
 constexpr Color kHandGreen(0.22f, 0.78f, 0.35f, 1);
 constexpr Color kHandPlain(1.0f, 0.86f, 0.45f, 1);
 constexpr Vector2 kTutorialBox{980, 440};
-constexpr uint32_t kHandDown = 0xf0a7;       // hand-o-down
-constexpr uint32_t kMobileGlyph = 0xf10b;    // mobile
-constexpr uint32_t kKeyboardGlyph = 0xf11c;  // keyboard
-constexpr uint32_t kArrowsGlyph = 0xf07e;    // arrows-h
-constexpr uint32_t kWheelGlyph = 0xf1cd;     // life ring, the nearest to a ship's wheel
+constexpr uint32_t kHandDown = 0xf0a7;      // hand-o-down
+constexpr uint32_t kMobileGlyph = 0xf10b;   // mobile
+constexpr uint32_t kKeyboardGlyph = 0xf11c; // keyboard
+constexpr uint32_t kArrowsGlyph = 0xf07e;   // arrows-h
+constexpr uint32_t kWheelGlyph = 0xf1cd;    // life ring, the nearest to a ship's wheel
 
 /// The hand's "Green" state: a slow nod towards the control, in real time over a paused game.
 std::shared_ptr<const AnimatorController> HandController() {
@@ -80,8 +80,8 @@ Text* LabelOf(MyButton* button) {
 }
 
 /// Panel, title, main text; `T` is the popup's component.
-template <class T> T* BasePopup(GameObject& root, PopupNames kind, const char* titleId, const char* mainId,
-                                Vector2 size = kTutorialBox) {
+template <class T>
+T* BasePopup(GameObject& root, PopupNames kind, const char* titleId, const char* mainId, Vector2 size = kTutorialBox) {
     ScreenTemplates::SetupPopupRoot(root, size);
     auto* popup = root.AddComponent<T>();
     popup->kind = kind;
@@ -90,8 +90,8 @@ template <class T> T* BasePopup(GameObject& root, PopupNames kind, const char* t
         ScreenTemplates::AddLabel(root, "TitleText", {0.5f, 1}, {0, -60}, {size.x - 80, 80}, "", 52, kTutorialTitle);
     if (mainId) {
         popup->mainId = mainId;
-        popup->mainText =
-            ScreenTemplates::AddLabel(root, "MainText", {0.5f, 1}, {0, -190}, {size.x - 100, 170}, "", 36, kTutorialInk);
+        popup->mainText = ScreenTemplates::AddLabel(root, "MainText", {0.5f, 1}, {0, -190}, {size.x - 100, 170}, "", 36,
+                                                    kTutorialInk);
     }
     return popup;
 }
@@ -106,13 +106,11 @@ void RegisterStep(PopupNames kind, const char* titleId, const char* mainId,
     std::vector<std::pair<HandTarget, bool>> handList(hands);
     Resources::RegisterTemplate(std::string("Popups/") + std::string(ToString(kind)),
                                 [kind, titleId, mainId, handList](GameObject& root) {
-                                    TutorialPopup* popup =
-                                        BasePopup<TutorialPopup>(root, kind, titleId, mainId);
+                                    TutorialPopup* popup = BasePopup<TutorialPopup>(root, kind, titleId, mainId);
                                     AddCloseButton(root, *popup);
                                     int n = 0;
                                     for (auto [target, green] : handList) {
-                                        GameObject* hand =
-                                            AddHand(root, n++ == 0 ? "Hand" : "SecondHand", green);
+                                        GameObject* hand = AddHand(root, n++ == 0 ? "Hand" : "SecondHand", green);
                                         popup->hands.push_back({Ref<GameObject>(hand), target, green});
                                     }
                                 });
@@ -142,8 +140,8 @@ void RegisterRadarStep() {
             auto* image = swatch->AddComponent<Image>();
             image->color = m.color;
             image->raycastTarget = false;
-            Text* label =
-                ScreenTemplates::AddLabel(root, m.name, {0.5f, 0}, {m.at.x + 30, m.at.y}, {400, 60}, "", 34, kTutorialInk);
+            Text* label = ScreenTemplates::AddLabel(root, m.name, {0.5f, 0}, {m.at.x + 30, m.at.y}, {400, 60}, "", 34,
+                                                    kTutorialInk);
             label->alignment = TextAnchor::MiddleLeft;
             popup->otherTexts.emplace_back(Ref<Text>(label), m.textId);
         }
@@ -154,8 +152,8 @@ void RegisterRadarStep() {
 void RegisterControlSelect() {
     Resources::RegisterTemplate("Popups/TutorialControlSelect", [](GameObject& root) {
         const Vector2 size{1300, 460};
-        TutorialControlSelect* popup = BasePopup<TutorialControlSelect>(root, PopupNames::TutorialControlSelect,
-                                                                        "ChooseControl", nullptr, size);
+        TutorialControlSelect* popup =
+            BasePopup<TutorialControlSelect>(root, PopupNames::TutorialControlSelect, "ChooseControl", nullptr, size);
         struct Choice {
             InputOptions scheme;
             uint32_t glyph;
@@ -197,8 +195,8 @@ void RegisterPausePopup() {
         popup->otherTexts.emplace_back(Ref<Text>(LabelOf(resume)), "Resume");
         popup->otherTexts.emplace_back(Ref<Text>(LabelOf(menu)), "MainMenu");
         // Leaving for the title starts the tutorial over: said under the button that does it.
-        Text* note = ScreenTemplates::AddLabel(root, "TutorialResetText", {0.5f, 0}, {220, 70}, {420, 50}, "", 28,
-                                               kTutorialInk);
+        Text* note =
+            ScreenTemplates::AddLabel(root, "TutorialResetText", {0.5f, 0}, {220, 70}, {420, 50}, "", 28, kTutorialInk);
         popup->otherTexts.emplace_back(Ref<Text>(note), "TutorialReset");
     });
 }

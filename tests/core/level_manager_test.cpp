@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "core/berth_outcome.h"
 #include "core/game_manager.h"
@@ -664,6 +665,50 @@ TEST_F(SailingScene, PhotoModeBringsTheWorldBackIgnoresPauseAndSceneEndStopsList
     AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
     AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
     EXPECT_EQ(AssetsLoaderManager::onMiddleTransitionReached.SubscriberCount(), 0u);
+}
+
+TEST_F(SailingScene, PhotoModePutsTheShutterWithTheRigsNumberOnTheDisplayAndAPictureOpensTheShareScreen) {
+    SailFrom(kOpenSea, 0);
+    Load();
+    level->GamePause();
+    level->OpenHarbor();
+    AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+    for (int entry = 0; entry < 2; ++entry) { // entering twice builds the overlays once
+        level->StartTakingPicture();
+        AssetsLoaderManager::TriggerMiddleTransitionReachedEvent();
+        AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
+    }
+    GameObject* display = GameObject::Find("InGameInterface");
+    ASSERT_NE(display, nullptr);
+    GameObject* shutter = level->MakeScreenshotInterface.Get();
+    GameObject* share = level->ShareScreenshotInterface.Get();
+    ASSERT_NE(shutter, nullptr);
+    ASSERT_NE(share, nullptr);
+    int shutters = 0;
+    for (Transform* child : display->transform().children())
+        shutters += child->gameObject().name() == "MakeScreenshot" ? 1 : 0;
+    EXPECT_EQ(shutters, 1);
+    EXPECT_EQ(shutter->transform().parent(), &display->transform());
+    EXPECT_TRUE(shutter->activeSelf());
+    EXPECT_FALSE(share->activeSelf());
+    ASSERT_NE(level->makeScreenshot.Get(), nullptr);
+    Text* number = level->makeScreenshot->cameraNumberText.Get();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), "1");
+    level->ChangeCamera();
+    Frames(1);
+    EXPECT_EQ(number->text(), "2");
+    level->SetCameraNumberOnScreenshot(4);
+    EXPECT_EQ(number->text(), "4");
+
+    // The shutter hides for the picture; once the file is there the share screen shows it.
+    auto* hud = display->GetComponent<InGameInterface>();
+    hud->PerformClickActions(GameObject::Find("TakeScreenshot"), -1);
+    EXPECT_FALSE(shutter->activeSelf());
+    std::ofstream(hud->ScreenshotPath()) << "png"; // headless runs capture nothing
+    Frames(int(60 * (InGameInterface::kScreenshotLoadDelay + 0.5f)));
+    EXPECT_TRUE(share->activeSelf());
+    EXPECT_TRUE(hud->ShareScreenVisible());
 }
 
 } // namespace
