@@ -57,6 +57,7 @@ public:
     void RefreshHarborStage() override;
     void GrantAllBoats() override;
     void Share(std::function<void(bool confirmed)> done) override;
+    ::portolan::TimeManagerWrapper* Countdowns() override { return TimeManagerWrapper(); }
 
     /// Leaving the game, however it ends: the voyage's checkpoint and the player's progress are
     /// written so that Continue finds the ship where it was.

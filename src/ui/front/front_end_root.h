@@ -5,6 +5,8 @@
 
 namespace portolan {
 
+class TimeManagerWrapper;
+
 /// What the title and its popups need from the modules above the screens: the harbor stage behind
 /// the title, the shipyard's grant of every ship, and sharing. The application root implements it.
 class IFrontEndRoot {
@@ -19,6 +21,9 @@ public:
     virtual void GrantAllBoats() = 0;
     /// Shares a picture of the game; `done(true)` only when the share was confirmed.
     virtual void Share(std::function<void(bool confirmed)> done) = 0;
+
+    /// The factory of the named wall-clock countdowns, on the root so they outlive the screens.
+    virtual TimeManagerWrapper* Countdowns() = 0;
 
     /// The running root, or nullptr in tests and tools that show a screen without one.
     static IFrontEndRoot* Find();

@@ -49,11 +49,14 @@ MyButton* FrontWidgets::PopupButton(GameObject& parent, const std::string& name,
                                     Vector2 size, const std::string& label, const Color& face, uint32_t icon) {
     MyButton* button = ScreenTemplates::AddButton(parent, name, anchor, position, size, label, face);
     Text* text = LabelOf(*button);
+    // One line: a box too low for two makes a long label shrink instead of wrapping.
+    RectTransform::Of(text->gameObject()).SetFixed({0.5f, 0.5f}, {0, 0}, {size.x - 20, size.y * 0.6f});
     text->resizeTextForBestFit = true;
     text->resizeTextMaxSize = text->fontSize;
     text->resizeTextMinSize = 16;
     if (icon != 0) {
-        RectTransform::Of(text->gameObject()).SetFixed({0.5f, 0.5f}, {size.y * 0.35f, 0}, {size.x - size.y, size.y});
+        RectTransform::Of(text->gameObject())
+            .SetFixed({0.5f, 0.5f}, {size.y * 0.4f, 0}, {size.x - size.y * 0.9f, size.y * 0.6f});
         Text* glyph =
             IconText(button->gameObject(), "Icon", {0, 0.5f}, {size.y * 0.55f, 0}, size.y * 0.5f, icon, Color::White());
         glyph->raycastTarget = false;

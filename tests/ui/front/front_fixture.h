@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/general_functions.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "platform/core/application.h"
@@ -30,8 +31,12 @@ namespace portolan::front_testing {
 using portolan::testing::HeadlessEngineTest;
 using portolan::testing::TempDir;
 
-// The wall clock is class-wide: every test starts and ends on the system clock.
-inline const bool kWallClockState = portolan::testing::ClassState::Register("wall clock", [] { WallClock::Release(); });
+// The wall clock and the display units are class-wide: every test starts on the system clock and
+// the units of a fresh start.
+inline const bool kFrontClassState = portolan::testing::ClassState::Register("front end", [] {
+    WallClock::Release();
+    GeneralFunctions::SetMetric(Metrics::Knots);
+});
 
 /// A popup standing in for the home-port map, so that the title's way to it can be followed.
 class StandInMap : public GenericPopup {};
