@@ -160,13 +160,6 @@ void GameManager::StartFromAnotherScene() {
     AssetsLoaderManager::TriggerInterfaceWasLoadedEvent();
 }
 
-void GameManager::ShowHarborStage(bool show, BoatName boat) {
-    Log::Info(std::string("GameManager: no harbor stage in this build; ") + (show ? "the title shows " : "hiding ") +
-              "the harbor's sky without " + std::string(ToString(boat)) + ".");
-}
-
-void GameManager::RefreshHarborStage() {}
-
 void GameManager::GrantAllBoats() {
     GameStatusTracker* status = GameStatus();
     for (int i = 0; i < kEnumCount<BoatName>; ++i) {

@@ -52,9 +52,7 @@ public:
     void LoadGraphics();
     /// Lets a screen that is already in place start as if the framework had just loaded it.
     void StartFromAnotherScene();
-    // What the title needs from the harbor, the shipyard and the social gateway.
-    void ShowHarborStage(bool show, BoatName boat) override;
-    void RefreshHarborStage() override;
+    // What the title needs from the shipyard, the social gateway and the countdowns.
     void GrantAllBoats() override;
     void Share(std::function<void(bool confirmed)> done) override;
     ::portolan::TimeManagerWrapper* Countdowns() override { return TimeManagerWrapper(); }

@@ -13,13 +13,12 @@ namespace portolan {
 
 Text* FrontWidgets::Heading(GameObject& parent, const std::string& text, Vector2 position) {
     GameObject* band = CreateUiObject("HeadingBand", parent);
-    RectTransform::Of(*band).SetFixed({0.5f, 1}, position, {1100, 190});
+    RectTransform::Of(*band).SetFixed({0.5f, 1}, position, {900, 160});
     auto* back = band->AddComponent<Image>();
     back->sprite = HudIcons::PanelSprite();
     back->type = Image::Type::Sliced;
     back->raycastTarget = false;
-    Text* heading =
-        HudWidgets::Label(*band, "Heading", {0.5f, 0.5f}, {0, 0}, {1040, 170}, text, 130, HudIcons::Brass());
+    Text* heading = HudWidgets::Label(*band, "Heading", {0.5f, 0.5f}, {0, 0}, {860, 140}, text, 108, HudIcons::Brass());
     heading->raycastTarget = false;
     return heading;
 }

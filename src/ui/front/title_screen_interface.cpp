@@ -16,6 +16,7 @@
 #include "ui/front/front_end_root.h"
 #include "ui/front/front_widgets.h"
 #include "ui/hud/hud_icons.h"
+#include "ui/i_harbor_stage.h"
 #include "ui/my_button.h"
 #include "ui/screen_root.h"
 #include "ui/screen_templates.h"
@@ -43,7 +44,12 @@ void LoadPopup(AssetsLoaderManager* loader, PopupNames popup, GenericInterfaceCo
 } // namespace
 
 void TitleScreenInterface::Start() {
-    if (IFrontEndRoot* root = IFrontEndRoot::Find()) root->ShowHarborStage(true, BoatName::Tanker_Ship_0);
+    if (IHarborStage* stage = IHarborStage::Current()) {
+        stage->ShowHarbor(true);
+        stage->ShowBoat(BoatName::Tanker_Ship_0, true);
+    } else {
+        Log::Info("Title: no harbor stage is loaded; the title shows over the bare scene.");
+    }
     SetTexts();
     if (SoundLoaderManager* sounds = SoundLoaderManager::Current())
         sounds->AddLoopSound(SoundNames::HarborSound, true, true);
@@ -73,7 +79,9 @@ void TitleScreenInterface::SetTexts() {
 
 void TitleScreenInterface::PopupWasClosed(std::string name) {
     GenericInterfaceController::PopupWasClosed(std::move(name));
-    if (IFrontEndRoot* root = IFrontEndRoot::Find()) root->RefreshHarborStage();
+    IHarborStage* stage = IHarborStage::Current();
+    SettingsManager* settings = FindObjectOfType<SettingsManager>(true);
+    if (stage && settings) stage->RefreshScene(settings->GetQualityLevel());
     SetTexts();
 }
 
@@ -165,11 +173,11 @@ void TitleScreenInterface::RegisterTemplate() {
         [](GameObject& root) {
             ScreenTemplates::SetupInterfaceRoot(root);
             auto* title = root.AddComponent<TitleScreenInterface>();
-            FrontWidgets::Heading(root, "PORTOLAN", {0, -150});
+            FrontWidgets::Heading(root, "PORTOLAN", {0, -110});
 
             // The big buttons: the upper place holds Continue (with a save)
-            // or New game (without); the lower place New game with a save.
-            const Vector2 upper{0, -40}, lower{0, -200};
+            // or New game (without); the lower place New game with a save. Both stay below the berth.
+            const Vector2 upper{0, -215}, lower{0, -365};
             MyButton* cont = FrontWidgets::MainButton(root, "ContinueButton", upper, HudIcons::CaretRight);
             title->continueButton = &cont->gameObject();
             title->continueText = FrontWidgets::LabelOf(*cont);
