@@ -278,8 +278,9 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
             continue;
         }
         if ((step.action == "click" && step.args.size() != 1) ||
-            (step.action == "place" && (step.args.size() != 1 || step.args[0] != "job-board"))) {
-            fail(step.action == "click" ? "click needs a button name" : "place needs job-board");
+            (step.action == "place" &&
+             (step.args.size() != 1 || (step.args[0] != "job-board" && step.args[0] != "berth")))) {
+            fail(step.action == "click" ? "click needs a button name" : "place needs job-board or berth");
             continue;
         }
         steps_.push_back(std::move(step));
@@ -410,9 +411,12 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
             } else if (s.action == "place") {
                 PortsManager* ports = level.GetPortsManager();
                 std::optional<AllPorts> port = portolan::Parse<AllPorts>(run->status->GetCurrentPort());
-                Transform* spot = ports && port ? ports->GetSelectMissionTransform(*port) : nullptr;
+                const bool berth = s.args[0] == "berth";
+                Transform* spot = !ports || !port ? nullptr
+                                  : berth         ? ports->GetParkingTransform(*port)
+                                                  : ports->GetSelectMissionTransform(*port);
                 check(spot && PlaceBoatAtSpot(level.GetBoatEngine(), spot, true, 0),
-                      "place job-board of " + run->status->GetCurrentPort());
+                      "place " + s.args[0] + " of " + run->status->GetCurrentPort());
                 level.StopBoat();
             } else if (s.action == "screenshot") {
                 // Only a window has pictures; a headless voyage notes the step and sails on.
@@ -570,6 +574,7 @@ int RunScriptedVoyageInWindow(const std::string& scriptPath, int width, int heig
     options.width = width;
     options.height = height;
     options.vsync = false;
+    options.scriptedInput = true; // the script's keys drive the ship, as headless
     std::string error;
     auto host = Host::CreateDesktop(options, &error);
     if (!host) {

@@ -37,7 +37,7 @@ struct VoyageStep {
 /// equal times keep their order.
 ///
 /// The job loop adds: `tutorials-seen` (marks every one-time tutorial seen, saves and starts a new
-/// run from the files), `place job-board` (the ship onto the current port's job board),
+/// run from the files), `place job-board` or `place berth` (the ship onto the current port's job board or berth),
 /// `skip-to-destination`, `screenshot <File>` (in a window), `click <ButtonName>` (the first button of that name that
 /// takes clicks, waiting up to 10 s for a popup to open), and the checks `expect popup <Name> | no-popup | coins <n> |
 /// credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job | no-job | paused | sailing |

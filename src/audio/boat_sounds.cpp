@@ -113,9 +113,15 @@ void BoatSounds::Initialize(float minRpm, float maxRpm) {
     const SoundProps& rain = generic(GenericSound::RainExterior);
     rainSpecialSound = Register(make(rain.audioClip, rain.minVolume, rain.maxVolume, 1, 1), true, true);
     countrySpecialSound = Register(make(france.audioClip, france.minVolume, france.maxVolume, 1, 1), true, true);
-    // The sea and the rain are all around the listener; the engine and the hull sit on the ship.
-    for (SpecialSounds* s : {ambientSpecialSound, rainSpecialSound})
+    // The sea, the port, the town and the rain are all around the listener. The engine and the hull
+    // sit on the ship, heard at full from anywhere along a hull of a couple of hundred metres and
+    // fading only beyond it, so the outside cameras hear the engine as loud as its RPM asks.
+    for (SpecialSounds* s : {ambientSpecialSound, ambientPortIndustrialSpecialSound, ambientPortWawesSpecialSound,
+                             rainSpecialSound, countrySpecialSound})
         if (AudioSource* source = s->audioSource()) source->SetSpatialBlend(0.0f);
+    for (SpecialSounds* s :
+         {engineLoopSpecialSound, damageShallowWaterSpecialSound, damageHitSpecialSound, damageHitAlarmSpecialSound})
+        if (AudioSource* source = s->audioSource()) source->SetMinDistance(kShipSoundReach);
     initialized_ = true;
     currentCountry_ = CountryName::France;
     if (!gameObject().GetComponent<SeagullSound>()) gameObject().AddComponent<SeagullSound>();

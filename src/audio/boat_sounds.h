@@ -59,6 +59,8 @@ public:
     /// waves, rain, country. nullptr before Initialize.
     SpecialSounds* Sound(int index) const;
     static constexpr int kSoundCount = 9;
+    /// Within this many units of the ship its own sounds are not attenuated.
+    static constexpr float kShipSoundReach = 120.0f;
 
     void OnDestroy() override;
 

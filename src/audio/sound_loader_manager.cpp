@@ -48,6 +48,10 @@ SoundLoaderManager* SoundLoaderManager::Current() {
     return CurrentManager().Get();
 }
 
+void SoundLoaderManager::FadeInHarborLoop() {
+    if (SoundLoaderManager* manager = Current()) manager->AddLoopSound(SoundNames::HarborSound, true, true);
+}
+
 void SoundLoaderManager::Awake() {
     CurrentManager() = this;
 }

@@ -35,6 +35,9 @@ class SoundLoaderManager final : public Component {
 public:
     /// The manager on the root object, nullptr before there is one.
     static SoundLoaderManager* Current();
+    /// The harbor's background loop, looping and fading in (the title and the harbor ask for it);
+    /// nothing before there is a manager.
+    static void FadeInHarborLoop();
 
     void InitializeSoundManager(float volume);
     void SetSoundVolume(float adjustPercent);

@@ -35,8 +35,7 @@ void HarborHandOver::Activate() {
         harbor->ShowHarbor(true);
         if (GameStatusTracker* status = level_.GameStatus()) harbor->InstantiateBoat(status->SelectedBoat(), true);
     }
-    if (SoundLoaderManager* loader = SoundLoaderManager::Current())
-        loader->AddLoopSound(SoundNames::HarborSound, true, true);
+    SoundLoaderManager::FadeInHarborLoop();
     if (level_.parts_.mapTerrain) level_.parts_.mapTerrain->SetActive(false);
     if (level_.parts_.waterManager) level_.parts_.waterManager->ShowWaterPlane(false);
     EnableActiveCamera(level_.parts_.cameraManager.Get(), false);

@@ -67,7 +67,7 @@ TEST_F(SoundManagerTest, MissingCatalogueEntryIsLoggedAndNotPlayed) {
 TEST_F(SoundManagerTest, HarborLoopFadesInOverOneAndAHalfSecondsAndOutWithinHalfASecond) {
     manager->InitializeSoundManager(1);
     RecordingAudioSink heard;
-    manager->AddLoopSound(SoundNames::HarborSound, true, true);
+    SoundLoaderManager::FadeInHarborLoop(); // as the title and the harbor ask for it
     ASSERT_EQ(heard.Count(heard.Plays().empty() ? "" : heard.Plays()[0].clip), 1);
     EXPECT_TRUE(heard.Plays()[0].loop);
     AudioSource* loop = manager->LoopSource();

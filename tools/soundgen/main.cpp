@@ -53,13 +53,16 @@ int main(int argc, char** argv) {
     double seconds = 0;
     std::string readme =
         "# Sounds\n\nMade by `tools/soundgen` (`portolan-soundgen --out content/Sounds`); do not edit by hand.\n"
-        "Mono, 44.1 kHz. Loops repeat without a seam.\n\n| file | loop | what |\n|---|---|---|\n";
+        "Mono, 44.1 kHz. Loops repeat without a seam. Loudness in dBFS: the RMS of a whole loop, of the\n"
+        "loudest 300 ms of a one-shot.\n\n| file | loop | dBFS | what |\n|---|---|---|---|\n";
     for (const auto& recipe : catalogue) {
         if (!only.empty() && recipe.name != only) continue;
         soundgen::Rng rng(soundgen::SeedOf(recipe.name.c_str()));
         soundgen::Buffer samples = recipe.make(rng);
         for (float& v : samples)
             if (!std::isfinite(v)) v = 0;
+        soundgen::Level(samples, recipe.level, recipe.loop);
+        float loudness = soundgen::LoudnessDb(samples, recipe.loop);
         std::string file = recipe.name + "." + format;
         std::string path = (std::filesystem::path(out) / file).string();
         std::string error;
@@ -72,7 +75,9 @@ int main(int argc, char** argv) {
         }
         ++written;
         seconds += double(samples.size()) / soundgen::SampleRate;
-        readme += "| " + file + " | " + (recipe.loop ? "yes" : "") + " | " + recipe.what + " |\n";
+        char level[16];
+        std::snprintf(level, sizeof level, "%.1f", double(loudness));
+        readme += "| " + file + " | " + (recipe.loop ? "yes" : "") + " | " + level + " | " + recipe.what + " |\n";
     }
     if (only.empty()) std::ofstream(std::filesystem::path(out) / "README.md") << readme;
     std::printf("portolan-soundgen: wrote %d sounds (%.1f s) to %s\n", written, seconds, out.c_str());

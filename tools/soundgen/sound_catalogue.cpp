@@ -114,15 +114,16 @@ Buffer Impact(Rng& rng, float seconds, float weight) {
 }
 
 /// A diesel engine: firing pulses at `firingHz`, their harmonics and a rumble.
-Buffer Engine(Rng& rng, float seconds, float firingHz, float muffle) {
+Buffer Engine(Rng& rng, float seconds, float period, float firingHz, float muffle) {
     Buffer b(Frames(seconds));
     BrownNoise rumble(rng);
     OnePole lp(muffle);
     OnePole lp2(muffle * 1.5f);
-    Drift wobble(rng, 0.7f);
     float phase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
-        float f = firingHz * (1.0f + 0.01f * (wobble.Next() - 0.5f));
+        // The speed wobble repeats once per clip, so a whole number of firings fills it and the
+        // engine runs on across the loop point without a stumble.
+        float f = firingHz * (1.0f + 0.006f * std::sin(TwoPi * TimeOf(i) / period));
         phase += f / float(SampleRate);
         phase -= std::floor(phase);
         // A sharp pulse per firing, then the shaft's hum beneath it.
@@ -337,10 +338,45 @@ Buffer Voice(Rng& rng, const std::string& text) {
     return RadioEffect(rng, spoken);
 }
 
-Buffer Loop(const Buffer& b, float seconds) {
-    Buffer l = MakeLoop(b, seconds, 0.5f);
-    Normalise(l, 0.7f);
-    return l;
+Buffer Loop(const Buffer& b, float seconds, bool periodic = false) {
+    return MakeLoop(b, seconds, 0.5f, periodic);
+}
+
+// Loudness of each sound so that none stands out of the mix before the game's own volume ranges
+// apply: the engine and the storm on top, the sea beneath them, the port and the towns under
+// that; the blows, horn and thunder loudest among the one-shots, the interface below the voices.
+float LevelOf(const std::string& name) {
+    static const std::pair<const char*, float> levels[] = {
+        {"ExteriorEngine", -15},
+        {"InteriorEngine", -17},
+        {"AmbientExteriorSound", -19},
+        {"AmbientInteriorSound", -21},
+        {"AmbientStormWavesExterior", -16},
+        {"AmbientStormWavesInterior", -18},
+        {"AmbientPortIndustrial", -21},
+        {"AmbientCalmWavesPort", -20},
+        {"AmbientStormWavesPort", -17},
+        {"RainExterior", -19},
+        {"RainInterior", -21},
+        {"Country_", -21},
+        {"HarborSound", -18},
+        {"CrashShallowWater", -16},
+        {"MissionComplete", -15},
+        {"RadarWarning", -15},
+        {"Seagull_", -17},
+        {"RadioVoice_", -15},
+        {"AreaDocking_", -15},
+        {"BoatHit", -11},
+        {"DamageHitAlarm", -16},
+        {"DamageHit", -11},
+        {"Horn", -11},
+        {"AnchorChain", -15},
+        {"AnchorSplash", -14},
+        {"Thunder_", -11},
+    };
+    for (const auto& [prefix, db] : levels)
+        if (name.rfind(prefix, 0) == 0) return db;
+    return -17; // the interface sounds
 }
 
 } // namespace
@@ -377,7 +413,8 @@ Buffer Speak(const std::string& text, const std::string& voice, int wordsPerMinu
 std::vector<SoundRecipe> Catalogue() {
     std::vector<SoundRecipe> list;
     auto add = [&](std::string name, bool loop, std::string what, std::function<Buffer(Rng&)> make) {
-        list.push_back({std::move(name), loop, std::move(what), std::move(make)});
+        float level = LevelOf(name);
+        list.push_back({std::move(name), loop, std::move(what), level, std::move(make)});
     };
     // Interface sounds, named after the SoundNames members.
     add("PopupOpen", false, "rising two-tone blip", [](Rng&) { return Blip(600, 950, 0.14f); });
@@ -440,9 +477,9 @@ std::vector<SoundRecipe> Catalogue() {
 
     // The ship's sound set (SoundType members).
     add("ExteriorEngine", true, "diesel engine heard from outside",
-        [](Rng& r) { return Loop(Engine(r, 4.5f, 24.0f, 700.0f), 4.0f); });
+        [](Rng& r) { return Loop(Engine(r, 4.5f, 4.0f, 24.0f, 700.0f), 4.0f, true); });
     add("InteriorEngine", true, "diesel engine heard from the bridge, muffled",
-        [](Rng& r) { return Loop(Engine(r, 4.5f, 24.0f, 260.0f), 4.0f); });
+        [](Rng& r) { return Loop(Engine(r, 4.5f, 4.0f, 24.0f, 260.0f), 4.0f, true); });
     add("AmbientExteriorSound", true, "open sea: wash and light wind",
         [](Rng& r) { return Loop(Sea(r, 10.5f, 0.5f, 0.3f), 10.0f); });
     add("AmbientInteriorSound", true, "open sea heard from inside",

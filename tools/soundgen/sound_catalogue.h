@@ -11,6 +11,7 @@ struct SoundRecipe {
     std::string name;  // file name without extension, as the game asks for it
     bool loop = false; // made to repeat without a seam
     std::string what;  // one line for the content README
+    float level = -17; // loudness in dBFS (whole RMS for loops, loudest 300 ms for one-shots)
     std::function<Buffer(Rng&)> make;
 };
 

@@ -83,7 +83,38 @@ void Fade(Buffer& b, float inSeconds, float outSeconds) {
         b[b.size() - 1 - i] *= float(i) / float(out);
 }
 
-Buffer MakeLoop(const Buffer& b, float seconds, float overlap) {
+float LoudnessDb(const Buffer& b, bool wholeClip) {
+    if (b.empty()) return -200.0f;
+    size_t window = wholeClip ? b.size() : std::min(b.size(), Frames(0.3f));
+    double sum = 0;
+    for (size_t i = 0; i < window; ++i)
+        sum += double(b[i]) * b[i];
+    double loudest = sum;
+    for (size_t i = window; i < b.size(); ++i) {
+        sum += double(b[i]) * b[i] - double(b[i - window]) * b[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    double rms = std::sqrt(std::max(loudest, 0.0) / double(window));
+    return rms > 1e-10 ? float(20.0 * std::log10(rms)) : -200.0f;
+}
+
+void Level(Buffer& b, float targetDb, bool wholeClip) {
+    float now = LoudnessDb(b, wholeClip);
+    if (now < -150.0f) return;
+    float gain = std::pow(10.0f, (targetDb - now) / 20.0f);
+    // Peaks stay under 0.9, leaving the encoder room to overshoot without clipping.
+    constexpr float knee = 0.75f;
+    constexpr float room = 0.15f;
+    for (float& v : b) {
+        float x = v * gain;
+        float m = std::fabs(x);
+        // Above the knee the curve bends towards 1 and never reaches it.
+        if (m > knee) x = std::copysign(knee + room * std::tanh((m - knee) / room), x);
+        v = x;
+    }
+}
+
+Buffer MakeLoop(const Buffer& b, float seconds, float overlap, bool periodic) {
     size_t n = Frames(seconds);
     size_t o = Frames(overlap);
     Buffer out(b.begin(), b.begin() + long(std::min(b.size(), n)));
@@ -91,8 +122,8 @@ Buffer MakeLoop(const Buffer& b, float seconds, float overlap) {
     // The tail past the loop point fades into the head, so the end runs on into the start.
     for (size_t i = 0; i < o && n + i < b.size(); ++i) {
         float t = float(i) / float(o);
-        float fadeIn = std::sin(t * Pi / 2.0f);
-        float fadeOut = std::cos(t * Pi / 2.0f);
+        float fadeIn = periodic ? t : std::sin(t * Pi / 2.0f);
+        float fadeOut = periodic ? 1.0f - t : std::cos(t * Pi / 2.0f);
         out[i] = out[i] * fadeIn + b[n + i] * fadeOut;
     }
     return out;

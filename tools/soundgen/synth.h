@@ -112,8 +112,16 @@ void Normalise(Buffer& b, float peak);
 /// Linear fade in and out over the given seconds.
 void Fade(Buffer& b, float inSeconds, float outSeconds);
 /// Makes a seamless loop of `seconds` out of a buffer at least `seconds + overlap` long by
-/// cross-fading its tail into its head.
-Buffer MakeLoop(const Buffer& b, float seconds, float overlap);
+/// cross-fading its tail into its head. Equal-power suits noise; `periodic` content (already
+/// repeating every `seconds`) takes a linear fade so it does not swell at the seam.
+Buffer MakeLoop(const Buffer& b, float seconds, float overlap, bool periodic = false);
+
+/// Loudness in dBFS: the RMS of the whole buffer (loops), or of its loudest 300 ms (one-shots,
+/// which are heard as one event).
+float LoudnessDb(const Buffer& b, bool wholeClip);
+/// Scales to `targetDb` as LoudnessDb measures it, then softly limits peaks above 0.75 so no
+/// sample clips; the limiter works sample by sample, so a seamless loop stays seamless.
+void Level(Buffer& b, float targetDb, bool wholeClip);
 
 /// A plucked string (Karplus-Strong), decaying over about `seconds`.
 Buffer Pluck(Rng& rng, float hz, float seconds, float brightness = 0.5f);

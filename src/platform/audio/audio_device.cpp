@@ -23,6 +23,7 @@ struct DeviceState {
     std::vector<std::pair<int, AudioDevice::PlaySink>> sinks;
     int nextSinkId = 1;
     std::vector<Ref<AudioSource>> sources;
+    std::vector<Ref<AudioSource>> refreshing; // reused every frame
     bool shutdownRegistered = false;
 };
 
@@ -181,6 +182,33 @@ int AudioDevice::SampleRate() {
     return Backend().SampleRate();
 }
 
+int AudioDevice::PlayingVoices() {
+    int count = 0;
+    for (const auto& ref : DeviceGlobals().sources)
+        if (const AudioSource* source = ref.Get()) count += source->SoundingVoices().count;
+    return count;
+}
+
+bool AudioDevice::MakeRoomForVoice(float gain) {
+    int count = 0;
+    AudioSource* owner = nullptr;
+    AudioSource::Sounding quietest;
+    for (const auto& ref : DeviceGlobals().sources) {
+        AudioSource* source = ref.Get();
+        if (!source) continue;
+        AudioSource::Sounding v = source->SoundingVoices();
+        count += v.count;
+        if (v.quietest && (!owner || v.quietestGain < quietest.quietestGain)) {
+            quietest = v;
+            owner = source;
+        }
+    }
+    if (count < kMaxVoices) return true;
+    if (!owner || quietest.quietestGain > gain) return false;
+    owner->StopVoice(quietest.quietest);
+    return true;
+}
+
 void AudioDevice::ReleaseClip(uint64_t clipId) {
     if (DeviceGlobals().backend) DeviceGlobals().backend->ReleaseClip(clipId);
 }
@@ -200,9 +228,11 @@ void AudioDevice::EndFrame() {
     DeviceState& s = DeviceGlobals();
     if (!s.backend) return; // nothing has asked for sound yet
     std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
-    std::vector<Ref<AudioSource>> snapshot = s.sources;
-    for (auto& ref : snapshot)
+    // A source may start or end others while it refreshes: walk a copy, kept between frames.
+    s.refreshing.assign(s.sources.begin(), s.sources.end());
+    for (auto& ref : s.refreshing)
         if (AudioSource* source = ref.Get()) source->Refresh();
+    s.refreshing.clear();
     s.backend->Advance(Time::UnscaledDeltaTime());
 }
 

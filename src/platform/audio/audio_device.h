@@ -77,6 +77,15 @@ public:
     static std::vector<float> TakeCapture();
     static int SampleRate();
 
+    /// At most this many voices sound at once, whatever the backend could give.
+    static constexpr int kMaxVoices = 16;
+    /// Voices sounding now (playing, not paused), over every source.
+    static int PlayingVoices();
+    /// Called by a source before it starts a new voice at `gain`: true when there is room, if need
+    /// be by silencing the quietest voice when it is no louder than the new one; false when every
+    /// sounding voice is louder (the new one is not played).
+    static bool MakeRoomForVoice(float gain);
+
     /// Called by clips and sources.
     static void ReleaseClip(uint64_t clipId);
     static void Register(AudioSource* source);

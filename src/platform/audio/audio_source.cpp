@@ -130,6 +130,12 @@ void AudioSource::Play() {
         Log::Warning("AudioSource on " + name() + ": no free voice for " + toPlay->name());
         return;
     }
+    // A restart reuses the sounding voice; a new one must fit under the cap.
+    if (b.State(voice_) != VoiceState::Playing &&
+        !AudioDevice::MakeRoomForVoice(ParamsFor(toPlay.get(), 1.0f, false).gain)) {
+        b.Stop(voice_);
+        return;
+    }
     b.SetClip(voice_, toPlay); // also stops and rewinds
     playing_ = toPlay;
     b.Apply(voice_, ParamsFor(toPlay.get(), 1.0f, loop_ && !toPlay->isFallback()));
@@ -142,6 +148,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     AudioBackend& b = AudioDevice::Backend();
     std::shared_ptr<AudioClip> toPlay = ClipOrFallback(std::move(clip), "PlayOneShot");
     Record(*toPlay, volumeScale, true);
+    if (!AudioDevice::MakeRoomForVoice(ParamsFor(toPlay.get(), volumeScale, false).gain)) return;
     VoiceId voice = b.CreateVoice();
     if (!voice) {
         Log::Warning("AudioSource on " + name() + ": no free voice for " + toPlay->name());
@@ -236,6 +243,39 @@ void AudioSource::SetMinDistance(float distance) {
 void AudioSource::SetMaxDistance(float distance) {
     maxDistance_ = std::isfinite(distance) ? std::max(distance, minDistance_) : minDistance_;
     ApplyMain();
+}
+
+AudioSource::Sounding AudioSource::SoundingVoices() const {
+    Sounding s;
+    if (!AudioDevice::IsInitialized() || generation_ != AudioDevice::Generation()) return s;
+    const AudioBackend& b = AudioDevice::Backend();
+    auto consider = [&](VoiceId voice, float gain) {
+        ++s.count;
+        if (!s.quietest || gain < s.quietestGain) {
+            s.quietest = voice;
+            s.quietestGain = gain;
+        }
+    };
+    if (voice_ && b.State(voice_) == VoiceState::Playing) consider(voice_, ParamsFor(playing_.get(), 1.0f, false).gain);
+    for (const OneShot& shot : oneShots_)
+        if (b.State(shot.voice) == VoiceState::Playing)
+            consider(shot.voice, ParamsFor(shot.clip.get(), shot.volumeScale, false).gain);
+    return s;
+}
+
+void AudioSource::StopVoice(VoiceId voice) {
+    if (!voice || !AudioDevice::IsInitialized() || generation_ != AudioDevice::Generation()) return;
+    AudioBackend& b = AudioDevice::Backend();
+    if (voice == voice_) {
+        b.Stop(voice_);
+        return;
+    }
+    for (size_t i = 0; i < oneShots_.size(); ++i)
+        if (oneShots_[i].voice == voice) {
+            b.DestroyVoice(voice);
+            oneShots_.erase(oneShots_.begin() + long(i));
+            return;
+        }
 }
 
 void AudioSource::Refresh() {

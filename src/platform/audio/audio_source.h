@@ -54,6 +54,17 @@ public:
     /// The device's per-frame update: follows the transform and listener, drops finished one-shots.
     void Refresh();
 
+    /// What the device's voice cap needs to know: how many voices of this source sound, and the
+    /// quietest of them (0 when none).
+    struct Sounding {
+        int count = 0;
+        VoiceId quietest = 0;
+        float quietestGain = 0;
+    };
+    Sounding SoundingVoices() const;
+    /// Silences one voice of this source (the main one stops; a one-shot is dropped).
+    void StopVoice(VoiceId voice);
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include "platform/host/host.h"
 #include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -28,11 +29,17 @@ std::unique_ptr<Host> Host::CreateDesktop(const HostOptions& options, std::strin
         if (error) *error = "OpenGL 3.3 could not be started";
         return nullptr;
     }
-    auto input = std::make_unique<SdlInputBackend>();
-    SdlInputBackend* sdl = input.get();
-    host->input_ = std::move(input);
     Window* window = host->window_.get();
-    window->SetEventHandler([sdl](const SDL_Event& event) { sdl->HandleEvent(event); });
+    if (options.scriptedInput) {
+        auto input = std::make_unique<ScriptedInput>();
+        host->scripted_ = input.get();
+        host->input_ = std::move(input);
+    } else {
+        auto input = std::make_unique<SdlInputBackend>();
+        SdlInputBackend* sdl = input.get();
+        host->input_ = std::move(input);
+        window->SetEventHandler([sdl](const SDL_Event& event) { sdl->HandleEvent(event); });
+    }
     window->SetResizeHandler([window](int, int) { Input::SetScreenSize(window->width(), window->height()); });
     Input::SetScreenSize(window->width(), window->height());
     host->Attach(options);

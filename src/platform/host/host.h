@@ -27,6 +27,9 @@ struct HostOptions {
     /// Headless: the null renderer that walks the scene and draws nothing. Simulation-only runs
     /// (trials, scripted voyages) go without it; a desktop host always draws.
     bool renderer = true;
+    /// Desktop: keys and buttons come from a script (ScriptedInput) instead of the window, as they
+    /// do headless; the window still draws and the sound card still plays.
+    bool scriptedInput = false;
 
     /// Only the simulation: no picture, no sound, no UI (ship trials, scripted voyages).
     static HostOptions SimulationOnly() {

@@ -147,6 +147,37 @@ TEST_F(AudioSourceTest, MissingClipLogsAndPlaysAnAudibleBeep) {
     EXPECT_TRUE(heard.Plays()[1].fallback);
 }
 
+TEST_F(AudioSourceTest, NoMoreThanSixteenVoicesSoundAndANewLoudOneTakesTheQuietestPlace) {
+    auto tone = Sine(300, 2.0f);
+    std::vector<AudioSource*> loops;
+    for (int i = 0; i < AudioDevice::kMaxVoices; ++i) {
+        AudioSource* s = MakeSource(("Loop" + std::to_string(i)).c_str(), tone);
+        s->SetLoop(true);
+        s->SetVolume(0.5f + 0.02f * float(i)); // loop 0 is the quietest
+        s->Play();
+        loops.push_back(s);
+    }
+    ASSERT_EQ(AudioDevice::PlayingVoices(), AudioDevice::kMaxVoices);
+
+    // Quieter than everything that sounds: not played. Restarting a sounding loop needs no room.
+    AudioSource* whisper = MakeSource("Whisper", tone);
+    whisper->SetVolume(0.1f);
+    whisper->Play();
+    whisper->PlayOneShot(tone, 1.0f);
+    EXPECT_FALSE(whisper->isPlaying());
+    loops[5]->Play();
+    EXPECT_TRUE(loops[5]->isPlaying());
+
+    // A loud one-shot silences the quietest loop, and the count stays at the cap.
+    AudioSource* horn = MakeSource("Horn", tone);
+    horn->PlayOneShot(tone, 1.0f);
+    EXPECT_TRUE(horn->isPlaying());
+    EXPECT_FALSE(loops[0]->isPlaying());
+    EXPECT_TRUE(loops[1]->isPlaying());
+    Frames(2);
+    EXPECT_EQ(AudioDevice::PlayingVoices(), AudioDevice::kMaxVoices);
+}
+
 TEST_F(AudioSourceTest, DestroyingTheObjectSilencesIt) {
     AudioSource* s = MakeSource("Doomed", Sine(440, 2.0f));
     s->SetLoop(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,37 @@ std::set<std::string> Loops() {
         if (line.rfind("| ", 0) == 0 && line.find("| yes |") != std::string::npos)
             loops.insert(std::filesystem::path(line.substr(2, line.find(' ', 2) - 2)).stem().string());
     return loops;
+}
+
+/// dB of the RMS over `count` samples from `from` (+1 keeps digital silence finite).
+double RmsDb(const std::vector<int16_t>& d, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i)
+        sum += double(d[i]) * d[i];
+    return 20.0 * std::log10((std::sqrt(sum / double(count)) + 1.0) / 32768.0);
+}
+
+/// The loudest 300 ms, as an ear hears a short sound.
+double LoudestDb(const std::vector<int16_t>& d, int rate) {
+    const size_t window = std::min(d.size(), size_t(rate) * 3 / 10);
+    double loudest = -200;
+    for (size_t from = 0; from + window <= d.size(); from += window / 4 + 1)
+        loudest = std::max(loudest, RmsDb(d, from, window));
+    return loudest;
+}
+
+TEST(ContentSoundsTest, InterfaceSoundsAreEquallyLoud) {
+    const char* names[] = {"PopupOpen",  "PopupClose",         "ButtonGenericTap", "PayButton",    "ReceiveMoney",
+                           "PlayButton", "ActionDeniedButton", "MissionComplete",  "MessageBoard", "RadarWarning"};
+    double quietest = 0, loudest = -200;
+    for (const char* name : names) {
+        auto clip = AudioClip::TryLoadResource(std::string("Sounds/") + name);
+        ASSERT_NE(clip, nullptr) << name;
+        const double db = LoudestDb(clip->data(), clip->frequency());
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+    }
+    EXPECT_LT(loudest - quietest, 3.5) << "from " << quietest << " to " << loudest << " dBFS";
 }
 
 TEST(ContentSoundsTest, EverySoundNameHasAFile) {
@@ -67,6 +99,10 @@ TEST(ContentSoundsTest, EveryFileDecodesIsAudibleAndLoopsHaveNoSeam) {
             typical /= double(d.size() - 1);
             double seam = std::abs(int(d.front()) - int(d.back()));
             EXPECT_LT(seam, 8.0 * typical + 200.0) << stem << " clicks where it repeats";
+            // Nor may the loudness jump: the last 50 ms against the first.
+            const size_t window = size_t(clip->frequency() / 20);
+            EXPECT_LT(std::fabs(RmsDb(d, d.size() - window, window) - RmsDb(d, 0, window)), 6.0)
+                << stem << " changes level where it repeats";
             EXPECT_GE(clip->length(), 2.9f) << stem;
         }
         ++checked;
