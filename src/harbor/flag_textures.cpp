@@ -250,33 +250,45 @@ Design DesignOf(FlagsEnum flag) {
     return TolvekFlag();
 }
 
-std::shared_ptr<Texture> Draw(FlagsEnum flag) {
+/// The flag's design at W x H, `frame` pixels of dark edge all round (0 for the cloth itself).
+std::shared_ptr<Texture> Draw(FlagsEnum flag, int W, int H, int frame, const std::string& name) {
     Design design = DesignOf(flag);
-    constexpr int W = FlagTextures::kWidth, H = FlagTextures::kHeight, S = 3; // S x S samples per pixel
-    std::vector<uint8_t> rgba(size_t(W) * H * 4);
+    constexpr int S = 3; // S x S samples per pixel
+    const Color edge(0.12f, 0.12f, 0.14f);
+    std::vector<uint8_t> rgba(size_t(W) * size_t(H) * 4);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             Color sum(0, 0, 0, 0);
-            for (int sy = 0; sy < S; ++sy)
-                for (int sx = 0; sx < S; ++sx) {
-                    float u = (float(x) + (float(sx) + 0.5f) / S) / W;
-                    float v = (float(y) + (float(sy) + 0.5f) / S) / H;
-                    Color c = design(u, v);
-                    c.a = 1;
-                    sum = sum + c;
-                }
-            sum = sum * (1.0f / float(S * S));
+            const bool onFrame = x < frame || y < frame || x >= W - frame || y >= H - frame;
+            if (onFrame) {
+                sum = edge;
+            } else {
+                const int w = W - 2 * frame, h = H - 2 * frame;
+                for (int sy = 0; sy < S; ++sy)
+                    for (int sx = 0; sx < S; ++sx) {
+                        float u = (float(x - frame) + (float(sx) + 0.5f) / S) / float(w);
+                        float v = (float(y - frame) + (float(sy) + 0.5f) / S) / float(h);
+                        Color c = design(u, v);
+                        c.a = 1;
+                        sum = sum + c;
+                    }
+                sum = sum * (1.0f / float(S * S));
+            }
             // Texture rows run bottom-up in uv space: v = 0 is the top of the cloth.
-            size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+            size_t i = (size_t(H - 1 - y) * size_t(W) + size_t(x)) * 4;
             rgba[i] = uint8_t(Mathf::Clamp01(sum.r) * 255.0f + 0.5f);
             rgba[i + 1] = uint8_t(Mathf::Clamp01(sum.g) * 255.0f + 0.5f);
             rgba[i + 2] = uint8_t(Mathf::Clamp01(sum.b) * 255.0f + 0.5f);
             rgba[i + 3] = 255;
         }
     auto texture = Texture::FromPixels(W, H, rgba.data());
-    texture->SetName(FlagTextures::PathOf(flag));
+    texture->SetName(name);
     texture->wrap = Texture::Wrap::Clamp;
     return texture;
+}
+
+std::shared_ptr<Texture> Draw(FlagsEnum flag) {
+    return Draw(flag, FlagTextures::kWidth, FlagTextures::kHeight, 0, FlagTextures::PathOf(flag));
 }
 
 const std::map<std::string, std::shared_ptr<Texture>>& FlagTextureRegistry() {
@@ -308,6 +320,29 @@ std::shared_ptr<Texture> FlagTextures::Load(const std::string& path) {
 
 std::shared_ptr<Texture> FlagTextures::Get(FlagsEnum flag) {
     return Load(PathOf(flag));
+}
+
+std::string FlagSprites::PathOf(FlagsEnum flag) {
+    return std::string(kPathPrefix) + std::string(ToString(flag));
+}
+
+std::shared_ptr<Texture> FlagSprites::Get(FlagsEnum flag) {
+    // Drawn on first sight: the flag screen browses them one at a time.
+    static std::map<int, std::shared_ptr<Texture>> drawn;
+    const int index = int(flag) >= 0 && int(flag) < EnumValueCount(FlagsEnum{}) ? int(flag) : int(FlagsEnum::Tolvek);
+    std::shared_ptr<Texture>& picture = drawn[index];
+    if (!picture) {
+        picture = Draw(FlagsEnum(index), kWidth, kHeight, kFrame, PathOf(FlagsEnum(index)));
+        picture->mipmaps = false;
+    }
+    return picture;
+}
+
+std::shared_ptr<Texture> FlagSprites::Load(const std::string& path) {
+    if (path.rfind(kPathPrefix, 0) == 0)
+        if (auto flag = Parse<FlagsEnum>(path.substr(std::string(kPathPrefix).size()))) return Get(*flag);
+    Log::Warning("FlagSprites: no flag picture \"" + path + "\"; showing the house flag.");
+    return Get(FlagsEnum::Tolvek);
 }
 
 } // namespace portolan

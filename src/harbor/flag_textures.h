@@ -25,4 +25,19 @@ public:
     static bool Has(const std::string& path);
 };
 
+/// The flags' pictures for the screens, "FlagsSprites/" + member name: the same designs as the
+/// cloth, larger and crisp, with a thin dark edge so light flags stand out on light panels.
+class FlagSprites {
+public:
+    static constexpr int kWidth = 192;
+    static constexpr int kHeight = 128;
+    static constexpr int kFrame = 3;
+    static constexpr const char* kPathPrefix = "FlagsSprites/";
+
+    /// By resource path ("FlagsSprites/Germany"). An unknown path logs and returns the house flag.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    static std::shared_ptr<Texture> Get(FlagsEnum flag);
+    static std::string PathOf(FlagsEnum flag);
+};
+
 } // namespace portolan

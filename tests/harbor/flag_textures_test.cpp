@@ -73,6 +73,40 @@ TEST(FlagTexturesTest, NationalFlagsFollowTheirDesigns) {
     }
 }
 
+TEST(FlagTexturesTest, ThePicturesShowEachClothInsideADarkEdge) {
+    std::set<uint64_t> pictures;
+    for (int i = 0; i < 30; ++i) {
+        const FlagsEnum flag = FlagsEnum(i);
+        const std::string path = "FlagsSprites/" + std::string(ToString(flag));
+        auto picture = FlagSprites::Load(path);
+        ASSERT_EQ(picture, FlagSprites::Get(flag)) << path;
+        EXPECT_EQ(picture->name(), path);
+        ASSERT_EQ(picture->width(), FlagSprites::kWidth);
+        const Texture& cloth = *FlagTextures::Get(flag);
+        // Inside the edge the picture is the cloth, point for point (up to the resampling).
+        int differing = 0;
+        for (float u : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+            for (float v : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                const float edge = float(FlagSprites::kFrame);
+                const float pu = (edge + u * (float(picture->width()) - 2 * edge)) / float(picture->width());
+                const float pv = (edge + v * (float(picture->height()) - 2 * edge)) / float(picture->height());
+                differing += !Near(At(*picture, pu, pv), At(cloth, u, v), 0.2f);
+            }
+        EXPECT_LE(differing, 4) << path; // a point may fall on a thin line or stripe edge
+        for (Color c : {picture->GetPixel(0, 0), picture->GetPixel(picture->width() - 1, picture->height() / 2)})
+            EXPECT_LT(c.r + c.g + c.b, 0.6f) << path << ": the edge is dark";
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : picture->pixels())
+            h = (h ^ b) * 1099511628211ull;
+        pictures.insert(h);
+    }
+    EXPECT_EQ(pictures.size(), 30u);
+    LogCapture log;
+    EXPECT_EQ(FlagSprites::Load("FlagsSprites/Atlantis"), FlagSprites::Get(FlagsEnum::Tolvek));
+    EXPECT_EQ(FlagSprites::Load("FlagsTextures/Germany"), FlagSprites::Get(FlagsEnum::Tolvek));
+    EXPECT_TRUE(log.Contains("Atlantis"));
+}
+
 TEST(FlagTexturesTest, AnUnknownPathGivesTheHouseFlagWithALogLine) {
     LogCapture log;
     auto t = FlagTextures::Load("FlagsTextures/Atlantis");
