@@ -7,6 +7,7 @@
 #include "core/harbor_scene.h"
 #include "core/intro_popup.h"
 #include "core/sailing_scene.h"
+#include "harbor/customize/customize_templates.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -91,6 +92,7 @@ void GameScenes::RegisterAll() {
     FrameworkSample::RegisterTemplates();
     FrontEnd::RegisterTemplates();
     MapPopup::RegisterTemplate();
+    RegisterCustomizeTemplates();
     SceneManager::RegisterScene(kIntroScene, [](Scene&) {
         AddCamera(Color(0.03f, 0.09f, 0.16f, 1));
         IntroPopup::BuildIntro();

@@ -91,6 +91,10 @@ const Glyph& Font::GetGlyph(uint32_t codepoint) {
     return placed.glyph;
 }
 
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), codepoint) != 0;
+}
+
 float Font::GetKerning(uint32_t left, uint32_t right) const {
     if (!face_ || !hasKerning_) return 0.0f;
     FT_Face face = static_cast<FT_Face>(face_);

@@ -43,6 +43,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     const Glyph& GetGlyph(uint32_t codepoint);
+    /// Whether the face draws this character itself (false for what would come out as a box).
+    bool HasGlyph(uint32_t codepoint) const;
     /// Extra pen movement between two characters (usually negative or 0).
     float GetKerning(uint32_t left, uint32_t right) const;
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }

@@ -5,12 +5,12 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
 namespace portolan {
 
 class Image;
-class RectTransform;
 class Texture;
 
 /// Hue, saturation and value, each 0 … 1 (hue 0 and 1 are both red).

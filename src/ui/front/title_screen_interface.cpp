@@ -51,8 +51,7 @@ void TitleScreenInterface::Start() {
         Log::Info("Title: no harbor stage is loaded; the title shows over the bare scene.");
     }
     SetTexts();
-    if (SoundLoaderManager* sounds = SoundLoaderManager::Current())
-        sounds->AddLoopSound(SoundNames::HarborSound, true, true);
+    SoundLoaderManager::FadeInHarborLoop();
     if (!seagullSound) seagullSound = gameObject().AddComponent<SeagullSound>();
     seagullSound->SetAllowSound(true);
     SettingsManager* settings = FindObjectOfType<SettingsManager>(true);
