@@ -61,6 +61,9 @@ void CustomizePaintInterface::Revert() {
 
 void CustomizePaintInterface::EnableButtons() {
     CustomizeScreen::EnableButtons();
+    // Once, after the entry animation; back from a popup the pending colour stays ready to apply.
+    if (pickerBound_) return;
+    pickerBound_ = true;
     BindSlot();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/front/coins_shop_popup.h"
 #include "world/mission_properties.h"
 
 namespace portolan {
@@ -111,6 +112,7 @@ bool CustomizeScreen::Pay(int price) {
 
 void CustomizeScreen::OpenShop(bool creditsPage) {
     shopOpened = creditsPage ? ShopPage::Credits : ShopPage::Coins;
+    CoinsShopPopup::shopType = creditsPage ? ShopType::Credits : ShopType::Coins;
     if (AssetsLoaderManager* loader = AssetsLoader())
         loader->Load(std::string(ToString(PopupNames::CoinsShopPopup)), this);
 }

@@ -72,6 +72,7 @@ protected:
     void BindPicker(const CustomColor& pending, std::function<void(Color)> listener);
     /// Dims the apply button that the picker's colour would pay for.
     virtual void DisableApply() {}
+    bool pickerBound_ = false;
 };
 
 } // namespace portolan

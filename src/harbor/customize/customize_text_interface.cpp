@@ -139,6 +139,9 @@ void CustomizeTextInterface::RevertAll() {
 
 void CustomizeTextInterface::EnableButtons() {
     CustomizeScreen::EnableButtons();
+    // Once, after the entry animation; back from a popup the pending colour stays ready to apply.
+    if (pickerBound_) return;
+    pickerBound_ = true;
     BindSlot();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "ui/front/coins_shop_popup.h"
 #include "ui/front/front_fixture.h"
 
 using namespace portolan;
@@ -107,8 +108,13 @@ TEST_F(CustomizeTest, PaintCostsThirtyCreditsAndAnUnappliedColourIsRevertedBySwi
     ASSERT_TRUE(paint->ApplyEnabled());
     Click("ApplyTextColorButton");
     EXPECT_EQ(paint->shopOpened, CustomizeScreen::ShopPage::Credits);
+    EXPECT_EQ(CoinsShopPopup::shopType, ShopType::Credits);
     EXPECT_EQ(status->TotalCredits(), 29);
     EXPECT_TRUE(SavedLook(BoatName::Tanker_Ship_0).bodyColor.empty());
+    ASSERT_NE(WaitForPopup<CoinsShopPopup>("CoinsShopPopup"), nullptr);
+    Click("CloseButton");
+    ASSERT_TRUE(RunUntil([&] { return paint->buttonsAreEnabled && !Popup<CoinsShopPopup>("CoinsShopPopup"); }));
+    EXPECT_TRUE(paint->ApplyEnabled()) << "the picked colour still waits";
 
     // 30 credits: applied, 0 left, and a fresh start reads the colour back.
     status->SetTotalCredits(30);
