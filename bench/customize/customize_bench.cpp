@@ -7,11 +7,12 @@
 
 #include "harbor/boat_visual.h"
 #include "harbor/customize/customize_paint_interface.h"
-#include "harbor/ship_graphics_templates.h"
+#include "harbor/harbor_manager.h"
+#include "harbor/harbor_stage.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
@@ -25,25 +26,22 @@ using namespace portolan;
 
 namespace {
 
-class Stage : public ICustomizeStage {
-public:
-    BoatVisual* visual = nullptr;
-    BoatVisual* GetBoatVisual() override { return visual; }
-    void MoveCameraInPosition(Framing) override {}
-};
-
 void Drag(benchmark::State& state, bool alongHue) {
     Log::SetConsoleEnabled(false);
     Engine::Reset();
     UiSystem ui;
     ui.SetReadInput(false);
     ui.SetScreenSize(1920, 1080);
+    SceneManager::RegisterScene("Harbor", [](Scene& scene) { BuildHarborStage(scene); });
+    SceneManager::LoadSceneNow("Harbor");
     GameObject::Create("GameManager")->AddComponent<GameStatusTracker>();
-    RegisterShipGraphicsTemplates();
-    Stage stage;
-    stage.visual = Resources::Instantiate("Boats/Graphics/Tanker_Ship_0")->GetComponent<BoatVisual>();
-    stage.visual->InitalizeBoat(std::nullopt, 100, 10000, QualityLevel::High);
-    ICustomizeStage::SetCurrent(&stage);
+    for (int i = 0; i < 4; ++i)
+        Engine::RunFrame(1.0f / 60);
+    HarborManager* harbor = HarborManager::Instance();
+    if (!harbor || !harbor->GetBoatVisual()) {
+        state.SkipWithError("no ship on the harbor berth");
+        return;
+    }
 
     GameObject* canvas = CreateUiObject("InterfaceCanvas");
     canvas->AddComponent<CanvasScaler>()->referenceResolution = {1920, 1080};
@@ -60,7 +58,7 @@ void Drag(benchmark::State& state, bool alongHue) {
     const UiRect area = alongHue ? picker->hueBar()->screenRect() : picker->square()->screenRect();
     const Vector2 start{area.x + area.width * 0.5f, area.y + 2};
     ui.PointerDown(-1, start);
-    const Material& hull = *stage.visual->bodyColor->materials()[0];
+    const Material& hull = *harbor->GetBoatVisual()->bodyColor->materials()[0];
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 200;
@@ -72,7 +70,6 @@ void Drag(benchmark::State& state, bool alongHue) {
     }
     if (!(hull.color() == picker->color())) state.SkipWithError("the hull did not take the picked colour");
     ui.PointerUp(-1, start);
-    ICustomizeStage::SetCurrent(nullptr);
     Engine::Reset();
 }
 

@@ -14,7 +14,7 @@ namespace portolan {
 void CustomizeFlagsInterface::Start() {
     CustomizeScreen::Start();
     slotsNumber = kEnumCount<FlagsEnum>;
-    MoveCamera(ICustomizeStage::Framing::Flag);
+    MoveCamera(CameraPosition::Flag);
     if (applyText) applyText->SetText(TextLoaderManager::GetText(TextIds::Apply));
     if (discardText) discardText->SetText(TextLoaderManager::GetText(TextIds::Discard));
     const UpgradeVisual look = Look();
@@ -83,7 +83,7 @@ void CustomizeFlagsInterface::PerformClickActions(GameObject* button, int id) {
         flagCurrent = FlagsEnum(index);
         RefreshButtons();
         ShowFlag(flagCurrent);
-        MoveCamera(ICustomizeStage::Framing::Flag);
+        MoveCamera(CameraPosition::Flag);
         RefreshPrice();
     } else if (name == "ApplyFlagButton") {
         if (!BuyButtonsShown() || !Pay(flagPrice)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "harbor/harbor_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/color_picker.h"
@@ -14,22 +15,6 @@
 #include "world/mission_properties.h"
 
 namespace portolan {
-namespace {
-
-ICustomizeStage*& StageSlot() {
-    static ICustomizeStage* stage = nullptr;
-    return stage;
-}
-
-} // namespace
-
-ICustomizeStage* ICustomizeStage::Current() {
-    return StageSlot();
-}
-
-void ICustomizeStage::SetCurrent(ICustomizeStage* stage) {
-    StageSlot() = stage;
-}
 
 void CustomizeScreen::Start() {
     GenericInterfaceController::Start();
@@ -118,12 +103,12 @@ void CustomizeScreen::OpenShop(bool creditsPage) {
 }
 
 BoatVisual* CustomizeScreen::Model() {
-    ICustomizeStage* stage = ICustomizeStage::Current();
-    return stage ? stage->GetBoatVisual() : nullptr;
+    HarborManager* harbor = HarborManager::Instance();
+    return harbor ? harbor->GetBoatVisual() : nullptr;
 }
 
-void CustomizeScreen::MoveCamera(ICustomizeStage::Framing framing) {
-    if (ICustomizeStage* stage = ICustomizeStage::Current()) stage->MoveCameraInPosition(framing);
+void CustomizeScreen::MoveCamera(CameraPosition framing) {
+    if (HarborManager* harbor = HarborManager::Instance()) harbor->MoveCameraInPosition(framing);
 }
 
 void CustomizeScreen::LoadInterface(GUIInterfaceNames screen) {

@@ -5,12 +5,12 @@
 
 #include "common/screen_names.h"
 #include "common/state_enums.h"
-#include "harbor/customize/customize_stage.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
 #include "state/custom_color.h"
 #include "state/upgrade_visual.h"
 #include "ui/generic_interface_controller.h"
+#include "ui/i_harbor_stage.h"
 
 namespace portolan {
 
@@ -52,9 +52,10 @@ public:
     bool Pay(int price);
     /// Opens the currency shop on its coins or credits page.
     void OpenShop(bool creditsPage);
-    /// The model on the harbor berth, nullptr without a stage.
+    /// The model on the harbor berth, nullptr without a harbor.
     BoatVisual* Model();
-    void MoveCamera(ICustomizeStage::Framing framing);
+    /// Moves the harbor camera to a framing.
+    void MoveCamera(CameraPosition framing);
     /// Loads another of the harbor's interfaces with the screen animation.
     void LoadInterface(GUIInterfaceNames screen);
 

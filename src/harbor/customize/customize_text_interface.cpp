@@ -73,7 +73,7 @@ void CustomizeTextInterface::ShowOnHull(const std::string* word, const CustomCol
 void CustomizeTextInterface::Start() {
     CustomizeScreen::Start();
     slotsNumber = kEnumCount<TextPosition>;
-    MoveCamera(ICustomizeStage::Framing::Body);
+    MoveCamera(CameraPosition::Body);
     if (slotText)
         slotText->SetText(TextLoaderManager::GetText(TextIds::Text) + " " + std::to_string(intCurrentSlot + 1));
     if (applyText) applyText->SetText(TextLoaderManager::GetText(TextIds::Apply));
@@ -229,7 +229,7 @@ void CustomizeTextInterface::PerformClickActions(GameObject* button, int id) {
         BindSlot();
         if (slotText)
             slotText->SetText(TextLoaderManager::GetText(TextIds::Text) + " " + std::to_string(intCurrentSlot + 1));
-        if (textPosition == TextPosition::Body) MoveCamera(ICustomizeStage::Framing::Body);
+        if (textPosition == TextPosition::Body) MoveCamera(CameraPosition::Body);
         disableButtons = true;
         if (applyColorPriceText) applyColorPriceText->SetText(MissionProperties::FormatThousands(colorTextPrice));
         if (changeTextPriceText) changeTextPriceText->SetText(MissionProperties::FormatThousands(changeTextPrice));

@@ -7,7 +7,8 @@
 #include "harbor/customize/customize_templates.h"
 #include "harbor/customize/customize_text_interface.h"
 #include "harbor/flag_textures.h"
-#include "harbor/ship_graphics_templates.h"
+#include "harbor/harbor_manager.h"
+#include "harbor/harbor_stage.h"
 #include "platform/render/font.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -24,15 +25,6 @@ using namespace portolan::front_testing;
 
 namespace {
 
-/// The harbor berth as the screens see it: one ship model and the camera framings asked for.
-class TestStage : public ICustomizeStage {
-public:
-    BoatVisual* visual = nullptr;
-    std::vector<Framing> framings;
-    BoatVisual* GetBoatVisual() override { return visual; }
-    void MoveCameraInPosition(Framing framing) override { framings.push_back(framing); }
-};
-
 bool Same(const Color& a, const Color& b) {
     return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
 }
@@ -41,27 +33,29 @@ class CustomizeTest : public FrontTest {
 public:
     void SetUp() override {
         FrontTest::SetUp();
-        RegisterShipGraphicsTemplates();
         RegisterCustomizeTemplates();
         for (BoatName boat : {BoatName::Tanker_Ship_0, BoatName::Cruise_Ship_2})
             status->BuyBoat(MyBoat(boat, UpgradeVisual{}, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
-        ShowShip(BoatName::Tanker_Ship_0);
-        ICustomizeStage::SetCurrent(&stage);
-    }
-    void TearDown() override {
-        ICustomizeStage::SetCurrent(nullptr);
-        FrontTest::TearDown();
+        status->SetSelectedBoat(BoatName::Tanker_Ship_0);
+        // The harbor stage with its ship on the berth, under the screens' canvases.
+        SceneManager::RegisterScene("Harbor", [](Scene& scene) {
+            BuildHarborStage(scene);
+            GameScenes::BuildScreenCanvases();
+        });
+        ASSERT_NE(SceneManager::LoadSceneNow("Harbor"), nullptr);
+        harbor = HarborManager::Instance();
+        ASSERT_NE(harbor, nullptr);
+        RunUntil([&] { return harbor->GetBoatVisual() && !harbor->ExchangeRunning(); });
+        ASSERT_NE(harbor->GetBoatVisual(), nullptr);
     }
     void ShowShip(BoatName boat) {
-        if (stage.visual) DestroyImmediate(&stage.visual->gameObject());
         status->SetSelectedBoat(boat);
-        GameObject* model = Resources::Instantiate("Boats/Graphics/" + std::string(ToString(boat)));
-        DontDestroyOnLoad(model);
-        stage.visual = model->GetComponent<BoatVisual>();
-        stage.visual->InitalizeBoat(status->GetMyBoatVisualUpgrade(boat), 100, 10000, QualityLevel::High);
+        harbor->InstantiateBoat(boat, true);
+        RunUntil([&] { return !harbor->ExchangeRunning(); });
     }
-    Material& Paint(int slot) { return *stage.visual->bodyColor->materials()[size_t(slot)]; }
-    TextMesh& Hull() { return *stage.visual->bodyTextComponents.at(0).texts.at(0).Get(); }
+    BoatVisual& Model() { return *harbor->GetBoatVisual(); }
+    Material& Paint(int slot) { return *Model().bodyColor->materials()[size_t(slot)]; }
+    TextMesh& Hull() { return *Model().bodyTextComponents.at(0).texts.at(0).Get(); }
     /// Presses the picker's square at saturation s, value v (the hue stays).
     void Pick(ColorPicker& picker, float s, float v) {
         ui.UpdateLayout();
@@ -80,7 +74,7 @@ public:
         DestroyImmediate(other);
         return look;
     }
-    TestStage stage;
+    HarborManager* harbor = nullptr;
 };
 
 TEST_F(CustomizeTest, PaintCostsThirtyCreditsAndAnUnappliedColourIsRevertedBySwitchingSlots) {
@@ -91,7 +85,7 @@ TEST_F(CustomizeTest, PaintCostsThirtyCreditsAndAnUnappliedColourIsRevertedBySwi
     EXPECT_EQ(paint->slotsNumber, 5);
     EXPECT_TRUE(paint->arrowLeft->activeSelf());
     EXPECT_FALSE(paint->ApplyEnabled()) << "nothing to apply before a pick";
-    EXPECT_TRUE(stage.framings.empty()) << "the paint editor keeps the framing";
+    EXPECT_EQ(harbor->CurrentCameraPosition(), CameraPosition::Default) << "the paint editor keeps the framing";
 
     // A pick recolours the hull at once; switching slots puts the saved colour back.
     Pick(*paint->colorPicker, 1, 0.5f);
@@ -130,7 +124,7 @@ TEST_F(CustomizeTest, PaintCostsThirtyCreditsAndAnUnappliedColourIsRevertedBySwi
 }
 
 TEST_F(CustomizeTest, AShipWithOneBodyMaterialShowsNoSlotArrows) {
-    stage.visual->bodyColor->materials().resize(1);
+    Model().bodyColor->materials().resize(1);
     auto* paint = ShowInterface<CustomizePaintInterface>("CustomizePaintInterface");
     ASSERT_NE(paint, nullptr);
     EXPECT_EQ(paint->slotsNumber, 1);
@@ -143,8 +137,7 @@ TEST_F(CustomizeTest, LetteringIsCleanedShownAtOnceAndTextAndColourArePaidApart)
     status->SetTotalCredits(100);
     auto* text = ShowInterface<CustomizeTextInterface>("CustomizeTextInterface");
     ASSERT_NE(text, nullptr);
-    ASSERT_EQ(stage.framings.size(), 1u);
-    EXPECT_EQ(stage.framings[0], ICustomizeStage::Framing::Body);
+    EXPECT_EQ(harbor->CurrentCameraPosition(), CameraPosition::Body);
     EXPECT_FALSE(text->TextButtonsShown());
     EXPECT_FALSE(text->arrowLeft->activeSelf()) << "one lettering position";
     InputField& field = *text->inputField;
@@ -211,7 +204,7 @@ TEST_F(CustomizeTest, FlagsWrapAreOwnedPerShipAndAnOwnedOneFliesFreeSavedOnClose
     status->SetTotalCredits(100);
     auto* flags = ShowInterface<CustomizeFlagsInterface>("CustomizeFlagsInterface");
     ASSERT_NE(flags, nullptr);
-    EXPECT_EQ(stage.framings.back(), ICustomizeStage::Framing::Flag);
+    EXPECT_EQ(harbor->CurrentCameraPosition(), CameraPosition::Flag);
     EXPECT_FALSE(flags->BuyButtonsShown()) << "the ship's own flag";
 
     // Back from the first flag wraps to the last; the model and the picture follow.
@@ -219,7 +212,7 @@ TEST_F(CustomizeTest, FlagsWrapAreOwnedPerShipAndAnOwnedOneFliesFreeSavedOnClose
     EXPECT_EQ(flags->flagCurrent, FlagsEnum::Manchester);
     EXPECT_TRUE(flags->BuyButtonsShown());
     EXPECT_EQ(flags->flagImage->sprite.texture, FlagSprites::Get(FlagsEnum::Manchester));
-    EXPECT_EQ(stage.visual->flagRenderer.at(0)->material().mainTexture(), FlagTextures::Get(FlagsEnum::Manchester));
+    EXPECT_EQ(Model().flagRenderer.at(0)->material().mainTexture(), FlagTextures::Get(FlagsEnum::Manchester));
     Click("ApplyFlagButton");
     EXPECT_EQ(status->TotalCredits(), 30);
     EXPECT_FALSE(flags->BuyButtonsShown());
