@@ -30,6 +30,7 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/radar/radar_manager.h"
+#include "world/map/sea_route.h"
 #include "world/pooling_manager.h"
 #include "world/ports_manager.h"
 #include "world/sea_life_content.h"
@@ -226,6 +227,9 @@ void SailingStartUp::LoadInterface() {
         source.jobComplete = [level] { return level && level->levelComplete; };
         radar->Initialize(std::move(source));
     }
+    // The sea map's routes need the water grid; it is built once, here behind the loading screen,
+    // rather than when the player first opens the map.
+    WorldContentWaterGrid();
     parts_.mainSlider = display->GetMainEngienScript();
     parts_.frontSlider = display->GetFrontEngienScript();
     parts_.backSlider = display->GetBackEngienScript();
