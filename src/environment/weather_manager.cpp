@@ -315,15 +315,21 @@ void WeatherManager::MakeItRain(float dt) {
         lastSetPrecipitations_ = false;
         targetRainParticle_ = targetRippleParticle_ = targetSplashParticle_ = targetRainVolume_ = 0;
     }
-    if (currentRainParticle_ == targetRainParticle_) return;
+    // The four ramp together; test them all, so a rounding that lands one a hair early does not
+    // leave the others short.
+    if (currentRainParticle_ == targetRainParticle_ && currentRippleParticle_ == targetRippleParticle_ &&
+        currentSplashParticle_ == targetSplashParticle_ && rainVolume_ == targetRainVolume_)
+        return;
     const float ramp = std::max(moveTowardsTime, 1e-3f);
     currentRainParticle_ = MoveTowards(currentRainParticle_, targetRainParticle_, maxRainParticle_ / ramp * dt);
     currentRippleParticle_ = MoveTowards(currentRippleParticle_, targetRippleParticle_, maxRippleParticle_ / ramp * dt);
     currentSplashParticle_ = MoveTowards(currentSplashParticle_, targetSplashParticle_, maxSplashParticle_ / ramp * dt);
     rainVolume_ = MoveTowards(rainVolume_, targetRainVolume_, dt / ramp);
     const bool wet = currentRainParticle_ != 0;
-    if (ParticleSystem* ripples = rippleWater_.Get()) ripples->main.maxParticles = int(currentRippleParticle_);
-    if (ParticleSystem* splashes = splashWater_.Get()) splashes->main.maxParticles = int(currentSplashParticle_);
+    if (ParticleSystem* ripples = rippleWater_.Get())
+        ripples->main.maxParticles = int(std::lround(currentRippleParticle_));
+    if (ParticleSystem* splashes = splashWater_.Get())
+        splashes->main.maxParticles = int(std::lround(currentSplashParticle_));
     for (GameObject* object : {rippleObject_.Get(), splashObject_.Get()}) {
         if (!object) continue;
         if (wet && !object->activeSelf()) object->SetActive(true);

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "audio/boat_sounds.h"
+#include "audio/sound_loader_manager.h"
 #include "core/berth_outcome.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "environment/weather_manager.h"
 #include "harbor/boat_visual.h"
 #include "harbor/ship_graphics_templates.h"
 #include "input/generic_input.h"
@@ -25,6 +28,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/text.h"
 #include "ship/boat_engine.h"
 #include "ship/speed_boost_manager.h"
@@ -419,20 +423,42 @@ TEST_F(SailingScene, CloudVolumesBringRainAndOnlyLeavingTheLastStopsIt) {
     GameObject* medium = makeCloud("CloudsMedium_1");
     GameObject* light = makeCloud("CloudsLight_2");
     EXPECT_FLOAT_EQ(level->GetDistanceFromStorm(), 1.0f) << "clear sky";
+    WeatherManager* weather = level->GetWeatherManager();
+    ASSERT_NE(weather, nullptr);
+    SoundsEffects* effects = SoundsEffects::Current();
+    ASSERT_NE(effects, nullptr);
     medium->transform().SetPosition(Ship().transform().position());
     Steps(3);
     EXPECT_TRUE(level->IsRainingNow());
+    EXPECT_TRUE(weather->IsRaining());
     EXPECT_EQ(level->CurrentPrecipitationLevel(), PrecipitationLevel::Medium);
     EXPECT_FLOAT_EQ(level->GetDistanceFromStorm(), 0.0f) << "in rain";
+    ASSERT_NE(effects->Entry(SoundEffectType::Thunder), nullptr);
+    EXPECT_TRUE(effects->Entry(SoundEffectType::Thunder)->IsPlaying()) << "thunder is asked of the sound side";
+    ASSERT_NE(level->gameObject().GetComponent<ThunderSound>(), nullptr);
+    EXPECT_TRUE(level->gameObject().GetComponent<ThunderSound>()->enabled());
+    // The rain comes on over three seconds, and the ship's model hears it.
+    Frames(90);
+    EXPECT_NEAR(level->GetRainVolume(), 0.5f, 0.05f);
+    Frames(95);
+    EXPECT_FLOAT_EQ(level->GetRainVolume(), 1.0f);
+    EXPECT_EQ(weather->RippleWater()->main.maxParticles, 2000);
+    EXPECT_EQ(weather->RippleWater()->transform().parent(), &Ship().transform()) << "the ripples ride on the ship";
+    EXPECT_FLOAT_EQ(Ship().gameObject().GetComponentInChildren<BoatVisual>()->RainVolume(), 1.0f);
+
     light->transform().SetPosition(Ship().transform().position() + Vector3(100, 0, 0));
     Steps(3);
     medium->transform().SetPosition(Ship().transform().position() + Vector3(2000, 0, 0));
     Steps(3);
     EXPECT_TRUE(level->IsRainingNow()) << "still inside the second cloud";
+    EXPECT_FLOAT_EQ(level->GetRainVolume(), 1.0f);
     light->transform().SetPosition(Ship().transform().position() + Vector3(-2000, 0, 0));
     Steps(3);
     EXPECT_FALSE(level->IsRainingNow());
     EXPECT_FLOAT_EQ(level->GetDistanceFromStorm(), 1.0f);
+    EXPECT_FALSE(level->gameObject().GetComponent<ThunderSound>()->enabled());
+    Frames(185);
+    EXPECT_EQ(level->GetRainVolume(), 0.0f) << "and off again in three seconds";
 }
 
 } // namespace
