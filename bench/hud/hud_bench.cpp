@@ -9,6 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/ui_system.h"
+#include "state/game_status_tracker.h"
+#include "tutorials/tutorial_templates.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/hud/in_game_interface.h"
@@ -21,8 +23,10 @@ namespace {
 struct Console {
     UiSystem ui;
     InGameInterface* hud = nullptr;
+    GameManager* root = nullptr;
 
-    Console() {
+    /// `withTutorials`: the tutorial popups exist, and this player has seen them all.
+    explicit Console(bool withTutorials = false) {
         Log::SetConsoleEnabled(false);
         Engine::Reset();
         AssetsLoaderManager::ResetClassState();
@@ -31,9 +35,14 @@ struct Console {
         ui.SetScreenSize(1920, 1080);
         ScreenTemplates::RegisterFrameworkTemplates();
         HudLayout::RegisterTemplates();
-        auto* root = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        root = GameObject::Create("GameManager")->AddComponent<GameManager>();
         root->SetEnabled(false);
         GameScenes::BuildScreenCanvases();
+        if (withTutorials) {
+            RegisterTutorialTemplates();
+            for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
+                root->GameStatus()->MarkAsSeen(ShowOneTime(i));
+        }
         AssetsLoaderManager* loader = root->AssetsLoader();
         loader->Load("InGameInterface", LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
         for (int i = 0; i < 120 && !hud; ++i) {
@@ -68,6 +77,42 @@ void BM_ConsoleUpdateInterface(benchmark::State& state) {
         console.Update(frame++);
 }
 BENCHMARK(BM_ConsoleUpdateInterface);
+
+// The activation chain as a popup closes: gathering the player's marks and deciding the next step,
+// with every tutorial template present and a mid-voyage player (the rules run furthest).
+void BM_TutorialChainDecision(benchmark::State& state) {
+    Console console(true);
+    GameStatusTracker* status = console.hud ? console.root->GameStatus() : nullptr;
+    if (!status) {
+        state.SkipWithError("console did not load");
+        return;
+    }
+    status->ResetTutorial();
+    for (ShowOneTime item :
+         {ShowOneTime::TutorialControlSelect, ShowOneTime::TutorialSelectMission, ShowOneTime::TutorialAcceleration,
+          ShowOneTime::CloseButtonSelectmission, ShowOneTime::TutorialRadar, ShowOneTime::TutorialSkipTime,
+          ShowOneTime::TutorialParking, ShowOneTime::TutorialSideEngines})
+        status->MarkAsSeen(item);
+    for (auto _ : state) {
+        ChainStep step = NextChainStep(console.hud->TutorialChainInputs());
+        benchmark::DoNotOptimize(step);
+    }
+}
+BENCHMARK(BM_TutorialChainDecision);
+
+// The whole activation after a popup closed with nothing left to show: the chain, then resuming
+// and enabling the console.
+void BM_TutorialChainThenActivation(benchmark::State& state) {
+    Console console(true);
+    GameStatusTracker* status = console.hud ? console.root->GameStatus() : nullptr;
+    if (!status) {
+        state.SkipWithError("console did not load");
+        return;
+    }
+    for (auto _ : state)
+        console.hud->MakeActions(true);
+}
+BENCHMARK(BM_TutorialChainThenActivation);
 
 // A whole headless frame with the console: read-outs, engine frame, layout and the overlay geometry
 // the renderer would draw, at 1920 x 1080.

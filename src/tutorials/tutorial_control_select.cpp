@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/settings/settings_manager.h"
 #include "ui/settings/settings_popup.h"
 
@@ -44,9 +45,18 @@ void TutorialControlSelect::Start() {
     TutorialPopup::Start();
     // The same choices as the settings; a desktop has no accelerometer, so Tilt is not one.
     const std::vector<InputOptions> offered = SettingsPopup::SteeringChoices(false);
+    std::vector<RectTransform*> shown;
     for (const SchemeButton& b : kSchemeButtons)
-        if (Transform* t = transform().Find(b.name))
-            t->gameObject().SetActive(std::find(offered.begin(), offered.end(), b.scheme) != offered.end());
+        if (Transform* t = transform().Find(b.name)) {
+            const bool on = std::find(offered.begin(), offered.end(), b.scheme) != offered.end();
+            t->gameObject().SetActive(on);
+            if (on) shown.push_back(&RectTransform::Of(t->gameObject()));
+        }
+    // The buttons left stand side by side, centred.
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const float x = (float(i) - 0.5f * float(shown.size() - 1)) * kButtonSpacing;
+        shown[i]->SetAnchoredPosition({x, shown[i]->anchoredPosition().y});
+    }
 }
 
 void TutorialControlSelect::PerformClickActionsPopup(GameObject* button, int id) {

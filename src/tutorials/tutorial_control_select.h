@@ -10,6 +10,9 @@ namespace portolan {
 /// closes; a scheme that this device does not offer (Tilt without an accelerometer) is hidden.
 class TutorialControlSelect : public TutorialPopup {
 public:
+    /// Canvas units between the centres of two choice buttons.
+    static constexpr float kButtonSpacing = 245;
+
     void Start() override;
     void PerformClickActionsPopup(GameObject* button, int id) override;
 

@@ -55,19 +55,34 @@ void TutorialPopup::PlaceHand(GameObject& hand, const GameObject& popup, Vector2
 
 void TutorialPopup::EnablePopup() {
     GenericPopup::EnablePopup();
+    handsShown_ = true;
     InGameInterface* console = Console();
     for (Hand& h : hands) {
         GameObject* hand = h.hand.Get();
         if (!hand) continue;
-        const Vector2 at = console ? TargetPosition(*console, h.target) : Vector2{};
-        if (at == Vector2{}) {
+        if (!console || TargetPosition(*console, h.target) == Vector2{}) {
             Log::Warning("TutorialPopup: " + gameObject().name() + " has no console control to point at.");
             continue;
         }
-        PlaceHand(*hand, gameObject(), at);
         hand->SetActive(true);
         if (h.green)
             if (auto* animator = hand->GetComponent<Animator>()) animator->SetTrigger("Green");
+    }
+    PlaceHands();
+}
+
+void TutorialPopup::LateUpdate() {
+    if (handsShown_) PlaceHands();
+}
+
+void TutorialPopup::PlaceHands() {
+    InGameInterface* console = Console();
+    if (!console) return;
+    for (Hand& h : hands) {
+        GameObject* hand = h.hand.Get();
+        if (!hand || !hand->activeSelf()) continue;
+        const Vector2 at = TargetPosition(*console, h.target);
+        if (at != Vector2{}) PlaceHand(*hand, gameObject(), at);
     }
 }
 

@@ -43,6 +43,9 @@ public:
     void PerformClickActionsPopup(GameObject* button, int id) override;
     /// Closing runs the step's action after the console has heard of the close.
     void DestroyPopup() override;
+    /// Shown hands follow their controls: the popup settles into place over the frames after it
+    /// opened, and the layout of a frame is known only after it.
+    void LateUpdate() override;
 
     /// Where on screen (window pixels) the console shows a control; zero when it is not laid out.
     static Vector2 TargetPosition(const InGameInterface& console, HandTarget target);
@@ -55,7 +58,11 @@ protected:
     InGameInterface* Console() const;
 
 private:
+    /// Places the shown hands; false for a hand whose control is not on screen.
+    void PlaceHands();
+
     bool closed_ = false;
+    bool handsShown_ = false;
 };
 
 } // namespace portolan

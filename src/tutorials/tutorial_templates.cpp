@@ -18,6 +18,7 @@
 #include "tutorials/tutorial_popup.h"
 #include "ui/hud/hud_icons.h"
 #include "ui/my_button.h"
+#include "ui/radar/radar_pictures.h"
 #include "ui/screen_templates.h"
 
 namespace portolan {
@@ -29,6 +30,7 @@ constexpr Color kTutorialInk(0.12f, 0.14f, 0.2f, 1);
 constexpr Color kTutorialTitle(0.10f, 0.30f, 0.52f, 1);
 constexpr Color kHandGreen(0.22f, 0.78f, 0.35f, 1);
 constexpr Color kHandPlain(1.0f, 0.86f, 0.45f, 1);
+constexpr Color kRouteColour(1.0f, 0.55f, 0.1f, 0.95f);
 constexpr Vector2 kTutorialBox{980, 440};
 constexpr uint32_t kHandDown = 0xf0a7;      // hand-o-down
 constexpr uint32_t kMobileGlyph = 0xf10b;   // mobile
@@ -121,24 +123,28 @@ void RegisterRadarStep() {
         const Vector2 size{1100, 620};
         TutorialPopup* popup =
             BasePopup<TutorialPopup>(root, PopupNames::TutorialRadar, "Navigation", "TutorialRadar", size);
-        // The legend: the radar's four marks with their names.
+        // The legend: the radar's own marks beside their names; the way is drawn as the sea map's route.
         struct Mark {
             const char* name;
             const char* textId;
-            Color color;
+            const Sprite* picture;
+            Vector2 size;
             Vector2 at;
         };
         const Mark marks[] = {
-            {"DirectionText", "Direction", Color(1.0f, 0.86f, 0.3f, 1), {-260, 300}},
-            {"PathText", "Path", Color(0.3f, 0.85f, 1.0f, 1), {260, 300}},
-            {"DestinationText", "Destination", Color(0.95f, 0.3f, 0.3f, 1), {-260, 220}},
-            {"CurrentPositionText", "CurrentPosition", Color(0.25f, 0.8f, 0.35f, 1), {260, 220}},
+            {"DirectionText", "Direction", &RadarPictures::Arrow(), {40, 40}, {-260, 300}},
+            {"PathText", "Path", nullptr, {48, 8}, {260, 300}},
+            {"DestinationText", "Destination", &RadarPictures::DestinationPin(), {40, 40}, {-260, 220}},
+            {"CurrentPositionText", "CurrentPosition", &RadarPictures::ShipMarker(), {20, 40}, {260, 220}},
         };
         for (const Mark& m : marks) {
             GameObject* swatch = CreateUiObject(std::string(m.name) + "Mark", &root.transform());
-            RectTransform::Of(*swatch).SetFixed({0.5f, 0}, {m.at.x - 200, m.at.y}, {40, 40});
+            RectTransform::Of(*swatch).SetFixed({0.5f, 0}, {m.at.x - 200, m.at.y}, m.size);
             auto* image = swatch->AddComponent<Image>();
-            image->color = m.color;
+            if (m.picture)
+                image->sprite = *m.picture;
+            else
+                image->color = kRouteColour;
             image->raycastTarget = false;
             Text* label = ScreenTemplates::AddLabel(root, m.name, {0.5f, 0}, {m.at.x + 30, m.at.y}, {400, 60}, "", 34,
                                                     kTutorialInk);
@@ -166,7 +172,7 @@ void RegisterControlSelect() {
                                   {InputOptions::Tilt, kMobileGlyph, "SchemeTilt"}};
         int i = 0;
         for (const Choice& c : choices) {
-            const float x = (float(i++) - 2.0f) * 245.0f;
+            const float x = (float(i++) - 2.0f) * TutorialControlSelect::kButtonSpacing;
             MyButton* button = ScreenTemplates::AddButton(root, TutorialControlSelect::ButtonOfScheme(c.scheme),
                                                           {0.5f, 0}, {x, 170}, {220, 220}, "");
             Text* label = LabelOf(button);

@@ -107,6 +107,8 @@ public:
 
     /// Becoming active, after loading and whenever one of the console's popups closed.
     void MakeActions(bool resume);
+    /// What the activation chain decides on: the player's marks, the popups present, the tilt.
+    ChainInputs TutorialChainInputs() const;
     /// For a console that the sailing controller created itself, outside a change of screen (the
     /// scene was loaded without an interface): no transition will announce it, so it stops waiting
     /// for one and becomes active at once.
@@ -160,7 +162,6 @@ private:
     static std::optional<PopupNames> TutorialPopupOf(ShowOneTime item);
     /// One bit per one-time item whose popup this build has (or that needs none).
     uint32_t TutorialTemplates() const;
-    ChainInputs TutorialChainInputs() const;
     /// Opens the item's popup over the console and marks the item seen; false when it did not open.
     bool OpenTutorial(ShowOneTime item);
     /// Carries out one step of the activation chain; false when nothing opened.
