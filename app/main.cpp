@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "drivers/manoeuvre_trials.h"
 #include "drivers/port_flyover.h"
 #include "drivers/scripted_voyage.h"
+#include "frame_profile.h"
 #include "game_start.h"
 #include "options.h"
 #include "platform/core/application.h"
@@ -17,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/host/host.h"
 #include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/services/backend_client.h"
 #include "platform/ui/ui_system.h"
 
@@ -37,16 +40,22 @@ BackendConfig CloudConfig(const Options& options) {
 int RunGame(Host& host, const Options& options) {
     if (!StartGame(options)) return 2;
     int rc = 0;
+    FrameProfile profile(std::max(options.benchFrames, 1));
     FrameLoop loop;
-    loop.frames = options.frames;
+    loop.frames = options.benchFrames > 0 ? profile.TotalFrames() : options.frames;
     loop.beforeFrame = [&](int frame) { RunFrameScript(options, frame, *host.ui(), host.scriptedInput()); };
     // Pictures need a window; a headless run draws none.
     if (host.window())
         loop.afterFrame = [&](int frame) {
             for (const auto& shot : options.screenshotsAt)
                 if (shot.frame == frame && !Renderer::CaptureScreenshot(shot.value)) rc = 1;
+            if (options.benchFrames > 0 && Renderer::Instance()) profile.AfterFrame(frame, *Renderer::Instance());
         };
     const int frames = host.RunFrames(loop);
+    if (options.benchFrames > 0 && host.window())
+        profile.Print(stdout, std::to_string(host.window()->drawableWidth()) + "x" +
+                                  std::to_string(host.window()->drawableHeight()) + ", scene at " +
+                                  std::to_string(int(Renderer::RenderScale() * 100 + 0.5f)) + "%");
     GameManager::SaveRunningGame();
     if (rc == 0) rc = Engine::ExitCode();
     if (host.window() && rc == 0 && !options.screenshotPath.empty() &&
@@ -119,7 +128,7 @@ int main(int argc, char** argv) {
     host.width = options.windowWidth;
     host.height = options.windowHeight;
     host.fullscreen = options.fullscreen;
-    host.vsync = options.frames < 0; // counted runs go as fast as they can
+    host.vsync = options.frames < 0 && options.benchFrames < 0; // counted runs go as fast as they can
     std::unique_ptr<Host> chosen = options.headless ? Host::CreateHeadless(host) : OpenDesktopHost(host);
     if (!chosen) return 1;
     // The cloud backend serves the whole run; its answers are handed over at the start of each frame.

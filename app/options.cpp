@@ -44,6 +44,8 @@ std::string FolderOf(const std::string& file) {
 void CheckCombinations(Options& o) {
     auto error = [&](const std::string& text) { o.errors.push_back(text); };
     if (o.headless && o.fullscreen) error("--fullscreen needs a window; it cannot go with --headless");
+    if (o.headless && o.benchFrames > 0) error("--bench-frames measures what a window draws; drop --headless");
+    if (o.benchFrames > 0 && o.frames >= 0) error("--bench-frames sets the run's length; drop --frames");
     if (o.headless && o.demoScene) error("--demo-scene shows a window; it cannot go with --headless");
     if (o.headless && !o.portFlyover.empty()) error("--port-flyover draws pictures in a window; drop --headless");
     if (o.headless && !o.screenshotPath.empty())
@@ -118,6 +120,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--frames") {
             if (!ParseInt(value("a frame count"), o.frames) || o.frames < 0)
                 o.errors.push_back("--frames needs a number");
+        } else if (arg == "--bench-frames") {
+            if (!ParseInt(value("a frame count"), o.benchFrames) || o.benchFrames < 1)
+                o.errors.push_back("--bench-frames needs a number of frames");
         } else if (arg == "--data-dir")
             o.dataDir = value("a folder");
         else if (arg == "--seed") {
@@ -201,6 +206,8 @@ std::string UsageText() {
     return "Usage: portolan [options]\n"
            "  --headless            run without a window, sound device or real clock\n"
            "  --frames N            stop after N frames (headless frames are 1/60 s of virtual time)\n"
+           "  --bench-frames N      frame profile: after a warm-up, N frames measured (fps, CPU, draws,\n"
+           "                        triangles, state changes), then N frames timing each render pass\n"
            "  --data-dir DIR        keep save files and preferences in DIR\n"
            "  --seed S              seed the random source\n"
            "  --window-size WxH     window size in pixels (default 1280x720)\n"

@@ -112,6 +112,7 @@ public:
     void Draw(const DrawItem& item) override;
     void DrawOverlay(const DrawList2D& list, int width, int height) override;
     void EndFrame() override;
+    void Finish() override { glFinish(); }
     bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void SetSceneScale(float scale) override { sceneScale_ = scale; }
 

@@ -64,6 +64,8 @@ public:
     virtual void DrawOverlay(const DrawList2D& list, int width, int height) = 0;
     /// Finishes the frame (the picture is then readable and ready to show).
     virtual void EndFrame() = 0;
+    /// Waits until everything sent so far is drawn (profiling only).
+    virtual void Finish() {}
     /// RGBA rows of the last finished frame, top row first.
     virtual bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };

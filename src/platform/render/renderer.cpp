@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <stb/stb_image_write.h>
@@ -8,12 +9,14 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderable.h"
+#include "platform/render/shader.h"
 #include "platform/render/window.h"
 
 namespace portolan {
@@ -102,7 +105,37 @@ void Renderer::RemoveOverlaySource(OverlaySource* source) {
 
 namespace {
 float g_renderScale = 1.0f;
+bool g_profiling = false;
+
+double NowMilliseconds() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
+
+void Renderer::SetProfiling(bool on) {
+    g_profiling = on;
+}
+
+const char* Renderer::PassName(Pass pass) {
+    static const char* const kNames[] = {"sky", "water", "land", "opaque", "transparent", "particles", "ui"};
+    return pass < Pass::Count ? kNames[size_t(pass)] : "?";
+}
+
+Renderer::Pass Renderer::PassOf(const DrawItem& item) const {
+    const ShaderProgram program = item.material->shader()->program();
+    if (program == ShaderProgram::Water) return Pass::Water;
+    if (program == ShaderProgram::Particle) return Pass::Particles;
+    if (landLayer_ >= 0 && item.owner && item.owner->gameObject().layer() == landLayer_) return Pass::Land;
+    return item.queue < 2500 ? Pass::Opaque : Pass::Transparent;
+}
+
+void Renderer::MarkPass(Pass pass) {
+    if (!g_profiling) return;
+    backend_->Finish();
+    const double now = NowMilliseconds();
+    stats_.passMilliseconds[size_t(pass)] += now - passClock_;
+    passClock_ = now;
+}
 
 void Renderer::SetRenderScale(float scale) {
     g_renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
@@ -136,8 +169,13 @@ void Renderer::Render() {
     }
     Camera::SetScreenSize(width_, height_);
     stats_ = {};
+    landLayer_ = Physics::NameToLayer("Map");
     backend_->SetSceneScale(g_renderScale);
     backend_->BeginFrame(width_, height_);
+    if (g_profiling) {
+        backend_->Finish();
+        passClock_ = NowMilliseconds();
+    }
 
     for (Renderable* r : Renderable::All()) {
         if (!r) continue; // disabled while the frame is being prepared
@@ -243,12 +281,26 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });
+    const Material* lastMaterial = nullptr;
+    const Shader* lastShader = nullptr;
     for (const auto* pass : {&opaque_, &transparent_}) {
         // The sky goes behind the opaque pass, so the depth test spares every pixel already covered.
-        if (pass == &transparent_ && view.clearFlags == CameraClearFlags::Skybox)
+        if (pass == &transparent_ && view.clearFlags == CameraClearFlags::Skybox) {
+            MarkPass(Pass::Opaque); // whatever the camera's start cost
             backend_->DrawSky(*RenderSettings::skybox);
+            MarkPass(Pass::Sky);
+            ++stats_.drawsByPass[size_t(Pass::Sky)];
+        }
         for (const DrawItem& item : *pass) {
             backend_->Draw(item);
+            const Pass kind = PassOf(item);
+            MarkPass(kind);
+            ++stats_.drawsByPass[size_t(kind)];
+            stats_.triangles += item.mesh->GetSubMesh(item.subMesh).indexCount / 3;
+            if (item.material != lastMaterial) ++stats_.materialChanges;
+            if (item.material->shader() != lastShader) ++stats_.shaderChanges;
+            lastMaterial = item.material;
+            lastShader = item.material->shader();
             ++stats_.drawCalls;
             const_cast<Renderable*>(item.owner)->visible_ = true;
             if (drawOrder_.empty() || drawOrder_.back() != item.owner) drawOrder_.push_back(item.owner);
@@ -257,6 +309,7 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
 }
 
 void Renderer::RenderOverlays() {
+    MarkPass(Pass::Opaque); // a camera that drew nothing after its clear
     auto& sources = OverlaySources();
     if (overlayLists_.size() < sources.size()) overlayLists_.resize(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -264,8 +317,10 @@ void Renderer::RenderOverlays() {
         list.Clear();
         sources[i]->BuildOverlay(list, width_, height_);
         stats_.overlayCommands += int(list.commands.size());
+        stats_.drawsByPass[size_t(Pass::Ui)] += int(list.commands.size());
         backend_->DrawOverlay(list, width_, height_);
     }
+    MarkPass(Pass::Ui);
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

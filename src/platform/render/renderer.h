@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     /// Reads back the frame just rendered (RGBA, top row first); false when there is no picture.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    /// Where a frame's drawing goes, for the frame profile.
+    enum class Pass { Sky, Water, Land, Opaque, Transparent, Particles, Ui, Count };
+    static const char* PassName(Pass pass);
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
@@ -53,6 +57,13 @@ public:
         int culledByDistance = 0;
         int culledByFrustum = 0;
         int overlayCommands = 0;
+        int64_t triangles = 0;
+        /// Draws whose material, or shader, differs from the draw before.
+        int materialChanges = 0;
+        int shaderChanges = 0;
+        int drawsByPass[size_t(Pass::Count)] = {};
+        /// Milliseconds of each pass, measured only while profiling (see SetProfiling).
+        double passMilliseconds[size_t(Pass::Count)] = {};
     };
     const Stats& stats() const { return stats_; }
     /// Renderers in the order the last camera drew them (opaque pass, then transparent).
@@ -60,6 +71,9 @@ public:
     bool headless() const { return window_ == nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Profiling waits for the GPU around every draw to time the passes: the times are real, the
+    /// frame rate of such frames is not. Off by default.
+    static void SetProfiling(bool on);
     /// Scale of the 3D scene against the window (0.25 ... 1); the overlays stay sharp at full size.
     static void SetRenderScale(float scale);
     static float RenderScale();
@@ -70,6 +84,9 @@ private:
     Renderer(std::unique_ptr<RenderBackend> backend, Window* window, int width, int height);
     void RenderCamera(Camera& camera, const FrameLighting& lighting);
     void RenderOverlays();
+    Pass PassOf(const DrawItem& item) const;
+    /// While profiling: waits for the GPU and books the time since the last mark to `pass`.
+    void MarkPass(Pass pass);
 
     std::unique_ptr<RenderBackend> backend_;
     Window* window_ = nullptr;
@@ -81,6 +98,8 @@ private:
     std::vector<DrawItem> transparent_;
     std::vector<const Renderable*> drawOrder_;
     std::vector<DrawList2D> overlayLists_;
+    int landLayer_ = -1;
+    double passClock_ = 0;
 };
 
 } // namespace portolan

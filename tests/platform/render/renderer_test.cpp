@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/physics.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
@@ -52,6 +53,32 @@ TEST_F(RendererTest, PerLayerCullDistancesAndMask) {
     }
     EXPECT_EQ(renderer->stats().culledByLayer, 1);
     EXPECT_EQ(renderer->stats().culledByDistance + renderer->stats().culledByFrustum, 3);
+}
+
+// What the frame profile reads: draws by pass, triangles and the material and shader switches.
+TEST_F(RendererTest, StatsCountTrianglesSwitchesAndDrawsByPass) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    auto shared = Material::Create("Portolan/Lit");
+    for (float x : {-2.0f, 2.0f})
+        MakeBox("lit", {x, 0, 10})->SetSharedMaterial(shared);
+    MakeBox("unlit", {0, 2, 10}, "Portolan/Unlit");
+    MakeBox("water", {0, -2, 10}, "Portolan/Water");
+    MakeBox("glass", {0, 0, 12}, "Portolan/Unlit Transparent");
+    Physics::SetLayerName(20, "Map");
+    MakeBox("land", {0, 4, 10})->gameObject().SetLayer(20);
+    Frames(1);
+    const Renderer::Stats& s = renderer->stats();
+    EXPECT_EQ(s.drawCalls, 6);
+    EXPECT_EQ(s.triangles, 6 * 12);
+    EXPECT_EQ(s.drawsByPass[size_t(Renderer::Pass::Opaque)], 3);
+    EXPECT_EQ(s.drawsByPass[size_t(Renderer::Pass::Water)], 1);
+    EXPECT_EQ(s.drawsByPass[size_t(Renderer::Pass::Land)], 1);
+    EXPECT_EQ(s.drawsByPass[size_t(Renderer::Pass::Transparent)], 1);
+    // Lit (3 boxes, 2 sharing one material), unlit, water, transparent unlit: the two shared draw
+    // back to back, so 5 material switches; shaders switch lit -> unlit -> water -> transparent.
+    EXPECT_EQ(s.materialChanges, 5);
+    EXPECT_EQ(s.shaderChanges, 4);
+    Physics::SetLayerName(20, "");
 }
 
 TEST_F(RendererTest, OutsideTheViewIsNotDrawn) {
