@@ -151,9 +151,24 @@ void GameManager::LoadGraphics() {
         AssetsLoader()->Load(whatToLoad, nullptr);
         break;
     case LoadingType::Interface:
-        AssetsLoader()->Load(whatToLoad, LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
+        // The shipyard's screens stand over the harbor stage: open them in its scene.
+        if (IsHarborInterface(whatToLoad))
+            AssetsLoader()->Load(std::string(ToString(SceneNames::Harbor)), whatToLoad,
+                                 InterfaceLoadingType::UseLoadingScreen);
+        else
+            AssetsLoader()->Load(whatToLoad, LoadingType::Interface, InterfaceLoadingType::UseLoadingScreen);
         break;
     }
+}
+
+bool GameManager::IsHarborInterface(const std::string& name) {
+    for (GUIInterfaceNames screen :
+         {GUIInterfaceNames::TitleScreenInterface, GUIInterfaceNames::HarborInterface,
+          GUIInterfaceNames::BuyBoatInterface, GUIInterfaceNames::CustomizeInterface,
+          GUIInterfaceNames::CustomizeTextInterface, GUIInterfaceNames::CustomizePaintInterface,
+          GUIInterfaceNames::CustomizeFlagsInterface})
+        if (name == ToString(screen)) return true;
+    return false;
 }
 
 void GameManager::StartFromAnotherScene() {

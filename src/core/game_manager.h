@@ -65,6 +65,8 @@ public:
 
     /// The interface a scene is entered with in play ("InGameInterface" for "Game"), or empty.
     static std::string InterfaceOfScene(const std::string& scene);
+    /// Whether the interface is one of those shown over the harbor stage.
+    static bool IsHarborInterface(const std::string& name);
 
     /// Seconds from start-up to LoadGraphics.
     static constexpr float kLoadGraphicsDelay = 1.0f;

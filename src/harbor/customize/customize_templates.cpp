@@ -4,6 +4,7 @@
 #include "harbor/customize/customize_interface.h"
 #include "harbor/customize/customize_paint_interface.h"
 #include "harbor/customize/customize_text_interface.h"
+#include "localisation/text_loader_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/ui/color_picker.h"
@@ -26,7 +27,7 @@ namespace {
 
 /// A value with its currency glyph on a framed button: coins, credits, experience.
 Text* Counter(GameObject& root, const char* name, float x, uint32_t icon) {
-    MyButton* b = HudWidgets::IconButton(root, name, {0, 1}, {x, -60}, {300, 90}, 0, HudIcons::ButtonPlain());
+    MyButton* b = HudWidgets::IconButton(root, name, {0, 1}, {x, -60}, {300, 90}, 0, HudIcons::ButtonUp());
     Text* glyph = FrontWidgets::IconText(b->gameObject(), "Icon", {0, 0.5f}, {45, 0}, 48, icon, HudIcons::Brass());
     glyph->raycastTarget = false;
     Text* value =
@@ -146,6 +147,10 @@ void RegisterText() {
             Text* typed = HudWidgets::Label(*field, "Text", {0.5f, 0.5f}, {0, 0}, {560, 90}, "", 48,
                                             Color(0.1f, 0.12f, 0.18f, 1), TextAnchor::MiddleLeft);
             input->SetTextComponent(typed);
+            Text* hint = HudWidgets::Label(*field, "Placeholder", {0.5f, 0.5f}, {0, 0}, {560, 90},
+                                           TextLoaderManager::GetText(TextIds::Write), 44,
+                                           Color(0.45f, 0.47f, 0.52f, 1), TextAnchor::MiddleLeft);
+            input->SetPlaceholder(hint);
             text->inputField = input;
 
             PricedButton applyText = Priced(*panel, "ApplyTextButton", {-105, 220}, {370, 100});
