@@ -32,6 +32,7 @@ BackendConfig CloudConfig(const Options& options) {
     config.url = options.cloudUrl.empty() ? Prefs::GetString("CloudUrl") : options.cloudUrl;
     config.caFile = Prefs::GetString("CloudCaFile");
     config.sessionPath = Application::PersistentDataPath() + "/cloud_session.json";
+    config.deviceIdPath = Application::PersistentDataPath() + "/cloud_device_id";
     return config;
 }
 

@@ -249,7 +249,7 @@ void CloudService::LoginWithDevice(const httplib::Request& req, httplib::Respons
     if (AddressHeldBack(req, res)) return;
     auto player = storage_.FindPlayerByDevice(SecretDigest(*device));
     if (!player) return Refuse(res, 401, "unknown_device", "this device is linked to no account");
-    AnswerSession(res, 200, *player, "");
+    AnswerSession(res, 200, *player, storage_.PlayerName(*player).value_or(""));
 }
 
 std::optional<int64_t> CloudService::Authorise(const httplib::Request& req, httplib::Response& res) {

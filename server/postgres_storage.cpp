@@ -228,6 +228,13 @@ std::optional<int64_t> PostgresStorage::FindPlayerByDevice(const std::string& de
     return r.Int(0, 0);
 }
 
+std::optional<std::string> PostgresStorage::PlayerName(int64_t playerId) {
+    Use c(pool_);
+    Result r = c->Query("SELECT name FROM players WHERE id = $1", {std::to_string(playerId)});
+    if (r.Rows() == 0) return std::nullopt;
+    return r.Text(0, 0);
+}
+
 WriteOutcome PostgresStorage::WriteUserData(int64_t playerId, const DataChanges& changes, const DataLimits& limits) {
     Use c(pool_);
     Transaction tx(*c);

@@ -225,6 +225,14 @@ std::optional<int64_t> SqliteStorage::FindPlayerByDevice(const std::string& devi
     return s.Int(0);
 }
 
+std::optional<std::string> SqliteStorage::PlayerName(int64_t playerId) {
+    auto c = pool_.Acquire();
+    Statement s(c->db, "SELECT name FROM players WHERE id = ?");
+    s.Bind(1, playerId);
+    if (!s.Step()) return std::nullopt;
+    return s.Text(0);
+}
+
 WriteOutcome SqliteStorage::WriteUserData(int64_t playerId, const DataChanges& changes, const DataLimits& limits) {
     std::lock_guard lock(writer_);
     auto c = pool_.Acquire();

@@ -26,6 +26,7 @@ public:
     int RemoveExpiredSessions(int64_t now) override;
     LinkOutcome LinkDevice(const std::string& deviceHash, int64_t playerId, bool force) override;
     std::optional<int64_t> FindPlayerByDevice(const std::string& deviceHash) override;
+    std::optional<std::string> PlayerName(int64_t playerId) override;
     WriteOutcome WriteUserData(int64_t playerId, const DataChanges& changes, const DataLimits& limits) override;
     UserData ReadUserData(int64_t playerId) override;
 

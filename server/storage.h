@@ -59,6 +59,8 @@ public:
     /// Ties a device identity to a player. An identity tied to someone else moves only when `force`.
     virtual LinkOutcome LinkDevice(const std::string& deviceHash, int64_t playerId, bool force) = 0;
     virtual std::optional<int64_t> FindPlayerByDevice(const std::string& deviceHash) = 0;
+    /// The name a player registered with.
+    virtual std::optional<std::string> PlayerName(int64_t playerId) = 0;
 
     /// Applies every change or none: when the result would break a cap nothing is stored.
     virtual WriteOutcome WriteUserData(int64_t playerId, const DataChanges& changes, const DataLimits& limits) = 0;

@@ -102,11 +102,28 @@ void FbFunctions::CallFBLogin(Action CompleteMethod, Action CompleteMethodFailed
         LoginSucceeded();
         return;
     }
+    loginPending_ = true;
+    // A device linked at an earlier login gets in without the player's words.
+    const std::string device = client->DeviceIdentity(false);
+    if (device.empty()) {
+        OpenLoginScreen();
+        return;
+    }
+    Ref<FbFunctions> self(this);
+    client->LoginWithDevice(device, [self](const BackendResult& result) {
+        if (!self) return;
+        if (result.ok)
+            self->LoginSucceeded();
+        else
+            self->OpenLoginScreen();
+    });
+}
+
+void FbFunctions::OpenLoginScreen() {
     if (!LoginScreenOpener()) {
         LoginFailed("there is no login screen");
         return;
     }
-    loginPending_ = true;
     LoginScreenOpener()();
 }
 

@@ -64,8 +64,9 @@ public:
     void OnInitComplete();
     void OnHideUnity(bool isGameShown);
 
-    /// Logs in with the backend account: at once when a session is kept, otherwise through the
-    /// login screen (see SetLoginScreenOpener); fails at once without a configured backend.
+    /// Logs in with the backend account: at once when a session is kept, else with this device's
+    /// identity when it was linked before, else through the login screen (SetLoginScreenOpener);
+    /// fails at once without a configured backend.
     void CallFBLogin(Action CompleteMethod, Action CompleteMethodFailed);
     void CallFBLogin();
     /// The login screen's answers: log in (or create the account and log in) with these words.
@@ -105,6 +106,7 @@ public:
     static std::string SharePicturePath();
 
 private:
+    void OpenLoginScreen();
     void LoginSucceeded();
     void LoginFailed(const std::string& why);
     void AppendLog(const std::string& line);

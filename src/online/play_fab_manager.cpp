@@ -1,5 +1,7 @@
 #include "online/play_fab_manager.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "common/player_state_lookup.h"
@@ -12,6 +14,17 @@
 #include "state/game_status_tracker.h"
 
 namespace portolan {
+namespace {
+
+// A clock this far off makes the countdowns of the game wrong; worth a line in the log.
+constexpr long long kClockWarningMillis = 5 * 60 * 1000;
+
+long long UnixMillisNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 PlayFabManager* PlayFabManager::Current() {
     return FindObjectOfType<PlayFabManager>(true);
@@ -165,6 +178,7 @@ void PlayFabManager::GetServerTime(std::function<void(const std::string& error)>
 }
 
 void PlayFabManager::LinkFacebookAccount(const std::string& token) {
+    if (token.empty()) return;
     if (BackendClient* client = BackendClient::Shared()) client->LinkDevice(token, false, [](const BackendResult&) {});
 }
 
@@ -187,6 +201,15 @@ void PlayFabManager::ContinueAfterLogin() {
         LoginFacebookFail("the backend gave no player identity");
         return;
     }
+    // Later runs get in with this device once its session has run out.
+    LinkFacebookAccount(client->DeviceIdentity(true));
+    GetServerTime([](const std::string& error) { Log::Warning("Cloud: no server time: " + error); },
+                  [](const ServerTime& time) {
+                      const long long offset = time.unixMillis - UnixMillisNow();
+                      if (std::llabs(offset) > kClockWarningMillis)
+                          Log::Warning("Cloud: this computer's clock is " + std::to_string(offset / 1000) +
+                                       " s off the server's " + time.iso8601);
+                  });
     switch (currentOperation) {
     case Operation::Save:
         SaveDataOnCloud();

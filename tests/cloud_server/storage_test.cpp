@@ -66,6 +66,9 @@ TEST_P(StorageTest, DeviceLinksMoveOnlyWhenForced) {
     EXPECT_EQ(storage_->LinkDevice("dev", b, true), LinkOutcome::Linked);
     EXPECT_EQ(storage_->FindPlayerByDevice("dev"), b);
     EXPECT_FALSE(storage_->FindPlayerByDevice("other"));
+    // A device login answers with the player's name as registered.
+    EXPECT_EQ(storage_->PlayerName(b), "stubb");
+    EXPECT_FALSE(storage_->PlayerName(b + 1000));
 }
 
 TEST_P(StorageTest, WritesReplaceOnlyTheNamedKeysOfTheirOwnPlayer) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "online/cloud_save_codec.h"
 #include "online_fixture.h"
@@ -92,6 +93,41 @@ TEST_F(CloudSaveTest, SavedOnOneDeviceLoadedOnAnotherAfterTheLocalCopyIsKept) {
     GameStatusTracker reread((dir.path() / "device-b").string());
     ASSERT_TRUE(reread.LoadGameStatus());
     EXPECT_EQ(reread.savedPlayerProperties, played);
+}
+
+TEST_F(CloudSaveTest, ALinkedDeviceGetsBackInWithoutThePlayersWordsOnceItsSessionIsGone) {
+    StartServer();
+    LogCapture log;
+    UseClient(server->url(), "session-1.json", "device_id");
+    int loginScreens = 0;
+    FbFunctions::SetLoginScreenOpener([&] {
+        ++loginScreens;
+        gateway->LoginWithAccount("Euthymenes", "senegal-550", true);
+    });
+    manager->SaveDataOnCloud();
+    ASSERT_TRUE(FramesUntil([&] { return Ended(); }));
+    ASSERT_EQ(events.back(), (Event{Operation::Save, ResultOperation::Success}));
+    EXPECT_EQ(loginScreens, 1);
+    const std::string devicePath = (dir.path() / "device_id").string();
+    ASSERT_TRUE(FramesUntil([&] { return clients.back()->PendingCount() == 0; }));
+    struct stat st {};
+    ASSERT_EQ(::stat(devicePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string identity = *Files::ReadAll(devicePath);
+    EXPECT_EQ(identity.size(), 64u);
+
+    // A later run whose session is gone: the device logs in, no login screen.
+    BackendClient& later = UseClient(server->url(), "session-2.json", "device_id");
+    EXPECT_FALSE(later.IsLoggedIn());
+    manager->playFabID.clear();
+    events.clear();
+    manager->SaveDataOnCloud();
+    ASSERT_TRUE(FramesUntil([&] { return Ended(); }));
+    EXPECT_EQ(events.back(), (Event{Operation::Save, ResultOperation::Success}));
+    EXPECT_EQ(loginScreens, 1);
+    EXPECT_EQ(later.PlayerName(), "Euthymenes");
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find(identity), std::string::npos) << line;
 }
 
 TEST_F(CloudSaveTest, ACopyThatIsMissingOrDoesNotDecodeLeavesTheLocalProgressAlone) {

@@ -55,10 +55,12 @@ protected:
         ASSERT_TRUE(server->Start()) << server->Log();
     }
     /// A client as a run on this device makes it; `session` names the file its login is kept in.
-    BackendClient& UseClient(const std::string& url, const std::string& session = "session-a.json") {
+    BackendClient& UseClient(const std::string& url, const std::string& session = "session-a.json",
+                             const std::string& device = "") {
         BackendConfig config;
         config.url = url;
         config.sessionPath = (dir.path() / session).string();
+        if (!device.empty()) config.deviceIdPath = (dir.path() / device).string();
         clients.push_back(std::make_unique<BackendClient>(config));
         if (clients.size() > 1) Engine::RemoveSystem(clients[clients.size() - 2].get());
         Engine::AddSystem(clients.back().get());

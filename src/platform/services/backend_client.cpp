@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,22 @@ std::string TransferError(CURLcode code, const char* detail) {
     default:
         return curl_easy_strerror(code) + more;
     }
+}
+
+// Replaces `path` with `text`, readable by its owner only from the moment the file exists.
+bool WriteOwnerOnly(const std::string& path, const std::string& text) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool IsDeviceIdentity(const std::string& text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 } // namespace
@@ -191,6 +208,27 @@ void BackendClient::ReadUserData(Callback done) {
 
 void BackendClient::GetServerTime(Callback done) {
     Enqueue({"GET", "/v1/time", "", false, false, std::move(done)});
+}
+
+std::string BackendClient::DeviceIdentity(bool create) {
+    if (config_.deviceIdPath.empty()) return {};
+    std::lock_guard lock(mutex_);
+    if (auto text = Files::ReadAll(config_.deviceIdPath); text && IsDeviceIdentity(*text)) return *text;
+    if (!create) return {};
+    if (sodium_init() < 0) {
+        Log::Warning("Cloud: no source of random bits for a device identity");
+        return {};
+    }
+    unsigned char bits[32];
+    randombytes_buf(bits, sizeof bits);
+    char hex[sizeof bits * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, bits, sizeof bits);
+    const std::string identity(hex);
+    if (!WriteOwnerOnly(config_.deviceIdPath, identity)) {
+        Log::Warning("Cloud: cannot keep this device's identity in " + config_.deviceIdPath);
+        return {};
+    }
+    return identity;
 }
 
 void BackendClient::Logout() {
@@ -407,14 +445,7 @@ void BackendClient::SaveSession(const Session& session) {
                             {"expiresAt", session.expiresAt}}
                            .dump();
     // Created owner-only from the start, so the token is never readable by others, not even briefly.
-    std::string temp = config_.sessionPath + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
-              ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    ok = ok && std::rename(temp.c_str(), config_.sessionPath.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    if (!WriteOwnerOnly(config_.sessionPath, text)) {
         Log::Warning("Cloud: cannot keep the session in " + config_.sessionPath + " (" + std::strerror(errno) +
                      "); it lasts for this run only");
     }

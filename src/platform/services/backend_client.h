@@ -27,8 +27,9 @@ struct BackendConfig {
     std::string url;    // "https://host[:port]" of a portolan-cloud; empty: not configured
     std::string caFile; // extra trusted certificates (a self-hosted server's); empty: the system's
     long connectTimeoutMs = 5000;
-    long timeoutMs = 15000;  // a whole request, answer included
-    std::string sessionPath; // where the session is kept (mode 0600)
+    long timeoutMs = 15000;   // a whole request, answer included
+    std::string sessionPath;  // where the session is kept (mode 0600)
+    std::string deviceIdPath; // this device's identity for device logins (mode 0600); empty: none
 };
 
 /// Client of the portolan-cloud backend: accounts and per-player user data. Requests run one after
@@ -72,6 +73,9 @@ public:
     void ReadUserData(Callback done);
     /// The server's clock, in `serverTime` and `serverUnixMillis`.
     void GetServerTime(Callback done);
+    /// This device's identity (256 random bits as hex), kept owner-only in `deviceIdPath` and never
+    /// logged; made there first when `create`. Empty when there is none (or no place to keep it).
+    std::string DeviceIdentity(bool create);
     /// Forgets the session here and on disk.
     void Logout();
 
