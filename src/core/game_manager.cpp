@@ -6,6 +6,7 @@
 #include "audio/sound_loader_manager.h"
 #include "common/player_state_lookup.h"
 #include "core/level_manager.h"
+#include "harbor/buy_boat_manager.h"
 #include "input/user_input_manager.h"
 #include "online/fb_functions.h"
 #include "online/play_fab_manager.h"
@@ -23,8 +24,16 @@
 namespace portolan {
 
 GameStatusTracker* GameManager::GameStatus() {
-    if (!gameStatus_) gameStatus_ = gameObject().AddComponent<GameStatusTracker>();
+    if (!gameStatus_) {
+        gameStatus_ = gameObject().AddComponent<GameStatusTracker>();
+        BuyBoatManager();
+    }
     return gameStatus_.Get();
+}
+
+BuyBoatManager* GameManager::BuyBoatManager() {
+    if (!buyBoatManager_) buyBoatManager_ = gameObject().AddComponent<::portolan::BuyBoatManager>();
+    return buyBoatManager_.Get();
 }
 
 SettingsManager* GameManager::SettingsManager() {
@@ -118,6 +127,7 @@ void GameManager::Start() {
     LoginGameServices();
     InitSettings();
     InitSoundManager();
+    TimeManagerWrapper(); // the screens' countdowns live on the root
     Invoke([this] { LoadGraphics(); }, kLoadGraphicsDelay, "LoadGraphics");
     // Written by the next save, not here.
     const int entries = GameStatus()->NumberOfGameEntries();
@@ -176,12 +186,7 @@ void GameManager::StartFromAnotherScene() {
 }
 
 void GameManager::GrantAllBoats() {
-    GameStatusTracker* status = GameStatus();
-    for (int i = 0; i < kEnumCount<BoatName>; ++i) {
-        const BoatName boat = BoatName(i);
-        if (!status->OwnedBoat(boat))
-            status->BuyBoat(MyBoat(boat, UpgradeVisual{}, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
-    }
+    BuyBoatManager()->GrantAllBoats();
 }
 
 void GameManager::Share(std::function<void(bool confirmed)> done) {

@@ -12,6 +12,7 @@ namespace portolan {
 class SoundLoaderManager;
 
 class AssetsLoaderManager;
+class BuyBoatManager;
 class FbFunctions;
 class PlayFabManager;
 class GameStatusTracker;
@@ -31,6 +32,9 @@ public:
     bool runGameFromStart = true;
 
     GameStatusTracker* GameStatus();
+    /// Makes the ships' ownership records (created with the player state, which asks it for the
+    /// default ship).
+    ::portolan::BuyBoatManager* BuyBoatManager();
     AssetsLoaderManager* AssetsLoader() override;
     /// The player's settings (created on first use).
     ::portolan::SettingsManager* SettingsManager();
@@ -80,6 +84,7 @@ private:
     void InitSoundManager();
 
     Ref<GameStatusTracker> gameStatus_;
+    Ref<::portolan::BuyBoatManager> buyBoatManager_;
     Ref<AssetsLoaderManager> assetsLoader_;
     Ref<::portolan::SettingsManager> settingsManager_;
     Ref<Transform> listenerHolder_;

@@ -19,6 +19,7 @@
 #include "ui/animator_manager.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/make_screenshot.h"
+#include "world/xp_manager.h"
 
 namespace portolan {
 
@@ -123,9 +124,9 @@ void HarborHandOver::ChangeBoat() {
     if (!status) return;
     BoatName selected = status->SelectedBoat();
     if (level_.parts_.boatEngine && selected == level_.currentSelectedBoat) {
-        if (status->buyBoatCategoryMissing) {
-            // A job waits for another ship category: the job list opens again.
-            status->buyBoatCategoryMissing = false;
+        if (status->missionCategoryMissing) {
+            // A job waited for another ship category that did not come: the job list opens again.
+            DropWaitingJob(*status);
             level_.SelectMission();
         }
         if (auto look = status->GetMyBoatVisualUpgrade(selected); look && level_.parts_.boatVisuals)
@@ -142,16 +143,11 @@ void HarborHandOver::ChangeBoat() {
         return;
     }
     if (level_.currentSelectedBoatCategory != oldCategory) {
-        if (status->buyBoatCategoryMissing && status->boatCategoryMissing == level_.currentSelectedBoatCategory) {
-            // The waiting job is taken with the new ship.
-            status->buyBoatCategoryMissing = false;
-            level_.SaveCheckpoint();
-            level_.RefreshSelectMissionSpots();
-            level_.ShowCargo(true);
-            status->SaveGameStatus(false);
+        if (status->missionCategoryMissing && status->boatCategoryMissing == level_.currentSelectedBoatCategory) {
+            TakeWaitingJob(*status);
         } else {
             level_.SOSBoat(true);
-            status->buyBoatCategoryMissing = false;
+            DropWaitingJob(*status);
             level_.IsRaining(false);
         }
     }
@@ -160,6 +156,25 @@ void HarborHandOver::ChangeBoat() {
         level_.RefreshParkingSpots(status->GetDestinationPort());
         level_.ShowCargo(true);
     }
+}
+
+void HarborHandOver::TakeWaitingJob(GameStatusTracker& status) {
+    const MissionInfo job = *status.missionCategoryMissing;
+    DropWaitingJob(status);
+    status.SaveMission(true, job.portName, job.prize, job.distance);
+    // Experience as when a job is taken at the board.
+    if (XPManager* xp = level_.gameObject().GetComponent<XPManager>()) {
+        xp->SetFromDistance(job.distance);
+        status.SetMissionXP(xp->missionXP);
+        status.SetBonusXP(xp->bonusXP);
+    }
+    level_.JobTaken();
+    status.SaveGameStatus(false);
+}
+
+void HarborHandOver::DropWaitingJob(GameStatusTracker& status) {
+    status.missionCategoryMissing.reset();
+    status.buyBoatCategoryMissing = false;
 }
 
 } // namespace portolan

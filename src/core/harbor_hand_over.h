@@ -4,6 +4,7 @@
 namespace portolan {
 
 struct AnimatorStateInfo;
+class GameStatusTracker;
 class LevelManager;
 
 /// Hands the sailing scene over to the shipyard (the hidden "Harbor" scene shown over it) and
@@ -34,6 +35,9 @@ private:
     void ShowSailingShip(bool show);
     /// Puts the shutter overlay and the (hidden) share screen under the sailing display.
     void BuildPhotoOverlays();
+    /// The job that waited for this ship's category is taken with it, as at the job board.
+    void TakeWaitingJob(GameStatusTracker& status);
+    void DropWaitingJob(GameStatusTracker& status);
 
     LevelManager& level_;
     ScopedSubscription<> activate_, deactivate_, screenshot_, interfaceLoaded_;

@@ -4,6 +4,7 @@
 
 #include "common/screen_names.h"
 #include "core/game_scenes.h"
+#include "harbor/harbor_screens.h"
 #include "harbor/harbor_stage.h"
 #include "platform/core/scene.h"
 
@@ -11,6 +12,7 @@ namespace portolan {
 
 void RegisterHarborScene() {
     RegisterHarborStageTemplates();
+    HarborScreens::RegisterTemplates();
     const std::string name(ToString(SceneNames::Harbor));
     static bool contentAdded = false;
     if (!contentAdded) {

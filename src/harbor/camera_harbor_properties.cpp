@@ -18,13 +18,13 @@ CameraHarborProperties FramingFor(const ShipEngineTuning& ship) {
     CameraHarborProperties p;
     p.distanceSemiaxaMare = 0.35f * l;
     p.heightSemiaxaMare = f + 0.36f * l;
-    p.distanceSemiaxaMica = 0.95f * l;
+    p.distanceSemiaxaMica = 1.1f * l;
     p.heightSemiaxaMica = f + 0.22f * l;
     p.maxZoomIn = 0.02f * l;
     p.maxZoomOut = 0.06f * l;
     p.maxRotationsOnX = 0.15f * l;
     p.lookAtPointHeight = f * 0.3f;
-    p.defaultAngle = 200;
+    p.defaultAngle = 195;
     p.frontAngleLimit = 250;
     p.backAngleLimit = 100;
     p.textAngle = 205;

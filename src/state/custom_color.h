@@ -2,7 +2,8 @@
 
 namespace portolan {
 
-/// A saved colour, channels applied exactly as stored (the default lettering colour is 255s, not 1s).
+/// A saved colour, channels 0 ... 1. Lettering colours of older records were written as 255s; the
+/// ship's model reads those as bytes.
 struct CustomColor {
     float r = 0, g = 0, b = 0, a = 0;
 

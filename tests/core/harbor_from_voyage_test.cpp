@@ -3,22 +3,34 @@
 #include <chrono>
 
 #include "core/game_manager.h"
+#include "core/game_scenes.h"
 #include "core/harbor_scene.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
 #include "harbor/boat_visual.h"
+#include "harbor/buy_boat_interface.h"
+#include "harbor/buy_boat_manager.h"
+#include "harbor/change_boat_popup.h"
+#include "harbor/harbor_interface.h"
 #include "harbor/harbor_manager.h"
+#include "harbor/ship_figures.h"
 #include "input/generic_input.h"
+#include "input/user_input_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "ship/boat_engine.h"
+#include "state/boat_characteristic.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
 #include "support/sailing_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/hud/in_game_interface.h"
+#include "ui/jobs/select_mission_popup.h"
 
 namespace portolan::testing {
 namespace {
@@ -45,15 +57,16 @@ protected:
             status->MarkAsSeen(ShowOneTime(i));
         status->SetCurrentPort("Athens");
         status->SetBoatSerializableTransform(SerializableTransform(0, 0, -3000, 0, 30, 0, 1, 1, 1));
-        RegisterHarborScene();
-        RegisterSailingScene();
+        GameScenes::RegisterAll();
     }
     void TearDown() override {
         SailingTest::TearDown();
         Application::SetPersistentDataPath(previousDataPath_);
     }
+    /// Into the voyage as the game goes there: the scene with its display, behind the loading screen.
     void Load() {
-        ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
+        Loader().Load("Game", "InGameInterface", InterfaceLoadingType::UseLoadingScreen);
+        RunUntil([] { return LevelManager::Instance() && HarborManager::Instance(); });
         Frames(2);
         level = LevelManager::Instance();
         ASSERT_NE(level, nullptr);
@@ -62,6 +75,35 @@ protected:
         level->GameResume();
     }
     HarborManager& Harbor() { return *HarborManager::Instance(); }
+    AssetsLoaderManager& Loader() { return *FindObjectOfType<GameManager>(true)->AssetsLoader(); }
+    /// Waits until the framework's current interface is a `T` that takes clicks.
+    template <class T> T* WaitForInterface() {
+        T* screen = nullptr;
+        RunUntil([&] {
+            GameObject* current = Loader().GetCurrentInterface();
+            screen = current && !current->IsDestroyPending() ? current->GetComponent<T>() : nullptr;
+            return screen && screen->buttonsAreEnabled;
+        });
+        return screen && screen->buttonsAreEnabled ? screen : nullptr;
+    }
+    template <class T> T* WaitForPopup() {
+        T* popup = nullptr;
+        RunUntil([&] {
+            GameObject* current = AssetsLoaderManager::CurrentPopUp();
+            popup = current ? current->GetComponent<T>() : nullptr;
+            return popup && popup->buttonsAreEnabled;
+        });
+        return popup && popup->buttonsAreEnabled ? popup : nullptr;
+    }
+    /// A press of the named button of `screen`, as the button hub reports it.
+    static void Click(Component& screen, const std::string& button) {
+        GameObject* target = nullptr;
+        for (Transform* t : screen.gameObject().GetComponentsInChildren<Transform>(true))
+            if (t->gameObject().name() == button) target = &t->gameObject();
+        ASSERT_NE(target, nullptr) << button;
+        UserInputManager::TriggerButtonClickEvent(target, -1);
+        Frames(1);
+    }
     /// What the display's pause button does: pause, then hand over to the harbor.
     void OpenHarbor() {
         level->GamePause();
@@ -104,6 +146,132 @@ TEST_F(HarborFromVoyage, TheHarborShowsTheSailingShipInPlaceOfTheVoyage) {
     EXPECT_FALSE(Harbor().gameObject().activeInHierarchy());
     EXPECT_TRUE(sailingModel->gameObject().activeInHierarchy());
     EXPECT_TRUE(level->GetMapTransform()->gameObject().activeSelf());
+}
+
+TEST_F(HarborFromVoyage, PauseOpensTheHarborScreenAndReturningSailsOnWhereTheShipWas) {
+    Load();
+    InGameInterface* display = WaitForInterface<InGameInterface>();
+    ASSERT_NE(display, nullptr);
+    static_cast<GenericInput*>(level->GetUserInput())->inputProperties.accelerationEngineMainPercent = 1;
+    Frames(240);
+    BoatEngine& ship = *level->GetBoatEngine();
+    const Vector3 velocity = ship.Velocity();
+    ASSERT_GT(velocity.Magnitude(), 0.2f);
+
+    Click(*display, "PauseButton");
+    const Vector3 position = ship.transform().position();
+    const float fuel = ship.GetBoatFuel();
+    HarborInterface* harborScreen = WaitForInterface<HarborInterface>();
+    ASSERT_NE(harborScreen, nullptr);
+    EXPECT_TRUE(level->IsPaused());
+    EXPECT_TRUE(Harbor().gameObject().activeInHierarchy());
+    EXPECT_EQ(Harbor().BoatOnBerth(), status->SelectedBoat());
+    EXPECT_EQ(harborScreen->coinsValueText->text(), "0");
+    EXPECT_EQ(harborScreen->watchText->text(), "WATCH VIDEO") << "no countdown saved: the video can be watched";
+    Frames(120); // the player looks the ship over
+
+    Click(*harborScreen, "ReturnButton");
+    InGameInterface* back = WaitForInterface<InGameInterface>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(Harbor().gameObject().activeInHierarchy());
+    ASSERT_EQ(level->GetBoatEngine(), &ship) << "the same ship sails on";
+    EXPECT_FALSE(level->IsPaused());
+    EXPECT_NEAR((ship.transform().position() - position).Magnitude(), 0.0f, 0.5f) << "from where it was";
+    EXPECT_NEAR(ship.GetBoatFuel(), fuel, 0.5f);
+    EXPECT_NEAR((ship.Velocity() - velocity).Magnitude(), 0.0f, 0.5f) << "with the way it had";
+}
+
+TEST_F(HarborFromVoyage, ACruiseJobTakenWithATankerIsSailedWithTheCruiseShipChosenInTheShipyard) {
+    FindObjectOfType<BuyBoatManager>(true)->GrantAllBoats();
+    status->SetSelectedBoat(BoatName::Tanker_Ship_0);
+    MissionInfo cruise;
+    cruise.portName = AllPorts::Crete;
+    cruise.category = BoatCategory::Cruise;
+    cruise.distance = 420;
+    cruise.prize = 33000;
+    status->missionInfo = {cruise};
+    Load();
+    ASSERT_NE(WaitForInterface<InGameInterface>(), nullptr);
+
+    level->SelectMission();
+    SelectMissionPopup* board = WaitForPopup<SelectMissionPopup>();
+    ASSERT_NE(board, nullptr);
+    board->TakeJob(0);
+    EXPECT_FALSE(status->ActiveMission()) << "not with a tanker";
+    ChangeBoatPopup* ask = WaitForPopup<ChangeBoatPopup>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->changeBoatText->text(), "CHANGE SHIP");
+    Click(*ask, "YesButton");
+
+    BuyBoatInterface* yard = WaitForInterface<BuyBoatInterface>();
+    ASSERT_NE(yard, nullptr) << "the harbor screen goes on to the shipyard";
+    EXPECT_EQ(yard->currentCategory, BoatCategory::Cruise);
+    EXPECT_FALSE(status->buyBoatCategoryMissing);
+    const BoatName firstCruise = BoatCharacteristicList::GetBoats(BoatCategory::Cruise)[0];
+    EXPECT_EQ(yard->currentBoat, firstCruise);
+    RunUntil([&] { return !Harbor().ExchangeRunning(); });
+    EXPECT_EQ(Harbor().BoatOnBerth(), firstCruise);
+    Click(*yard, "SelectBoatButton");
+    EXPECT_EQ(status->SelectedBoat(), firstCruise);
+
+    HarborInterface* harborScreen = WaitForInterface<HarborInterface>();
+    ASSERT_NE(harborScreen, nullptr);
+    RunUntil([&] { return !Harbor().ExchangeRunning(); });
+    EXPECT_EQ(Harbor().BoatOnBerth(), firstCruise);
+    Click(*harborScreen, "ReturnButton");
+    ASSERT_NE(WaitForInterface<InGameInterface>(), nullptr);
+    ASSERT_NE(level->GetBoatEngine(), nullptr);
+    EXPECT_EQ(level->GetBoatEngine()->gameObject().name(), ToString(firstCruise));
+    EXPECT_TRUE(status->ActiveMission()) << "the job waited and is sailed now";
+    EXPECT_EQ(status->GetDestinationPort(), "Crete");
+    EXPECT_EQ(status->GetCurrentMissionPrize(), 33000);
+    EXPECT_FALSE(status->missionCategoryMissing.has_value());
+    EXPECT_FALSE(level->IsPaused());
+}
+
+TEST_F(HarborFromVoyage, TheShipyardBrowsesItsCategoryRoundAndEndsOnTheShipLastAskedFor) {
+    FindObjectOfType<BuyBoatManager>(true)->GrantAllBoats();
+    status->SetSelectedBoat(BoatName::Tanker_Ship_0);
+    for (MyBoat& boat : status->savedPlayerProperties.owenedBoats)
+        if (boat.name == BoatName::Tanker_Ship_3) {
+            boat.fuel = 800;
+            boat.damage = 50;
+        }
+    Load();
+    Click(*WaitForInterface<InGameInterface>(), "PauseButton");
+    Click(*WaitForInterface<HarborInterface>(), "ChangeBoatButton");
+    BuyBoatInterface* yard = WaitForInterface<BuyBoatInterface>();
+    ASSERT_NE(yard, nullptr);
+    const std::vector<BoatName> tankers = BoatCharacteristicList::GetBoats(BoatCategory::Tanker);
+    ASSERT_EQ(yard->currentCategorySelected, tankers);
+    ASSERT_EQ(yard->currentBoat, tankers.front());
+
+    Click(*yard, "LeftArrowButton");
+    EXPECT_EQ(yard->currentBoat, tankers.back()) << "left from the first is the last";
+    Click(*yard, "RightArrowButton");
+    EXPECT_EQ(yard->currentBoat, tankers.front()) << "right from the last is the first";
+
+    // Two presses within one frame: the berth and the panel both end on the second.
+    yard->Browse(+1);
+    yard->Browse(+1);
+    RunUntil([&] { return !Harbor().ExchangeRunning(); });
+    Frames(1);
+    EXPECT_EQ(yard->currentBoat, tankers[2]);
+    EXPECT_EQ(Harbor().BoatOnBerth(), tankers[2]);
+    EXPECT_EQ(yard->lengthChar.valueText->text(), ComputeShipFigures(tankers[2]).length.value);
+
+    // The bars show the browsed ship's own fuel and hull.
+    while (yard->currentBoat != BoatName::Tanker_Ship_3)
+        yard->Browse(+1);
+    EXPECT_FLOAT_EQ(yard->fuelBar.slider->value(), 0.5f);
+    EXPECT_FLOAT_EQ(yard->damageBar.slider->value(), 0.5f);
+
+    // Leaving without selecting puts the selected ship back on the berth.
+    Click(*yard, "BackButton");
+    ASSERT_NE(WaitForInterface<HarborInterface>(), nullptr);
+    RunUntil([&] { return !Harbor().ExchangeRunning(); });
+    EXPECT_EQ(Harbor().BoatOnBerth(), BoatName::Tanker_Ship_0);
+    EXPECT_EQ(status->SelectedBoat(), BoatName::Tanker_Ship_0);
 }
 
 TEST_F(HarborFromVoyage, TheBerthIsLitByTheVoyagesNight) {
