@@ -220,7 +220,7 @@ TEST_F(Weather, CloudsTakeTheirColoursFromTheHourAndTheStorm) {
     for (const auto& c : weather->Clouds()) {
         const Color got = c.renderers.at(0)->material().GetColor("_EmisColor");
         const Color want = c.cloud.weatherType == WeatherType::ClearSky ? light.GetClearSkyCloudsColor(19)
-                                                                         : light.GetStormSkyCloudsColor(19, 0);
+                                                                        : light.GetStormSkyCloudsColor(19, 0);
         EXPECT_EQ(got, want);
     }
     auto* dome = weather->HemisphereClouds().parentParticle.Get();

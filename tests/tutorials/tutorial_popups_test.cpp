@@ -176,7 +176,8 @@ TEST_F(TutorialPopups, EachStepShowsOnceAcrossConsoles) {
         }
         EXPECT_TRUE(hud->buttonsAreEnabled) << "the console is free once the chain is done";
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"TutorialControlSelect", "TutorialSelectMission", "TutorialAcceleration"}))
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"TutorialControlSelect", "TutorialSelectMission", "TutorialAcceleration"}))
         << "the second console shows none of them again; the rest wait for the voyage";
 }
 

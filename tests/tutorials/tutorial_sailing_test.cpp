@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sailing_scene.h"
+#include "input/user_input_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -21,7 +22,6 @@
 #include "ui/assets_loader_manager.h"
 #include "ui/calibrate_tilt_popup.h"
 #include "ui/hud/in_game_interface.h"
-#include "input/user_input_manager.h"
 #include "ui/my_button.h"
 
 namespace portolan::testing {
