@@ -279,8 +279,9 @@ bool ScriptedVoyage::Parse(std::string_view text, std::string_view sourceName) {
         }
         if ((step.action == "click" && step.args.size() != 1) ||
             (step.action == "place" &&
-             (step.args.size() != 1 || (step.args[0] != "job-board" && step.args[0] != "berth")))) {
-            fail(step.action == "click" ? "click needs a button name" : "place needs job-board or berth");
+             (step.args.size() != 1 || (step.args[0] != "job-board" && step.args[0] != "berth" &&
+                                        step.args[0] != "fuel" && step.args[0] != "repair")))) {
+            fail(step.action == "click" ? "click needs a button name" : "place needs job-board, berth, fuel or repair");
             continue;
         }
         steps_.push_back(std::move(step));
@@ -411,10 +412,12 @@ int ScriptedVoyage::Run(Host& host, double reportEvery) {
             } else if (s.action == "place") {
                 PortsManager* ports = level.GetPortsManager();
                 std::optional<AllPorts> port = portolan::Parse<AllPorts>(run->status->GetCurrentPort());
-                const bool berth = s.args[0] == "berth";
-                Transform* spot = !ports || !port ? nullptr
-                                  : berth         ? ports->GetParkingTransform(*port)
-                                                  : ports->GetSelectMissionTransform(*port);
+                const std::string& where = s.args[0];
+                Transform* spot = !ports || !port     ? nullptr
+                                  : where == "berth"  ? ports->GetParkingTransform(*port)
+                                  : where == "fuel"   ? ports->GetFuelTransform(*port)
+                                  : where == "repair" ? ports->GetRepairTransform(*port)
+                                                      : ports->GetSelectMissionTransform(*port);
                 check(spot && PlaceBoatAtSpot(level.GetBoatEngine(), spot, true, 0),
                       "place " + s.args[0] + " of " + run->status->GetCurrentPort());
                 level.StopBoat();

@@ -37,14 +37,14 @@ struct VoyageStep {
 /// equal times keep their order.
 ///
 /// The job loop adds: `tutorials-seen` (marks every one-time tutorial seen, saves and starts a new
-/// run from the files), `place job-board` or `place berth` (the ship onto the current port's job board or berth),
-/// `skip-to-destination`, `screenshot <File>` (in a window), `click <ButtonName>` (the first button of that name that
-/// takes clicks, waiting up to 10 s for a popup to open), and the checks `expect popup <Name> | no-popup | coins <n> |
-/// credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job | no-job | paused | sailing |
-/// anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read the save files on disk). The first-run
-/// tutorial adds `expect tutorials-shown <Name,Name,...>` (every tutorial popup and tilt calibration that came up,
-/// in order, since the voyage began, restarts included; `-` for none) and `expect berth-distance <units>` (from
-/// the ship to its destination's berth, within half a unit).
+/// run from the files), `place job-board`, `place berth`, `place fuel` or `place repair` (the ship onto
+/// that spot of the current port), `skip-to-destination`, `screenshot <File>` (in a window), `click <ButtonName>` (the
+/// first button of that name that takes clicks, waiting up to 10 s for a popup to open), and the checks `expect popup
+/// <Name> | no-popup | coins <n> | credits-at-least <n> | jobs-done <n> | stars <n> | parking <Result> | active-job |
+/// no-job | paused | sailing | anchor-enabled | saved-coins <n> | saved-jobs <n>` (the last two read the save files on
+/// disk). The first-run tutorial adds `expect tutorials-shown <Name,Name,...>` (every tutorial popup and tilt
+/// calibration that came up, in order, since the voyage began, restarts included; `-` for none) and `expect
+/// berth-distance <units>` (from the ship to its destination's berth, within half a unit).
 class ScriptedVoyage {
 public:
     /// Steps later than this are refused: a day of sailing is far beyond any test voyage.

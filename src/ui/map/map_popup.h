@@ -85,7 +85,7 @@ public:
 
     /// Registers "Popups/MapPopup".
     static void RegisterTemplate();
-    static constexpr Vector2 kWindowSize{1680, 760};
+    static constexpr Vector2 kWindowSize{1680, 700};
 
 private:
     void Build();

@@ -42,14 +42,14 @@ MapRouteLine* Line(GameObject& picture, const std::string& name, float width, fl
 }
 
 void BuildMapPopup(GameObject& root) {
-    ScreenTemplates::SetupPopupRoot(root, {1760, 1000});
+    ScreenTemplates::SetupPopupRoot(root, {1760, 920});
     auto* popup = root.AddComponent<MapPopup>();
 
     popup->selectStartPortText =
-        ScreenTemplates::AddLabel(root, "SelectStartPortText", {0.5f, 1}, {0, -52}, {1400, 70}, "", 46, kMapTitleInk);
+        ScreenTemplates::AddLabel(root, "SelectStartPortText", {0.5f, 1}, {0, -48}, {1400, 64}, "", 44, kMapTitleInk);
 
     GameObject* window = CreateUiObject("MapWindow", root);
-    RectTransform::Of(*window).SetFixed({0.5f, 0.5f}, {0, 20}, MapPopup::kWindowSize);
+    RectTransform::Of(*window).SetFixed({0.5f, 0.5f}, {0, 10}, MapPopup::kWindowSize);
     window->AddComponent<RectMask>();
     auto* sea = window->AddComponent<Image>();
     sea->color = Color(0.1f, 0.3f, 0.5f, 1);
@@ -116,7 +116,7 @@ void BuildMapPopup(GameObject& root) {
         ScreenTemplates::AddButton(root, "CloseButton", {1, 1}, {-56, -56}, {84, 84}, "X", Color(0.45f, 0.2f, 0.2f, 1));
     popup->closeButton = &close->gameObject();
     MyButton* play =
-        ScreenTemplates::AddButton(root, "PlayButton", {0.5f, 0}, {0, 56}, {340, 84}, "", Color(0.2f, 0.55f, 0.3f, 1));
+        ScreenTemplates::AddButton(root, "PlayButton", {0.5f, 0}, {0, 48}, {320, 72}, "", Color(0.2f, 0.55f, 0.3f, 1));
     popup->playButton = &play->gameObject();
     if (Transform* label = play->transform().Find("Label")) popup->playText = label->gameObject().GetComponent<Text>();
 }
