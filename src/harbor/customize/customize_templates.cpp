@@ -47,7 +47,10 @@ void TopBar(GameObject& root, CustomizeScreen& screen) {
 
 /// The framed panel on the right that holds an editor's controls.
 GameObject* EditorPanel(GameObject& root, Vector2 size) {
-    return HudWidgets::Panel(root, "EditorPanel", {1, 0.5f}, {-40, -20}, size, {1, 0.5f});
+    GameObject* panel = HudWidgets::Panel(root, "EditorPanel", {1, 0.5f}, {-30, -20}, size, {1, 0.5f});
+    // Drawn a little smaller towards the right edge, so more of the ship on the berth shows.
+    panel->transform().SetLocalScale({0.8f, 0.8f, 1});
+    return panel;
 }
 
 ColorPicker* Picker(GameObject& panel, Vector2 position) {
