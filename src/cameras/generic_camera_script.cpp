@@ -20,10 +20,23 @@ void GenericCameraScript::StoreListener(Transform* listenerHolder) {
     audioListener = listenerHolder;
 }
 
-void GenericCameraScript::SetCameraLayers(QualityLevel) {
+float GenericCameraScript::DistanceFactor(QualityLevel quality) {
+    switch (quality) {
+    case QualityLevel::Low:
+        return 0.5f;
+    case QualityLevel::Medium:
+        return 0.75f;
+    case QualityLevel::High:
+        break;
+    }
+    return 1.0f;
+}
+
+void GenericCameraScript::SetCameraLayers(QualityLevel quality) {
     cullingDistances.fill(0);
-    auto set = [this](int layer, float distance) {
-        if (layer > 0 && layer < 32) cullingDistances[size_t(layer)] = distance;
+    const float factor = DistanceFactor(quality);
+    auto set = [this, factor](int layer, float distance) {
+        if (layer > 0 && layer < 32) cullingDistances[size_t(layer)] = distance * factor;
     };
     set(RenderLayers::Props(PropSize::Small), lowDistanceToView);
     set(RenderLayers::NonReflected(PropSize::Small), lowDistanceToView);

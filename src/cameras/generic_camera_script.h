@@ -25,6 +25,8 @@ public:
     Ref<Transform> audioListener;
     std::array<float, 32> cullingDistances{};
     float lowDistanceToView = 35, mediumDistanceToView = 100, highDistanceToView = 600;
+    /// The prop distances are these at High; lower qualities draw props only this share as far.
+    static float DistanceFactor(QualityLevel quality);
     Vector3 originalCamPosition;
     bool shakeCamera = false;
     float shakeTime = 0;

@@ -164,6 +164,20 @@ TEST_F(CameraManagerTest, EveryRigCutsThePropLayersAtTheirDistancesAndTheShipsPr
     EXPECT_GT(renderer->stats().culledByDistance, 0);
 }
 
+TEST_F(RigTest, LowerQualitiesDrawThePropsLessFar) {
+    auto* rig = MakeRig<ExteriorFixedCamera>("Fixed");
+    const std::pair<QualityLevel, float> cases[] = {
+        {QualityLevel::Low, 0.5f}, {QualityLevel::Medium, 0.75f}, {QualityLevel::High, 1.0f}};
+    for (const auto& [quality, share] : cases) {
+        rig->SetCameraLayers(quality);
+        const auto& d = rig->myCamera->layerCullDistances;
+        EXPECT_FLOAT_EQ(d[size_t(Physics::NameToLayer("PropsSmall"))], 35 * share) << int(quality);
+        EXPECT_FLOAT_EQ(d[size_t(Physics::NameToLayer("NonReflectedMedium"))], 100 * share) << int(quality);
+        EXPECT_FLOAT_EQ(d[size_t(Physics::NameToLayer("PropsLarge"))], 600 * share) << int(quality);
+        EXPECT_EQ(d[0], 0.0f) << "the Default layer keeps the far plane";
+    }
+}
+
 TEST_F(RigTest, LookAtCameraFacesTheMainCameraEveryFrameOrOnce) {
     GameObject* eye = GameObject::Create("Eye");
     eye->SetTag("MainCamera");

@@ -118,7 +118,7 @@ public:
 
 private:
     void ResizeSceneTarget(int width, int height);
-    void ResolveScene();
+    void ResolveScene() override;
     void SetupProgram(Program& p, ShaderProgram kind);
     void ResizeTarget(int width, int height);
     GpuMesh* Upload(const Mesh& mesh);

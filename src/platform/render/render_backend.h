@@ -64,6 +64,9 @@ public:
     virtual void DrawOverlay(const DrawList2D& list, int width, int height) = 0;
     /// Finishes the frame (the picture is then readable and ready to show).
     virtual void EndFrame() = 0;
+    /// Stretches a scene drawn smaller (SetSceneScale) over the frame; later calls in the frame do
+    /// nothing. The overlays do it themselves when nobody did.
+    virtual void ResolveScene() {}
     /// Waits until everything sent so far is drawn (profiling only).
     virtual void Finish() {}
     /// RGBA rows of the last finished frame, top row first.

@@ -117,7 +117,7 @@ void Renderer::SetProfiling(bool on) {
 }
 
 const char* Renderer::PassName(Pass pass) {
-    static const char* const kNames[] = {"sky", "water", "land", "opaque", "transparent", "particles", "ui"};
+    static const char* const kNames[] = {"sky", "water", "land", "opaque", "transparent", "particles", "upscale", "ui"};
     return pass < Pass::Count ? kNames[size_t(pass)] : "?";
 }
 
@@ -310,6 +310,8 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
 
 void Renderer::RenderOverlays() {
     MarkPass(Pass::Opaque); // a camera that drew nothing after its clear
+    backend_->ResolveScene();
+    MarkPass(Pass::Upscale);
     auto& sources = OverlaySources();
     if (overlayLists_.size() < sources.size()) overlayLists_.resize(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {

@@ -48,7 +48,7 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
     /// Where a frame's drawing goes, for the frame profile.
-    enum class Pass { Sky, Water, Land, Opaque, Transparent, Particles, Ui, Count };
+    enum class Pass { Sky, Water, Land, Opaque, Transparent, Particles, Upscale, Ui, Count };
     static const char* PassName(Pass pass);
     struct Stats {
         int cameras = 0;
