@@ -28,6 +28,7 @@
 #include "state/voyage_checkpoint.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/map/map_popup.h"
 #include "ui/radar/radar_manager.h"
 #include "world/ports_manager.h"
 
@@ -495,6 +496,7 @@ float LevelManager::GetSpeedLevel() const {
 
 void LevelManager::OnDestroy() {
     CancelInvoke();
+    MapPopup::ClearSailingScene();
     jobs_.Stop();
     harbor_.Drop();
     Time::SetTimeScale(1);

@@ -29,6 +29,7 @@
 #include "state/serializable_transform.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/map/map_popup.h"
 #include "ui/radar/radar_manager.h"
 #include "world/map/sea_route.h"
 #include "world/pooling_manager.h"
@@ -211,25 +212,25 @@ void SailingStartUp::LoadInterface() {
         interfaceMadeHere_ = true;
         if (loader) loader->SetCurrentInterface(current);
     }
+    // The radar and the sea map read the voyage through the same queries.
+    RadarSource source;
+    source.ports = host_.GetPortList();
+    Ref<LevelManager> level(&host_);
+    source.ship = [level] { return level ? level->GetBoatTransform() : nullptr; };
+    source.map = [level] { return level ? level->GetMapTransform() : nullptr; };
+    source.berth = [level](const std::string& port) { return level ? level->GetParkingTransform(port) : nullptr; };
+    source.paused = [level] { return !level || level->IsPaused(); };
+    source.jobComplete = [level] { return level && level->levelComplete; };
+    MapPopup::SetSailingScene(source);
+    // The sea map's routes need the water grid; it is built once, here behind the loading screen,
+    // rather than when the player first opens the map.
+    WorldContentWaterGrid();
     parts_.inGameInterface = current->GetComponent<InGameInterface>();
     InGameInterface* display = parts_.inGameInterface.Get();
     if (!display) return;
     display->Initialize();
     display->SetAncoraButton(false);
-    if (RadarManager* radar = display->radarManager.Get()) {
-        RadarSource source;
-        source.ports = host_.GetPortList();
-        Ref<LevelManager> level(&host_);
-        source.ship = [level] { return level ? level->GetBoatTransform() : nullptr; };
-        source.map = [level] { return level ? level->GetMapTransform() : nullptr; };
-        source.berth = [level](const std::string& port) { return level ? level->GetParkingTransform(port) : nullptr; };
-        source.paused = [level] { return !level || level->IsPaused(); };
-        source.jobComplete = [level] { return level && level->levelComplete; };
-        radar->Initialize(std::move(source));
-    }
-    // The sea map's routes need the water grid; it is built once, here behind the loading screen,
-    // rather than when the player first opens the map.
-    WorldContentWaterGrid();
+    if (RadarManager* radar = display->radarManager.Get()) radar->Initialize(std::move(source));
     parts_.mainSlider = display->GetMainEngienScript();
     parts_.frontSlider = display->GetFrontEngienScript();
     parts_.backSlider = display->GetBackEngienScript();

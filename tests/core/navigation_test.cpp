@@ -358,5 +358,22 @@ TEST_F(RadarTest, TheSeaMapCentresTheShipAndDrawsTheWayBySeaToTheDestination) {
     EXPECT_FALSE(level->IsPaused());
 }
 
+TEST_F(RadarTest, FromTheHarborScreenOverAVoyageTheMapShowsTheVoyageNotTheHomePortChoice) {
+    // The harbor screen replaces the display: no radar, but the voyage goes on underneath.
+    DestroyImmediate(&level->GetInGameInterface()->gameObject());
+    IScreenRoot::Find()->AssetsLoader()->Load("MapPopup", nullptr);
+    MapPopup* map = WaitFor<MapPopup>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->InSailingScene());
+    EXPECT_TRUE(map->closeButton->activeSelf());
+    EXPECT_FALSE(map->playButton->activeSelf());
+    EXPECT_TRUE(map->playerBoat->activeSelf());
+    for (const Ref<PortNameTag>& tag : map->Tags())
+        for (const TagAlignament& side : tag->tagAlignament)
+            EXPECT_EQ(side.tagImage->gameObject().GetComponent<MyButton>(), nullptr) << tag->gameObject().name();
+    ASSERT_NE(map->destinationPortOnMap.Get(), nullptr);
+    EXPECT_GE(map->pathPoints.size(), 2u);
+}
+
 } // namespace
 } // namespace portolan::testing

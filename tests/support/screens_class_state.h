@@ -2,6 +2,7 @@
 #include "support/headless_engine.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
+#include "ui/map/map_popup.h"
 #include "ui/radar/radar_manager.h"
 #include "ui/ui_sounds.h"
 
@@ -13,6 +14,7 @@ inline const bool kScreensClassState = ClassState::Register("screens", [] {
     AssetsLoaderManager::ResetClassState();
     InGameInterface::onShowText.Clear();
     RadarManager::onPortLimitReached.Clear();
+    MapPopup::ClearSailingScene();
     UiSounds::SetPlayer(nullptr);
 });
 

@@ -52,11 +52,11 @@ void MapPopup::Start() {
 void MapPopup::Build() {
     mapXScale = mapWidth / gridWorldSize.x;
     mapYScale = mapHeight / gridWorldSize.y;
-    // Over the sailing scene the radar knows the ship, the world map node and the berths.
-    if (ISailingController::Current()) radar_ = FindObjectOfType<RadarManager>();
-    sailing_ = radar_.Get() != nullptr;
-    const RadarManager* radar = radar_.Get();
-    portsProperties = radar && radar->Source().ports ? *radar->Source().ports : PortProperties::Load();
+    // While a voyage runs (at sea or in the harbor screen over it) the map shows it; otherwise it
+    // is the home-port choice.
+    sailing_ = hasSailingScene_ && ISailingController::Current();
+    source_ = sailing_ ? sailingScene_ : RadarSource{};
+    portsProperties = source_.ports ? *source_.ports : PortProperties::Load();
 
     if (InSailingScene()) {
         if (closeButton) closeButton->SetActive(true);
@@ -141,13 +141,12 @@ void MapPopup::PlacePins() {
 
 void MapPopup::PlaceShip() {
     GameObject* marker = playerBoat.Get();
-    const RadarManager* radar = radar_.Get();
-    Transform* ship = radar && radar->Source().ship ? radar->Source().ship() : nullptr;
+    Transform* ship = source_.ship ? source_.ship() : nullptr;
     if (!ship) {
         if (marker) marker->SetActive(false);
         return;
     }
-    Transform* map = radar->Source().map ? radar->Source().map() : nullptr;
+    Transform* map = source_.map ? source_.map() : nullptr;
     Vector3 relative = ship->position() - (map ? map->position() : Vector3::Zero());
     Vector2 at = MapPosition(relative);
     if (marker) {
@@ -167,8 +166,7 @@ void MapPopup::PlaceShip() {
 
 void MapPopup::DrawRoutes() {
     pathPoints.clear();
-    const RadarManager* radar = radar_.Get();
-    Transform* ship = radar && radar->Source().ship ? radar->Source().ship() : nullptr;
+    Transform* ship = source_.ship ? source_.ship() : nullptr;
     GameObject* pin = destinationPortOnMap.Get();
     if (!InSailingScene() || !ship || !pin || destinationPort < 0) {
         if (lineRenderer) lineRenderer->gameObject().SetActive(false);
@@ -181,10 +179,10 @@ void MapPopup::DrawRoutes() {
         line->SetPositions({shipAt, RectTransform::Of(*pin).anchoredPosition()});
     }
     // The way by sea runs from the ship to the berth, in the world map's own frame.
-    Transform* map = radar->Source().map ? radar->Source().map() : nullptr;
+    Transform* map = source_.map ? source_.map() : nullptr;
     const Vector3 origin = map ? map->position() : Vector3::Zero();
     const std::string& name = portsProperties.portList[std::size_t(destinationPort)].portName;
-    destinationPortTransform = radar->Source().berth ? radar->Source().berth(name) : nullptr;
+    destinationPortTransform = source_.berth ? source_.berth(name) : nullptr;
     Vector3 berth = destinationPortTransform
                         ? destinationPortTransform->position() - origin
                         : portsProperties.portList[std::size_t(destinationPort)].portPosition.position;
@@ -225,6 +223,16 @@ void MapPopup::Scroll(Vector2 drag) {
     at.x = std::clamp(at.x, -zoomFactorWidth, zoomFactorWidth);
     at.y = std::clamp(at.y, -zoomFactorHeight, zoomFactorHeight);
     if (at != picture.anchoredPosition()) picture.SetAnchoredPosition(at);
+}
+
+void MapPopup::SetSailingScene(RadarSource source) {
+    sailingScene_ = std::move(source);
+    hasSailingScene_ = true;
+}
+
+void MapPopup::ClearSailingScene() {
+    sailingScene_ = {};
+    hasSailingScene_ = false;
 }
 
 void MapPopup::Update() {

@@ -8,6 +8,7 @@
 #include "platform/math/vector.h"
 #include "platform/ui/image.h"
 #include "ui/generic_popup.h"
+#include "ui/radar/radar_manager.h"
 #include "world/port_properties.h"
 
 namespace portolan {
@@ -15,7 +16,6 @@ namespace portolan {
 class CameraInput;
 class MapRouteLine;
 class PortNameTag;
-class RadarManager;
 class RectTransform;
 class Text;
 class Transform;
@@ -83,6 +83,11 @@ public:
     Vector2 ScrollLimits() const;
     const std::vector<Ref<PortNameTag>>& Tags() const { return tags_; }
 
+    /// The voyage as the map reads it (ship, world map node, berths, ports), set by the sailing
+    /// controller while its scene runs.
+    static void SetSailingScene(RadarSource source);
+    static void ClearSailingScene();
+
     /// Registers "Popups/MapPopup".
     static void RegisterTemplate();
     static constexpr Vector2 kWindowSize{1680, 700};
@@ -96,7 +101,9 @@ private:
     void ChooseHomePort(AllPorts port);
     void LoadSea();
 
-    Ref<RadarManager> radar_;
+    RadarSource source_;
+    static inline RadarSource sailingScene_;
+    static inline bool hasSailingScene_ = false;
     std::vector<Ref<PortNameTag>> tags_;
     bool leaving_ = false;
     bool sailing_ = false;
