@@ -27,7 +27,7 @@ CameraHarborProperties FramingFor(const ShipEngineTuning& ship) {
     p.defaultAngle = 195;
     p.frontAngleLimit = 250;
     p.backAngleLimit = 100;
-    p.textAngle = 205;
+    p.textAngle = 186;
     p.textHeight = f + 0.03f * l;
     p.textDistance = 0.28f * l;
     p.textLookAtPointHeight = f * 0.7f;
