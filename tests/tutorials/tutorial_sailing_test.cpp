@@ -116,7 +116,8 @@ TEST_F(TutorialSailing, TiltIsCalibratedAtEverySceneStartAfterTheControlChoice) 
 
 TEST_F(TutorialSailing, BuyingABoostIsOfferedOnlyAfterTheLicence) {
     Scheme(InputOptions::Keyboard);
-    SeenAllBut({ShowOneTime::TutorialAnchor, ShowOneTime::TutorialLicense, ShowOneTime::TutorialBuySpeedboost});
+    SeenAllBut({ShowOneTime::TutorialAnchor, ShowOneTime::TutorialLicense, ShowOneTime::TutorialBuySpeedboost,
+                ShowOneTime::TutorialUseSpeedboost});
     Load();
     ASSERT_TRUE(level->tutorialIsActive);
     InGameInterface* hud = level->GetInGameInterface();
@@ -133,15 +134,23 @@ TEST_F(TutorialSailing, BuyingABoostIsOfferedOnlyAfterTheLicence) {
     EXPECT_EQ(Shown(), "TutorialBuySpeedboost");
     EXPECT_TRUE(level->IsPaused());
     EXPECT_FALSE(status->CanShow(ShowOneTime::TutorialBuySpeedboost));
-    const bool shop = Resources::HasTemplate("Popups/SpeedBoostPopup");
     Answer("CloseButton");
-    if (shop) {
-        EXPECT_EQ(Shown(), "SpeedBoostPopup");
-        EXPECT_TRUE(level->IsPaused());
-    } else {
-        EXPECT_EQ(Shown(), "none") << "no shop in this build: sailing goes on";
-        EXPECT_FALSE(level->IsPaused());
-    }
+    ASSERT_EQ(Shown(), "SpeedBoostPopup") << "closing it opens the boost shop";
+    EXPECT_TRUE(level->IsPaused());
+    // The first boost bought: the next step shows where it is switched on, and closing it does.
+    SpeedBoostManager* boost = level->GetSpeedBoostManager();
+    ASSERT_NE(boost, nullptr);
+    boost->SetHasSpeedBoost(false);
+    boost->SetCanUseSpeedBoost(true);
+    status->SetTotalCoins(100000000);
+    Answer("BuyCoinsButton");
+    EXPECT_TRUE(boost->HasSpeedBoost());
+    ASSERT_EQ(Shown(), "TutorialUseSpeedboost");
+    EXPECT_TRUE(level->IsPaused());
+    Answer("CloseButton");
+    EXPECT_TRUE(boost->IsActive());
+    EXPECT_FALSE(level->IsPaused());
+    EXPECT_EQ(Shown(), "none");
 }
 
 TEST_F(TutorialSailing, ClosingTheUseBoostStepSwitchesAnOwnedBoost) {
