@@ -20,6 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/core/wall_clock.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ship/boat_engine.h"
@@ -34,6 +35,9 @@
 
 namespace portolan::testing {
 namespace {
+
+// The wall clock is class-wide: every test starts and ends on the system clock.
+const bool kWallClockReset = ClassState::Register("wall clock", [] { WallClock::Release(); });
 
 /// A voyage on the open sea with the harbor loaded beside it, as the game has it.
 class HarborFromVoyage : public SailingTest {
@@ -272,6 +276,28 @@ TEST_F(HarborFromVoyage, TheShipyardBrowsesItsCategoryRoundAndEndsOnTheShipLastA
     RunUntil([&] { return !Harbor().ExchangeRunning(); });
     EXPECT_EQ(Harbor().BoatOnBerth(), BoatName::Tanker_Ship_0);
     EXPECT_EQ(status->SelectedBoat(), BoatName::Tanker_Ship_0);
+}
+
+TEST_F(HarborFromVoyage, AfterAWatchedVideoTheHarborCountsDownSixHoursAndThenOffersItAgain) {
+    WallClock::Set(WallClock::UtcNowTicks());
+    Load();
+    Click(*WaitForInterface<InGameInterface>(), "PauseButton");
+    HarborInterface* harborScreen = WaitForInterface<HarborInterface>();
+    ASSERT_NE(harborScreen, nullptr);
+    ASSERT_EQ(harborScreen->watchText->text(), "WATCH VIDEO");
+
+    harborScreen->RenewTimeManager(true);
+    Frames(30);
+    EXPECT_EQ(harborScreen->watchText->text(), "06:00:00") << "the wall clock stands in this test";
+    WallClock::Advance(3600);
+    Frames(30); // the display refreshes every 0.3 s
+    EXPECT_EQ(harborScreen->watchText->text(), "05:00:00");
+    EXPECT_TRUE(status->CheckIfExistInTimeHolder(HarborInterface::kRewardedVideoTimer)) << "kept in the save";
+
+    WallClock::Advance(5 * 3600 + 1);
+    Frames(60); // the countdown checks twice a second
+    EXPECT_EQ(harborScreen->watchText->text(), "WATCH VIDEO");
+    EXPECT_FALSE(status->CheckIfExistInTimeHolder(HarborInterface::kRewardedVideoTimer));
 }
 
 TEST_F(HarborFromVoyage, TheBerthIsLitByTheVoyagesNight) {
