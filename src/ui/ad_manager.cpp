@@ -39,7 +39,7 @@ void ADManager::Init() {
 }
 
 void ADManager::ShowVideo(const std::string& tag, const std::string& targetObjectName,
-                          const std::string& callbackMethod) {
+                          const std::string& callbackMethod, std::function<void(bool watched)> finished) {
     if (!initialized_) Init();
     if (playing_) {
         Log::Warning("ADManager: a video is already playing; \"" + tag + "\" is not shown.");
@@ -50,6 +50,7 @@ void ADManager::ShowVideo(const std::string& tag, const std::string& targetObjec
     tag_ = tag;
     target_ = targetObjectName;
     method_ = callbackMethod;
+    finished_ = std::move(finished);
     Log::Info("ADManager: playing rewarded video \"" + tag + "\".");
     BuildScreen();
 }
@@ -73,8 +74,12 @@ void ADManager::SkipVideo() {
 void ADManager::Finish(bool watched) {
     playing_ = false;
     CloseScreen();
+    // Taken first: the reward may start the next video.
+    std::function<void(bool)> finished = std::move(finished_);
+    finished_ = nullptr;
     if (!watched) {
         Log::Info("ADManager: video \"" + tag_ + "\" was skipped; no reward.");
+        if (finished) finished(false);
         return;
     }
     GameObject* target = GameObject::Find(target_);
@@ -85,6 +90,7 @@ void ADManager::Finish(bool watched) {
     }
     if (target->SendMessage(method_) == 0)
         Log::Warning("ADManager: object \"" + target_ + "\" has no method \"" + method_ + "\" for the reward.");
+    if (finished) finished(true);
 }
 
 void ADManager::ExitGame() {

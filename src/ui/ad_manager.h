@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -31,7 +32,9 @@ public:
     bool IsInitialized() const { return initialized_; }
     /// Plays a rewarded video identified by `tag`; when watched to the end, calls the method
     /// `callbackMethod` (registered with RegisterMethod) of the object named `targetObjectName`.
-    void ShowVideo(const std::string& tag, const std::string& targetObjectName, const std::string& callbackMethod);
+    /// `finished` (when given) hears how every video ended, watched or not.
+    void ShowVideo(const std::string& tag, const std::string& targetObjectName, const std::string& callbackMethod,
+                   std::function<void(bool watched)> finished = nullptr);
     /// The platform's leave-the-game flow (on the desktop: the window closes at the end of the frame).
     void ExitGame();
 
@@ -63,6 +66,7 @@ private:
     std::string tag_;
     std::string target_;
     std::string method_;
+    std::function<void(bool)> finished_;
     Ref<GameObject> screen_;
     Ref<Image> progress_;
     Ref<Text> countdown_;

@@ -1,5 +1,6 @@
 #include "ui/front/reward_countdown.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "state/time_manager.h"
@@ -15,12 +16,10 @@ TimeManager* RewardCountdown::Obtain(const char* name, int64_t lengthTicks, std:
         Log::Warning(std::string("Countdown '") + name + "': no root keeps countdowns here; the reward stays open.");
         return nullptr;
     }
-    return wrapper->CreateNewTimeManager(
-        name, lengthTicks,
-        [expired = std::move(onExpired)](const std::string&) {
-            if (expired) expired();
-        },
-        writeInSave);
+    // Without an action the countdown keeps the one it has (another screen's).
+    TimeManager::CompleteMethod method;
+    if (onExpired) method = [expired = std::move(onExpired)](const std::string&) { expired(); };
+    return wrapper->CreateNewTimeManager(name, lengthTicks, std::move(method), writeInSave);
 }
 
 TimeManager* RewardCountdown::Start(const char* name, int64_t lengthTicks, std::function<void()> onExpired) {
@@ -30,11 +29,12 @@ TimeManager* RewardCountdown::Start(const char* name, int64_t lengthTicks, std::
     return timer;
 }
 
-Routine RewardCountdown::ShowRemainingTime(Ref<Text> text, Ref<TimeManager> timer) {
-    while (text && timer) {
+Routine RewardCountdown::ShowRemainingTime(Ref<Text> text, Ref<TimeManager> timer, std::function<void()> ended) {
+    while (text && timer && !timer->gameObject().IsDestroyPending()) {
         text->SetText(timer->GetRemainingTime());
         co_await WaitForSecondsRealtime(kRefreshSeconds);
     }
+    if (ended && text) ended();
 }
 
 } // namespace portolan
