@@ -91,6 +91,10 @@ Text* FrontWidgets::IconText(GameObject& parent, const std::string& name, Vector
     return glyph;
 }
 
+void FrontWidgets::SetText(const Ref<Text>& text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
 Text* FrontWidgets::LabelOf(MyButton& button) {
     Transform* label = button.transform().Find("Label");
     return label ? label->gameObject().GetComponent<Text>() : nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/object.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 
@@ -60,6 +61,8 @@ public:
     /// An icon glyph as a text object named `name`.
     static Text* IconText(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, float size,
                           uint32_t icon, const Color& color);
+    /// Writes a text that the template may have left out.
+    static void SetText(const Ref<Text>& text, const std::string& value);
     /// The text child "Label" of a button.
     static Text* LabelOf(MyButton& button);
 };

@@ -26,10 +26,6 @@ namespace portolan {
 
 namespace {
 
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 std::string Thousands(long long value) {
     return MissionProperties::FormatThousands(value);
 }
@@ -48,37 +44,38 @@ void StatisticsPopup::Start() {
 
 void StatisticsPopup::WriteTexts() {
     auto text = [](TextIds id) { return TextLoaderManager::GetText(id); };
-    SetText(progressText, text(TextIds::Statistics));
-    SetText(creditsText, text(TextIds::Credits));
-    SetText(coinsText, text(TextIds::Coins));
-    SetText(xpPointsText, "XP " + text(TextIds::Points));
-    SetText(distanceTraveledText, text(TextIds::DistanceTraveled));
-    SetText(playTimeText, text(TextIds::PlayTime));
-    SetText(jobsDoneText, text(TextIds::JobsDone));
-    SetText(viewScoreText, text(TextIds::ViewScore));
-    SetText(submitScoreText, text(TextIds::SubmitScore));
-    SetText(achievementsText, text(TextIds::Achievements));
+    FrontWidgets::SetText(progressText, text(TextIds::Statistics));
+    FrontWidgets::SetText(creditsText, text(TextIds::Credits));
+    FrontWidgets::SetText(coinsText, text(TextIds::Coins));
+    FrontWidgets::SetText(xpPointsText, "XP " + text(TextIds::Points));
+    FrontWidgets::SetText(distanceTraveledText, text(TextIds::DistanceTraveled));
+    FrontWidgets::SetText(playTimeText, text(TextIds::PlayTime));
+    FrontWidgets::SetText(jobsDoneText, text(TextIds::JobsDone));
+    FrontWidgets::SetText(viewScoreText, text(TextIds::ViewScore));
+    FrontWidgets::SetText(submitScoreText, text(TextIds::SubmitScore));
+    FrontWidgets::SetText(achievementsText, text(TextIds::Achievements));
 
     GameStatusTracker* status = GameStatus();
     if (!status) return;
     const int level = status->GetUserXPLevel();
     const int perLevel = status->xpToLevelUp;
-    SetText(levelLeftText, text(TextIds::Level) + " " + std::to_string(level + 1));
-    SetText(levelRightText, text(TextIds::Level) + " " + std::to_string(level + 2));
+    FrontWidgets::SetText(levelLeftText, text(TextIds::Level) + " " + std::to_string(level + 1));
+    FrontWidgets::SetText(levelRightText, text(TextIds::Level) + " " + std::to_string(level + 2));
     const long long progress = (long long)status->TotalXP() - (long long)perLevel * level;
-    SetText(xpToNextLevelText, Thousands(progress) + " / " + Thousands(perLevel));
+    FrontWidgets::SetText(xpToNextLevelText, Thousands(progress) + " / " + Thousands(perLevel));
     if (levelProgressBar) {
         Vector3 scale = levelProgressBar->localScale();
         scale.x = perLevel > 0 ? float(double(progress) / perLevel) : 0.0f;
         levelProgressBar->SetLocalScale(scale);
     }
-    SetText(creditsValueText, Thousands(status->AllTimeCredits()));
-    SetText(coinsValueText, Thousands(status->AllTimeCoins()));
-    SetText(distanceTraveledValueText,
-            Thousands(GeneralFunctions::GetDistance(status->DistanceTraveled())) + GeneralFunctions::GetDistanceUnit());
-    SetText(xpPointsValueText, std::to_string(status->TotalXP()));
-    SetText(playTimeValueText, FormatPlayTime(PlayTimeMilliseconds(*status)));
-    SetText(jobsDoneValueText, Thousands(status->JobsDone()));
+    FrontWidgets::SetText(creditsValueText, Thousands(status->AllTimeCredits()));
+    FrontWidgets::SetText(coinsValueText, Thousands(status->AllTimeCoins()));
+    FrontWidgets::SetText(distanceTraveledValueText,
+                          Thousands(GeneralFunctions::GetDistance(status->DistanceTraveled())) +
+                              GeneralFunctions::GetDistanceUnit());
+    FrontWidgets::SetText(xpPointsValueText, std::to_string(status->TotalXP()));
+    FrontWidgets::SetText(playTimeValueText, FormatPlayTime(PlayTimeMilliseconds(*status)));
+    FrontWidgets::SetText(jobsDoneValueText, Thousands(status->JobsDone()));
 }
 
 void StatisticsPopup::SubmitScores(const GameStatusTracker& status) {

@@ -36,29 +36,25 @@ constexpr Block kBlocks[] = {
      &SubscribePopup::facebookSubscribeImage},
 };
 
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 } // namespace
 
 void SubscribePopup::Start() {
     GenericPopup::Start();
     auto text = [](TextIds id) { return TextLoaderManager::GetText(id); };
     // The prize is credits.
-    SetText(titleText, text(TextIds::Free) + " " + text(TextIds::Credits));
-    SetText(subscribeYoutubeWithPrizeText, text(TextIds::Subscribe));
-    SetText(subscribeWithoutWithoutPrizeText, text(TextIds::Subscribe));
-    SetText(subscribeTitle, TextLoaderManager::GetText("SubscribeOnYoutube"));
-    SetText(subscribeInstagramWithPrizeText, text(TextIds::Follow));
-    SetText(subscribeInstagramWithoutPrizeText, text(TextIds::Follow));
-    SetText(followTitle, TextLoaderManager::GetText("FollowUsOnInstagram"));
-    SetText(likeFacebookWithPrizeText, TextLoaderManager::GetText("Like"));
-    SetText(likeFacebookWithoutPrizeText, TextLoaderManager::GetText("Like"));
-    SetText(likeFacebookTitle, TextLoaderManager::GetText("LikeUsOnFacebook"));
+    FrontWidgets::SetText(titleText, text(TextIds::Free) + " " + text(TextIds::Credits));
+    FrontWidgets::SetText(subscribeYoutubeWithPrizeText, text(TextIds::Subscribe));
+    FrontWidgets::SetText(subscribeWithoutWithoutPrizeText, text(TextIds::Subscribe));
+    FrontWidgets::SetText(subscribeTitle, TextLoaderManager::GetText("SubscribeOnYoutube"));
+    FrontWidgets::SetText(subscribeInstagramWithPrizeText, text(TextIds::Follow));
+    FrontWidgets::SetText(subscribeInstagramWithoutPrizeText, text(TextIds::Follow));
+    FrontWidgets::SetText(followTitle, TextLoaderManager::GetText("FollowUsOnInstagram"));
+    FrontWidgets::SetText(likeFacebookWithPrizeText, TextLoaderManager::GetText("Like"));
+    FrontWidgets::SetText(likeFacebookWithoutPrizeText, TextLoaderManager::GetText("Like"));
+    FrontWidgets::SetText(likeFacebookTitle, TextLoaderManager::GetText("LikeUsOnFacebook"));
     for (const Ref<Text>* prizeText : {&youTubePrizeText, &instagramPrizeText, &facebookPrizeText})
-        SetText(*prizeText, "+" + std::to_string(prize));
-    SetText(noPagesText, TextLoaderManager::GetText("NoPagesYet"));
+        FrontWidgets::SetText(*prizeText, "+" + std::to_string(prize));
+    FrontWidgets::SetText(noPagesText, TextLoaderManager::GetText("NoPagesYet"));
     Refresh();
 }
 
