@@ -3,39 +3,30 @@
 #include "platform/physics/physics.h"
 
 namespace portolan::RenderLayers {
+namespace {
 
-void Define() {
-    for (const char* name :
-         {kPropsSmall, kPropsMedium, kPropsLarge, kNonReflectedSmall, kNonReflectedMedium, kNonReflectedLarge})
-        Physics::NamedLayer(name);
-}
-
-int Props(PropSize size) {
+int SizedLayer(PropSize size, const char* small, const char* medium, const char* large) {
     switch (size) {
     case PropSize::Small:
-        return Physics::NamedLayer(kPropsSmall);
+        return Physics::NamedLayer(small);
     case PropSize::Medium:
-        return Physics::NamedLayer(kPropsMedium);
+        return Physics::NamedLayer(medium);
     case PropSize::Large:
-        return Physics::NamedLayer(kPropsLarge);
+        return Physics::NamedLayer(large);
     case PropSize::None:
         break;
     }
     return 0;
+}
+
+} // namespace
+
+int Props(PropSize size) {
+    return SizedLayer(size, kPropsSmall, kPropsMedium, kPropsLarge);
 }
 
 int NonReflected(PropSize size) {
-    switch (size) {
-    case PropSize::Small:
-        return Physics::NamedLayer(kNonReflectedSmall);
-    case PropSize::Medium:
-        return Physics::NamedLayer(kNonReflectedMedium);
-    case PropSize::Large:
-        return Physics::NamedLayer(kNonReflectedLarge);
-    case PropSize::None:
-        break;
-    }
-    return 0;
+    return SizedLayer(size, kNonReflectedSmall, kNonReflectedMedium, kNonReflectedLarge);
 }
 
 } // namespace portolan::RenderLayers

@@ -16,9 +16,7 @@ inline constexpr const char* kNonReflectedSmall = "NonReflectedSmall";
 inline constexpr const char* kNonReflectedMedium = "NonReflectedMedium";
 inline constexpr const char* kNonReflectedLarge = "NonReflectedLarge";
 
-/// Names the six layers (once; they keep their numbers for the run).
-void Define();
-/// The layer of a prop of that size (defining the layers first).
+/// The layer of a prop of that size; a layer is named on first use and keeps its number for the run.
 int Props(PropSize size);
 int NonReflected(PropSize size);
 } // namespace RenderLayers
