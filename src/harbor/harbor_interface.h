@@ -3,6 +3,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "ui/front/daily_reward_popup.h"
 #include "ui/generic_interface_controller.h"
 
 namespace portolan {
@@ -13,7 +14,7 @@ class TimeManager;
 /// The harbor screen over the stage while a voyage is paused: back to sea, the shipyard,
 /// customisation, the map, statistics, the shop, a rescue call, photo mode, sharing and the daily
 /// video whose offer renews every six hours.
-class HarborInterface : public GenericInterfaceController {
+class HarborInterface : public GenericInterfaceController, public IDailyRewardHost {
 public:
     Ref<Text> coinsValueText, creditsValueText, xpValueText;
     Ref<Text> changeBoatText, customizeText, mapText, watchText;
@@ -36,7 +37,7 @@ public:
     void BackButtonPresssed() override { ReturnToSea(); }
 
     /// After a watched video (the daily reward popup): the six hours start again.
-    void RenewTimeManager(bool val);
+    void RenewTimeManager(bool val) override;
     /// The countdown ended.
     void ReadyToWatchRewardedVideo();
 

@@ -84,3 +84,23 @@ TEST_F(DailyRewardTest, WithoutAVideoReadyTheOfferStaysClosed) {
     Click("WatchVideoButton");
     EXPECT_FALSE(ads->IsPlaying());
 }
+
+// Opened from a screen that keeps the countdown, the popup leaves the restart to that screen.
+class CountdownHost : public GenericInterfaceController, public IDailyRewardHost {
+public:
+    void RenewTimeManager(bool writeInSave) override { renewed.push_back(writeInSave); }
+    std::vector<bool> renewed;
+};
+
+TEST_F(DailyRewardTest, FromTheHarborScreenTheScreenRestartsItsCountdown) {
+    Resources::RegisterTemplate("Interfaces/CountdownHost", [](GameObject& r) {
+        ScreenTemplates::SetupInterfaceRoot(r, false);
+        r.AddComponent<CountdownHost>();
+    });
+    CountdownHost* host = ShowInterface<CountdownHost>("CountdownHost");
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(OpenPopup<DailyRewardPopup>("DailyRewardPopup", host), nullptr);
+    Click("WatchVideoButton");
+    WatchVideo();
+    EXPECT_EQ(host->renewed, std::vector<bool>{true});
+}
