@@ -67,15 +67,19 @@ bool PlayFabManager::HasIdentity() {
     return !playFabID.empty();
 }
 
-void PlayFabManager::SaveDataOnCloud() {
+bool PlayFabManager::BeginOperation(Operation operation) {
     lastFailure_ = Failure::None;
     lastError_.clear();
-    TriggerCloudOperation(Operation::Save, ResultOperation::Waiting);
-    currentOperation = Operation::Save;
-    if (!HasIdentity()) {
-        LoginOnPlayFabWithFacebook();
-        return;
-    }
+    TriggerCloudOperation(operation, ResultOperation::Waiting);
+    currentOperation = operation;
+    if (HasIdentity()) return true;
+    // The login goes on with currentOperation once it has the identity.
+    LoginOnPlayFabWithFacebook();
+    return false;
+}
+
+void PlayFabManager::SaveDataOnCloud() {
+    if (!BeginOperation(Operation::Save)) return;
     GameStatusTracker* status = Status();
     if (!status) {
         Log::Error("SAVE ON CLOUD FAILLLLLLLLLLL");
@@ -98,15 +102,8 @@ void PlayFabManager::SaveDataOnCloud() {
 }
 
 void PlayFabManager::LoadDataFromCloud() {
-    lastFailure_ = Failure::None;
-    lastError_.clear();
     waitingCopy_.reset();
-    TriggerCloudOperation(Operation::Load, ResultOperation::Waiting);
-    currentOperation = Operation::Load;
-    if (!HasIdentity()) {
-        LoginOnPlayFabWithFacebook();
-        return;
-    }
+    if (!BeginOperation(Operation::Load)) return;
     Ref<PlayFabManager> self(this);
     BackendClient::Shared()->ReadUserData([self](const BackendResult& result) {
         if (!self) return;

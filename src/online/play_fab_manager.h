@@ -74,6 +74,8 @@ public:
 
 private:
     void Fail(Operation operation, Failure failure, const std::string& error);
+    /// Raises (operation, Waiting); true when the identity is there, else the login has started.
+    bool BeginOperation(Operation operation);
     bool HasIdentity();
     void ContinueAfterLogin();
     GameStatusTracker* Status();

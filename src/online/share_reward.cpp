@@ -6,14 +6,18 @@
 
 namespace portolan {
 
-bool ShareReward::Grant(GameStatusTracker& status) {
+bool ShareReward::Grant(GameStatusTracker& status, const Purchaser& purchase) {
     constexpr BoatName gift = BoatName::Cruise_Ship_2;
     if (status.OwnedBoat(gift)) return false;
     status.SetShareOnFacebook(true);
-    UpgradeVisual visual;
-    visual.currentFlag = FlagsEnum::Tolvek;
-    visual.ownedFlags = {FlagsEnum::Tolvek};
-    status.BuyBoat(MyBoat(gift, visual, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
+    if (purchase) {
+        purchase(gift);
+    } else {
+        UpgradeVisual visual;
+        visual.currentFlag = FlagsEnum::Tolvek;
+        visual.ownedFlags = {FlagsEnum::Tolvek};
+        status.BuyBoat(MyBoat(gift, visual, GameStatusTracker::maxFuel, GameStatusTracker::maxLife));
+    }
     status.SaveGameStatus(false);
     Log::Info("ShareReward: Cruise_Ship_2 given for the share.");
     return true;

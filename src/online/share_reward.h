@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include "common/boat_types.h"
 
 namespace portolan {
 
@@ -9,9 +12,12 @@ class GameStatusTracker;
 /// which runs it only when a share is confirmed.
 class ShareReward {
 public:
-    /// If the player does not own Cruise_Ship_2: marks the share, adds the ship (full fuel and hull,
-    /// the yard's flag) and saves. True when the ship was given.
-    static bool Grant(GameStatusTracker& status);
+    /// Makes the ownership record of a ship (the shipyard's, with the model's colours).
+    using Purchaser = std::function<void(BoatName)>;
+    /// If the player does not own Cruise_Ship_2: marks the share, has `purchase` add the ship (or,
+    /// without one, adds a plain record: full fuel and hull, the yard's flag) and saves. True when
+    /// the ship was given.
+    static bool Grant(GameStatusTracker& status, const Purchaser& purchase = nullptr);
     /// Grant on the player state the lower modules find; false when there is none.
     static bool GrantToCurrentPlayer();
 };

@@ -47,8 +47,19 @@ TEST_F(SocialGatewayTest, TheShareRewardGivesTheCruiseShipOnce) {
     ASSERT_TRUE(reread.LoadGameStatus());
     EXPECT_TRUE(reread.OwnedBoat(BoatName::Cruise_Ship_2));
     // A second share (or a player who owns every ship) changes nothing.
-    EXPECT_FALSE(ShareReward::Grant(*status));
+    std::vector<BoatName> bought;
+    auto yard = [&](BoatName boat) {
+        bought.push_back(boat);
+        status->BuyBoat(MyBoat(boat, UpgradeVisual{}, 1600, 100));
+    };
+    EXPECT_FALSE(ShareReward::Grant(*status, yard));
     EXPECT_EQ(status->GetMyOwnedBoatNumber(), 2);
+    EXPECT_TRUE(bought.empty());
+    // The shipyard can make the record itself.
+    status->savedPlayerProperties = SavedPlayerProperties{};
+    ASSERT_TRUE(ShareReward::Grant(*status, yard));
+    EXPECT_EQ(bought, std::vector<BoatName>{BoatName::Cruise_Ship_2});
+    EXPECT_EQ(status->GetMyOwnedBoatNumber(), 1);
 }
 
 TEST_F(SocialGatewayTest, LoginsReportTheInitialisationAndTheirFailures) {
