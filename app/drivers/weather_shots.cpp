@@ -14,8 +14,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/host/host.h"
+#include "platform/math/mathf.h"
+#include "platform/math/quaternion.h"
 #include "platform/render/renderer.h"
+#include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
 
@@ -78,6 +82,16 @@ LevelManager* StartWeatherScene(Host& host, const WeatherShot& shot, const std::
     LevelManager* level = LevelManager::Instance();
     if (!level || !level->IsInitialized()) return nullptr;
     level->GameResume();
+    // In port the ship lies off its berth and faces it, so the camera behind it sees the harbour.
+    if (shot.inPort)
+        if (Transform* berth = level->GetParkingTransform("Athens"); berth && level->GetBoatEngine()) {
+            BoatEngine& ship = *level->GetBoatEngine();
+            Vector3 to = berth->position() - ship.transform().position();
+            to.y = 0;
+            const Vector3 dir = to.Normalized();
+            const Vector3 off = berth->position() - dir * 380.0f;
+            ship.Teleport({off.x, 0, off.z}, Quaternion::Euler(0, std::atan2(dir.x, dir.z) * Mathf::Rad2Deg, 0));
+        }
     if (!shot.inPort)
         if (auto* scheme = dynamic_cast<GenericInput*>(level->GetUserInput()))
             scheme->inputProperties.accelerationEngineMainPercent = 0.6f;

@@ -58,6 +58,39 @@ void BuildHemisphereClouds(GameObject& root) {
     dome->Emit(dome->main.maxParticles); // the sky is not empty at the start
 }
 
+// A bank of low cloud along the horizon with a band of haze under it; their colours follow the
+// hour once a second (CloudsBedColor, FogColor). Both are rings round their object.
+void BuildCloudsBed(GameObject& root) {
+    auto ring = [](ParticleSystem& system, int count, float radius, ParticleRange height, ParticleRange size,
+                   float alpha, uint32_t seed) {
+        system.main.maxParticles = count;
+        system.main.loop = true;
+        system.main.startLifetime = 1e6f; // placed once, they stay
+        system.main.startSpeed = 0.0f;
+        system.main.simulationSpace = ParticleSystemSimulationSpace::Local;
+        system.emission.enabled = false;
+        system.SetSharedMaterial(Material::Create("Particles/Alpha Blended"));
+        StarNoise noise{seed};
+        std::vector<ParticleSystem::Particle> placed(static_cast<size_t>(count));
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const float a = (float(i) + noise.Next() * 0.6f) / float(placed.size()) * 2 * Mathf::PI;
+            const float r = radius * (0.92f + 0.16f * noise.Next());
+            placed[i].position = {std::cos(a) * r, height.min + (height.max - height.min) * noise.Next(),
+                                  std::sin(a) * r};
+            placed[i].velocity = {};
+            placed[i].size = size.min + (size.max - size.min) * noise.Next();
+            placed[i].color = Color(1, 1, 1, alpha);
+            placed[i].lifetime = 1e6f;
+        }
+        system.SetParticles(placed);
+    };
+    ring(*root.AddComponent<ParticleSystem>(), 28, 1050, {70, 150}, {220, 340}, 0.55f, 0xBEDu);
+    root.AddComponent<CloudsBedColor>();
+    GameObject* haze = GameObject::Create("Haze", &root.transform());
+    ring(*haze->AddComponent<ParticleSystem>(), 20, 950, {10, 40}, {260, 360}, 0.45f, 0x4A2Eu);
+    haze->AddComponent<FogColor>();
+}
+
 // A ring of haze round the ship at the sea's rim, fading upward: at Low quality it stands in for
 // the scene fog. Both windings, so it shows from inside whatever the renderer's front face.
 void BuildFogLow(GameObject& root) {
@@ -147,8 +180,9 @@ void BuildSplashWater(GameObject& root) {
     system->main.maxParticles = 0;
     system->main.startLifetime = {1.4f, 2.4f};
     system->main.startSpeed = 0.0f;
-    system->main.startSize = {0.22f, 0.34f};
-    system->main.startColor = Color(1, 1, 1, 0.55f);
+    system->main.startSize = {0.1f, 0.16f};
+    system->main.startColor = Color(1, 1, 1, 0.5f);
+    system->renderer.verticalStretch = 18; // streaks about two metres long
     system->main.simulationSpace = ParticleSystemSimulationSpace::World;
     system->shape.shapeType = ParticleSystemShapeType::Box;
     system->shape.boxSize = {180, 70, 180};
@@ -193,6 +227,7 @@ void RegisterEnvironmentTemplates() {
     Resources::RegisterTemplate("Light/Game_Directional_Light", BuildDirectionalLight);
     Resources::RegisterTemplate("Light/HemisphereClouds", BuildHemisphereClouds);
     Resources::RegisterTemplate("Light/FogLow", BuildFogLow);
+    Resources::RegisterTemplate("Light/CloudsBed", BuildCloudsBed);
     Resources::RegisterTemplate("Light/Stars", BuildStars);
     Resources::RegisterTemplate("Light/SplashWater", BuildSplashWater);
     Resources::RegisterTemplate("Light/RippleWater", BuildRippleWater);

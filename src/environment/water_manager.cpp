@@ -53,7 +53,7 @@ void BuildWater(GameObject& root, int cells, float glossiness, bool followsItsel
     }
     root.AddComponent<MeshFilter>()->SetMesh(mesh);
     root.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-    if (followsItself) root.AddComponent<WaterPlane>();
+    if (followsItself) root.AddComponent<WaterPlane>()->glossiness = glossiness;
 }
 
 DayTimeLightProperties* RunningDayTimeLight() {
@@ -89,10 +89,12 @@ void RegisterWaterTemplates() {
                                 [](GameObject& root) { BuildWater(root, 96, 0.8f, true); });
 }
 
-void WaterPlane::ApplyLook(Material& material, const DayTimeLightProperties& light, float hour, float d) {
+void WaterPlane::ApplyLook(Material& material, const DayTimeLightProperties& light, float hour, float d,
+                           float glossiness) {
     static const int color = Shader::PropertyToID("_Color"), horizon = Shader::PropertyToID("_HorizonColor"),
                      height = Shader::PropertyToID("_WaveHeight"), length = Shader::PropertyToID("_WaveLength"),
-                     sky = Shader::PropertyToID("_SkyColor");
+                     sky = Shader::PropertyToID("_SkyColor"), gloss = Shader::PropertyToID("_Glossiness");
+    material.SetFloat(gloss, glossiness * (0.1f + 0.9f * d));
     material.SetColor(color, BlendClearStorm(ClearSeaColor(), StormSeaColor(), hour / 24.0f, d));
     // The sea mirrors the low sky, which is the fog's colour.
     material.SetColor(horizon, light.GetFogColor(hour, d));
@@ -110,7 +112,7 @@ void WaterPlane::Update() {
     const DayTimeLightProperties* light = dayTimeLightProperties.Get();
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
     if (!light || !renderer || !renderer->sharedMaterial()) return;
-    ApplyLook(*renderer->sharedMaterial(), *light, light->CurrentHour(), light->CurrentStormDistance());
+    ApplyLook(*renderer->sharedMaterial(), *light, light->CurrentHour(), light->CurrentStormDistance(), glossiness);
 }
 
 void WaterManager::LoadWater(QualityLevel q, DayTimeLightProperties* light) {
@@ -134,8 +136,8 @@ void WaterManager::LoadWater(QualityLevel q, DayTimeLightProperties* light) {
             if (updateWaterHorizonColor)
                 waterMaterial->sharedMaterial()->SetColor("_HorizonColor", l->GetWaterHorizonColor(l->CurrentHour()));
             else
-                WaterPlane::ApplyLook(*waterMaterial->sharedMaterial(), *l, l->CurrentHour(),
-                                      l->CurrentStormDistance());
+                WaterPlane::ApplyLook(*waterMaterial->sharedMaterial(), *l, l->CurrentHour(), l->CurrentStormDistance(),
+                                      water->GetComponent<WaterPlane>()->glossiness);
         }
 }
 

@@ -36,8 +36,12 @@ public:
     Ref<DayTimeLightProperties> dayTimeLightProperties;
 
     void Update() override;
-    /// Colours and waves for the hour and storm factor (1 clear, 0 rain) onto the material.
-    static void ApplyLook(Material& material, const DayTimeLightProperties& light, float hour, float d);
+    /// How brightly the sun glints on this surface in clear weather; rain dulls it.
+    float glossiness = 0.6f;
+
+    /// Colours, waves and glint for the hour and storm factor (1 clear, 0 rain) onto the material.
+    static void ApplyLook(Material& material, const DayTimeLightProperties& light, float hour, float d,
+                          float glossiness = 0.6f);
 };
 
 /// Places the sea surface of the quality level and, at Low only, moves it with the ship and tints

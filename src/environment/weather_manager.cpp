@@ -77,6 +77,8 @@ void WeatherManager::Initialize(float currentHour, const Vector3& boatPos, Quali
         useFog_ = true;
         fog_ = Resources::Instantiate(fogPrefab, &transform());
         if (fog_) CollectRenderers(*fog_, fogRenderers_);
+    } else {
+        cloudsBed_ = Resources::Instantiate(cloudsBedPrefab, &transform());
     }
     InstantiateStropiPloaie();
 
@@ -251,6 +253,7 @@ void WeatherManager::SetWeather(float currentHour, const Vector3& boatPos) {
     if (hemisphereClouds_.cloudsObject)
         hemisphereClouds_.cloudsObject->transform().SetPosition({boatPos.x, -88, boatPos.z});
     if (useFog_ && fog_) fog_->transform().SetPosition({boatPos.x, -1, boatPos.z});
+    if (cloudsBed_) cloudsBed_->transform().SetPosition({boatPos.x, 0, boatPos.z});
     UpdateHemisphere(dt);
     if (useFog_ && dayTimeLightProperties_)
         SetEmisColor(fogRenderers_, dayTimeLightProperties_->GetFogLowColor(currentHour, distanceFromStorm_));

@@ -58,6 +58,8 @@ public:
     std::string splashWaterPrefab = "Light/SplashWater";
     std::string fogPrefab = "Light/FogLow";
     std::string starsPrefab = "Light/Stars";
+    /// The cloud bank on the horizon, at Medium and High.
+    std::string cloudsBedPrefab = "Light/CloudsBed";
     std::string directionalLightPrefab = "Light/Game_Directional_Light";
 
     float timeToUpdateHemisphereClouds = 10800;
@@ -113,6 +115,7 @@ public:
     ParticleSystem* SplashWater() const;
     GameObject* Stars() const { return stars_.Get(); }
     GameObject* Fog() const { return fog_.Get(); }
+    GameObject* CloudsBed() const { return cloudsBed_.Get(); }
     const HemisphereCloudsProperties& HemisphereClouds() const { return hemisphereClouds_; }
     float CurrentRippleParticle() const { return currentRippleParticle_; }
     float CurrentSplashParticle() const { return currentSplashParticle_; }
@@ -153,6 +156,7 @@ private:
     Ref<ParticleSystem> rippleWater_, splashWater_;
     Ref<GameObject> rippleObject_, splashObject_; // the templates' roots on the ship
     Ref<GameObject> stars_;
+    Ref<GameObject> cloudsBed_;
     Ref<Renderable> starsRenderer_;
     Color starsDefaultColor_ = Color::White();
 

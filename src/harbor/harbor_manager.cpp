@@ -167,9 +167,13 @@ void HarborManager::SetLight() {
         light = ownLight_ ? ownLight_->GetComponent<DayTimeLightProperties>() : nullptr;
     }
     if (!light) return;
-    if (auto* plane = water->GetComponent<WaterPlane>()) plane->dayTimeLightProperties = light;
+    float glossiness = 0.6f;
+    if (auto* plane = water->GetComponent<WaterPlane>()) {
+        plane->dayTimeLightProperties = light;
+        glossiness = plane->glossiness;
+    }
     if (auto* renderer = water->GetComponent<MeshRenderer>(); renderer && renderer->sharedMaterial())
-        WaterPlane::ApplyLook(*renderer->sharedMaterial(), *light, hour, storm);
+        WaterPlane::ApplyLook(*renderer->sharedMaterial(), *light, hour, storm, glossiness);
 }
 
 void HarborManager::ShowHarbor(bool val) {

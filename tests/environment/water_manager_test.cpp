@@ -78,6 +78,7 @@ TEST_F(Water, TheFinerSeaFollowsTheShipAndGrowsDarkAndRoughInRain) {
     light->SetDayTime(12, 0);
     Frames(1);
     EXPECT_GT(WaterMaterial().GetFloat("_WaveHeight"), 2 * calmWaves);
+    EXPECT_LT(WaterMaterial().GetFloat("_Glossiness"), 0.2f) << "no sun glints through the rain";
     const Color storm = WaterMaterial().GetColor("_Color");
     EXPECT_LT(storm.b, calm.b);
     EXPECT_EQ(WaterMaterial().GetColor("_HorizonColor"), light->GetFogColor(12, 0));

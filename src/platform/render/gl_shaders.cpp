@@ -99,12 +99,21 @@ void main() {
 )";
 
 // Particles: position is the centre, normal.x the size, uv the corner; turned to face the camera.
+// A height in normal.y makes an upright streak that turns about the vertical only (rain).
 const char* const kParticleVertex = R"(
 void main() {
     vec3 centre = (uModel * vec4(aPosition, 1.0)).xyz;
     vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
     vec3 up = vec3(uView[0][1], uView[1][1], uView[2][1]);
     vec2 corner = (aUv - 0.5) * aNormal.x;
+    if (aNormal.y > 0.0) {
+        vec3 toEye = uCameraPos - centre;
+        vec3 side = cross(vec3(0.0, 1.0, 0.0), toEye);
+        float len = length(side);
+        right = len > 1e-4 ? side / len : right;
+        up = vec3(0.0, 1.0, 0.0);
+        corner.y = (aUv.y - 0.5) * aNormal.y;
+    }
     vWorld = centre + right * corner.x + up * corner.y;
     vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
     vUv = aUv;
@@ -191,7 +200,7 @@ uniform float _HorizonEnd;
 void main() {
     float dist = distance(uCameraPos.xz, vWorld.xz);
     // Ripples smaller than a pixel would sparkle: they calm down with the distance.
-    float calm = 1.0 - smoothstep(60.0, 420.0, dist);
+    float calm = 1.0 - smoothstep(40.0, 280.0, dist);
     float h = 0.0;
     vec2 slope = vec2(0.0);
     Waves(vWorld.xz, _WaveHeight * calm, uTime, h, slope);

@@ -73,6 +73,11 @@ void ParticleSystem::Emit(int count) {
         SpawnOne();
 }
 
+void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
+    particles_.assign(particles.begin(), particles.begin() + std::min<ptrdiff_t>(ptrdiff_t(particles.size()),
+                                                                                 std::max(0, main.maxParticles)));
+}
+
 void ParticleSystem::SpawnOne() {
     Vector3 pos, dir{0, 0, 1};
     if (shape.enabled) {
@@ -188,8 +193,8 @@ void ParticleSystem::PrepareForRender() {
             });
         }
     }
-    // Four corners per particle: the centre in position, the size in normal.x, the corner in uv.
-    // The particle shader turns each quad to face the camera.
+    // Four corners per particle: the centre in position, the size in normal.x (and a streak's
+    // height in normal.y), the corner in uv. The particle shader turns each quad to the camera.
     const size_t n = particles_.size();
     mesh_.dynamic = true;
     mesh_.vertices.resize(n * 4);
@@ -208,7 +213,7 @@ void ParticleSystem::PrepareForRender() {
         for (int k = 0; k < 4; ++k) {
             size_t v = i * 4 + size_t(k);
             mesh_.vertices[v] = p.position;
-            mesh_.normals[v] = {size, 0, 0};
+            mesh_.normals[v] = {size, size * renderer.verticalStretch, 0};
             mesh_.uv[v] = kCorners[k];
             mesh_.colors[v] = c;
         }
@@ -222,7 +227,7 @@ void ParticleSystem::PrepareForRender() {
         idx[5] = b + 3;
         lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
         hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
-        biggest = std::max(biggest, size);
+        biggest = std::max(biggest, size * std::max(1.0f, renderer.verticalStretch));
     }
     mesh_.MarkChanged();
     renderMatrix = GetRenderMatrix();

@@ -62,6 +62,11 @@ public:
         bool enabled = false;
         LinearCurve size;
     };
+    /// How the quads face the camera: round billboards, or upright streaks (rain) that turn only
+    /// about the vertical and are `verticalStretch` times as tall as they are wide.
+    struct RendererModule {
+        float verticalStretch = 0; // 0: billboards
+    };
     struct VelocityOverLifetimeModule {
         bool enabled = false;
         Vector3 velocity;
@@ -83,6 +88,7 @@ public:
     ColorOverLifetimeModule colorOverLifetime;
     SizeOverLifetimeModule sizeOverLifetime;
     VelocityOverLifetimeModule velocityOverLifetime;
+    RendererModule renderer;
 
     void Play();
     /// Stops emitting; live particles finish their lives.
@@ -96,6 +102,8 @@ public:
     int particleCount() const { return int(particles_.size()); }
     float time() const { return time_; }
     const std::vector<Particle>& particles() const { return particles_; }
+    /// Replaces the live particles (at most maxParticles are kept).
+    void SetParticles(const std::vector<Particle>& particles);
 
     const Mesh* GetRenderMesh() const override { return particles_.empty() ? nullptr : &mesh_; }
     Matrix4x4 GetRenderMatrix() const override;
