@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "environment/day_time_light_properties.h"
+#include "environment/particle_colors.h"
 #include "environment/weather_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
@@ -261,6 +262,24 @@ TEST_F(Weather, TheDomeDriftsTowardItsTargetOverThreeHours) {
     EXPECT_NEAR(5 + more, 10, 0.1f) << "the whole way in the drift time";
     Sail(0.1f);
     EXPECT_NE(weather->HemisphereClouds().parentParticleValue, target) << "a new target once one is reached";
+}
+
+TEST_F(Weather, ParticleColourFollowsTheStormOnceASecondAndNotEveryFrame) {
+    Start(QualityLevel::High);
+    GameObject* effect = GameObject::Create("Spray");
+    effect->AddComponent<ParticleSystem>();
+    auto* colour = effect->AddComponent<ParticleColor>();
+    colour->blendingColor = true;
+    colour->particleColor = Gradient::Constant(Color(1, 1, 1));
+    colour->particleStormColor = Gradient::Constant(Color(0, 0, 0));
+    auto emis = [&] { return effect->GetComponent<ParticleSystem>()->material().GetColor("_EmisColor"); };
+    Sail(1.05f);
+    EXPECT_EQ(emis(), Color(1, 1, 1)) << "clear";
+    weather->SetIsRaining(true);
+    Sail(0.5f);
+    EXPECT_EQ(emis(), Color(1, 1, 1)) << "the next update is a second after the last";
+    Sail(0.55f);
+    EXPECT_EQ(emis(), Color(0, 0, 0)) << "storm";
 }
 
 } // namespace
