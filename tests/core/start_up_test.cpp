@@ -71,8 +71,10 @@ protected:
             const char* answer = shown.back() == "TutorialControlSelect" ? "KeyboardButton" : "CloseButton";
             Transform* button = popup->transform().Find(answer);
             if (!button) break;
+            // The popup is destroyed once it closes: compare its address, never read it again.
+            const GameObject* closing = &popup->gameObject();
             UserInputManager::TriggerButtonClickEvent(&button->gameObject(), -1);
-            RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != &popup->gameObject(); }, 3.0f);
+            RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != closing; }, 3.0f);
         }
         return shown;
     }

@@ -65,7 +65,9 @@ public:
         UserInputManager::TriggerButtonClickEvent(&t->gameObject(), -1);
     }
     static void WaitUntilGone(const TutorialPopup* popup) {
-        RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != &popup->gameObject(); }, 3.0f);
+        // The popup is destroyed once it closes: compare its address, never read it again.
+        const GameObject* closing = &popup->gameObject();
+        RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != closing; }, 3.0f);
     }
     SettingsManager* settings = nullptr;
 };

@@ -83,8 +83,10 @@ protected:
         ASSERT_NE(popup, nullptr) << button;
         Transform* t = popup->transform().Find(button);
         ASSERT_NE(t, nullptr) << button;
+        // The popup is destroyed once it closes: compare its address, never read it again.
+        const GameObject* closing = &popup->gameObject();
         UserInputManager::TriggerButtonClickEvent(&t->gameObject(), -1);
-        RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != &popup->gameObject(); });
+        RunUntil([&] { return AssetsLoaderManager::CurrentPopUp() != closing; });
     }
 
 private:
