@@ -5,6 +5,7 @@
 #include "harbor/harbor_manager.h"
 #include "harbor/harbor_screens.h"
 #include "localisation/text_loader_manager.h"
+#include "online/share_reward.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -133,10 +134,11 @@ void HarborInterface::ReturnToSea() {
 
 void HarborInterface::ShareCompleted() {
     GameStatusTracker* status = GameStatus();
-    if (!status || status->OwnedBoat(BoatName::Cruise_Ship_2)) return;
-    status->SetShareOnFacebook(true);
-    if (BuyBoatManager* yard = FindObjectOfType<BuyBoatManager>(true)) yard->BuyBoat(BoatName::Cruise_Ship_2, nullptr);
-    status->SaveGameStatus(false);
+    if (!status) return;
+    BuyBoatManager* yard = FindObjectOfType<BuyBoatManager>(true);
+    ShareReward::Grant(*status, [yard](BoatName boat) {
+        if (yard) yard->BuyBoat(boat, nullptr);
+    });
 }
 
 void HarborInterface::PerformClickActions(GameObject* button, int id) {
