@@ -6,6 +6,7 @@
 #include "core/game_scenes.h"
 #include "core/harbor_scene.h"
 #include "core/level_manager.h"
+#include "core/sailing_root_fixture.h"
 #include "core/sailing_scene.h"
 #include "harbor/boat_visual.h"
 #include "harbor/buy_boat_interface.h"
@@ -40,32 +41,18 @@ namespace {
 const bool kWallClockReset = ClassState::Register("wall clock", [] { WallClock::Release(); });
 
 /// A voyage on the open sea with the harbor loaded beside it, as the game has it.
-class HarborFromVoyage : public SailingTest {
+class HarborFromVoyage : public SailingRootTest {
 protected:
-    TempDir dir;
-    GameStatusTracker* status = nullptr;
     LevelManager* level = nullptr;
 
     void SetUp() override {
-        SailingTest::SetUp();
-        previousDataPath_ = Application::PersistentDataPath();
-        Application::SetPersistentDataPath(dir.str());
-        auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Frames(1);
-        status = manager->GameStatus();
-        SettingsProperties settings = status->savedGameProperties.settings.value_or(SettingsProperties{});
-        settings.input = InputOptions::Keyboard;
-        status->savedGameProperties.settings = settings;
-        for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
-            status->MarkAsSeen(ShowOneTime(i));
+        SailingRootTest::SetUp();
+        StartRoot();
+        UseKeyboard();
+        MarkEveryTutorialSeen();
         status->SetCurrentPort("Athens");
         status->SetBoatSerializableTransform(SerializableTransform(0, 0, -3000, 0, 30, 0, 1, 1, 1));
         GameScenes::RegisterAll();
-    }
-    void TearDown() override {
-        SailingTest::TearDown();
-        Application::SetPersistentDataPath(previousDataPath_);
     }
     /// Into the voyage as the game goes there: the scene with its display, behind the loading screen.
     void Load() {
@@ -126,9 +113,6 @@ protected:
         const double seconds = (hour - 6) * 3600;
         status.SetGameTime(GameStatusTracker::Ticks(std::int64_t(seconds * 1e7)));
     }
-
-private:
-    std::string previousDataPath_;
 };
 
 TEST_F(HarborFromVoyage, TheHarborShowsTheSailingShipInPlaceOfTheVoyage) {

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/sailing_root_fixture.h"
 #include "core/sailing_scene.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
@@ -26,26 +27,15 @@ namespace portolan::testing {
 namespace {
 
 /// The sailing scene from a fresh save at Athens, every tutorial seen.
-class JobLoop : public SailingTest {
+class JobLoop : public SailingRootTest {
 protected:
-    TempDir dir;
-    GameStatusTracker* status = nullptr;
     LevelManager* level = nullptr;
 
     void SetUp() override {
-        SailingTest::SetUp();
-        previousDataPath_ = Application::PersistentDataPath();
-        Application::SetPersistentDataPath(dir.str());
-        GameObject* root = GameObject::Create("GameManager");
-        auto* manager = root->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Frames(1);
-        status = manager->GameStatus();
-        SettingsProperties settings = status->savedGameProperties.settings.value_or(SettingsProperties{});
-        settings.input = InputOptions::Keyboard;
-        status->savedGameProperties.settings = settings;
-        for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
-            status->MarkAsSeen(ShowOneTime(i));
+        SailingRootTest::SetUp();
+        StartRoot();
+        UseKeyboard();
+        MarkEveryTutorialSeen();
         status->SetCurrentPort("Athens");
         RegisterSailingScene();
         ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
@@ -55,22 +45,6 @@ protected:
         ASSERT_TRUE(level->IsInitialized());
         level->GameResume();
     }
-    void TearDown() override {
-        SailingTest::TearDown();
-        Application::SetPersistentDataPath(previousDataPath_);
-    }
-    template <class T> T* Shown() {
-        GameObject* popup = AssetsLoaderManager::CurrentPopUp();
-        return popup ? popup->GetComponent<T>() : nullptr;
-    }
-    template <class T> T* WaitFor() {
-        T* popup = nullptr;
-        RunUntil([&] { return (popup = Shown<T>()) && popup->buttonsAreEnabled; });
-        return popup;
-    }
-
-private:
-    std::string previousDataPath_;
 };
 
 TEST_F(JobLoop, EachServicePointOpensItsPopupAndHoldsTheGame) {

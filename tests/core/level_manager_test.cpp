@@ -8,6 +8,7 @@
 #include "core/berth_outcome.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/sailing_root_fixture.h"
 #include "core/sailing_scene.h"
 #include "environment/weather_manager.h"
 #include "harbor/boat_visual.h"
@@ -51,38 +52,22 @@ constexpr float kAthensBerthX = 7685.55f, kAthensBerthZ = -576.17f;
 // Open sea, far from land and ports.
 const Vector3 kOpenSea(0, 0, -3000);
 
-class SailingScene : public SailingTest {
+class SailingScene : public SailingRootTest {
 protected:
-    TempDir dir;
-    GameStatusTracker* status = nullptr;
     LevelManager* level = nullptr;
 
     void SetUp() override {
-        SailingTest::SetUp();
-        previousDataPath_ = Application::PersistentDataPath();
+        SailingRootTest::SetUp();
         NewRoot();
         status->SetCurrentPort("Athens");
     }
-    /// The application root with the player state, as the game keeps it across scenes; it reads
-    /// the save files of the test's folder when it starts.
+    /// The application root with the player state, as the game keeps it across scenes.
     void NewRoot() {
-        Application::SetPersistentDataPath(dir.str());
-        GameObject* root = GameObject::Create("GameManager");
-        auto* manager = root->AddComponent<GameManager>();
-        manager->showTitleScreen = false; // no title screen: this test is the sailing scene
-        Frames(1);
-        status = manager->GameStatus();
-        SettingsProperties settings = status->savedGameProperties.settings.value_or(SettingsProperties{});
-        settings.input = InputOptions::Keyboard;
-        status->savedGameProperties.settings = settings;
-        // A player past the first-run tutorial; the tests of the tutorial state set it themselves.
-        for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
-            status->MarkAsSeen(ShowOneTime(i));
+        StartRoot();
+        UseKeyboard();
+        // The tests of the tutorial state set it themselves.
+        MarkEveryTutorialSeen();
         RegisterSailingScene();
-    }
-    void TearDown() override {
-        SailingTest::TearDown();
-        Application::SetPersistentDataPath(previousDataPath_);
     }
     void Load() {
         ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
@@ -101,9 +86,6 @@ protected:
     void SailFrom(const Vector3& position, float yaw) {
         status->SetBoatSerializableTransform(SerializableTransform(position.x, 0, position.z, 0, yaw, 0, 1, 1, 1));
     }
-
-private:
-    std::string previousDataPath_;
 };
 
 TEST_F(SailingScene, ZeroSavedPositionStartsAtTheCurrentPortsStartPoint) {

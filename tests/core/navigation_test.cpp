@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
+#include "core/sailing_root_fixture.h"
 #include "core/sailing_scene.h"
 #include "input/user_input_manager.h"
 #include "platform/core/application.h"
@@ -37,44 +38,22 @@ namespace portolan::testing {
 namespace {
 
 /// The game's root on a fresh save with every tutorial seen, the sailing scene registered.
-class NavigationTest : public SailingTest {
+class NavigationTest : public SailingRootTest {
 protected:
-    TempDir dir;
-    GameStatusTracker* status = nullptr;
     LevelManager* level = nullptr;
     int approaches = 0;
 
     void SetUp() override {
-        SailingTest::SetUp();
-        previousDataPath_ = Application::PersistentDataPath();
-        Application::SetPersistentDataPath(dir.str());
-        GameObject* root = GameObject::Create("GameManager");
-        auto* manager = root->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Frames(1);
-        status = manager->GameStatus();
-        for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
-            status->MarkAsSeen(ShowOneTime(i));
+        SailingRootTest::SetUp();
+        StartRoot();
+        MarkEveryTutorialSeen();
         RegisterSailingScene();
         RadarManager::onPortLimitReached.Subscribe([this] { ++approaches; });
     }
     void TearDown() override {
         GeneralFunctions::SetMetric(Metrics::Metric);
-        SailingTest::TearDown();
-        Application::SetPersistentDataPath(previousDataPath_);
+        SailingRootTest::TearDown();
     }
-    template <class T> T* Shown() const {
-        GameObject* popup = AssetsLoaderManager::CurrentPopUp();
-        return popup ? popup->GetComponent<T>() : nullptr;
-    }
-    template <class T> T* WaitFor() {
-        T* popup = nullptr;
-        RunUntil([&] { return (popup = Shown<T>()) && popup->buttonsAreEnabled; });
-        return popup;
-    }
-
-private:
-    std::string previousDataPath_;
 };
 
 /// At sea from Athens with a job to Crete.

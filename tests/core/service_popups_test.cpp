@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/sailing_root_fixture.h"
 #include "core/sailing_scene.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
@@ -27,20 +28,13 @@ namespace portolan::testing {
 namespace {
 
 /// The sailing scene with its display; the service popups are opened as the service points open them.
-class ServicePopups : public SailingTest {
+class ServicePopups : public SailingRootTest {
 protected:
-    TempDir dir;
-    GameStatusTracker* status = nullptr;
     LevelManager* level = nullptr;
 
     void SetUp() override {
-        SailingTest::SetUp();
-        previousDataPath_ = Application::PersistentDataPath();
-        Application::SetPersistentDataPath(dir.str());
-        auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Frames(1);
-        status = manager->GameStatus();
+        SailingRootTest::SetUp();
+        StartRoot();
         status->MarkAsSeen(ShowOneTime::TutorialAnchor);
         status->SetCurrentPort("Athens");
         RegisterSailingScene();
@@ -48,10 +42,6 @@ protected:
         Frames(1);
         level = LevelManager::Instance();
         ASSERT_NE(level, nullptr);
-    }
-    void TearDown() override {
-        SailingTest::TearDown();
-        Application::SetPersistentDataPath(previousDataPath_);
     }
     template <class Popup> Popup* Open(void (LevelManager::*open)()) {
         (level->*open)();
@@ -68,9 +58,6 @@ protected:
         Frames(60);
         return FindObjectOfType<SOSPopup>();
     }
-
-private:
-    std::string previousDataPath_;
 };
 
 TEST_F(ServicePopups, RefuelBuysWhatTheCoinsAllowUpToAFullTankAndTheBarFollows) {
