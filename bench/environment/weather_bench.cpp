@@ -20,6 +20,7 @@
 #include "platform/render/particle_system.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
+#include "support/bench_root.h"
 
 using namespace portolan;
 
@@ -28,16 +29,7 @@ namespace {
 class RainyScene {
 public:
     RainyScene() {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        folder_ = std::filesystem::temp_directory_path() / "portolan-weather-bench";
-        std::filesystem::create_directories(folder_);
-        Application::SetPersistentDataPath(folder_.string());
-        GameObject* root = GameObject::Create("GameManager");
-        auto* manager = root->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Engine::RunFrame(1.0f / 60);
-        GameStatusTracker* status = manager->GameStatus();
+        GameStatusTracker* status = root_.status;
         SettingsProperties settings;
         settings.input = InputOptions::Keyboard;
         settings.quality.qualityLevel = QualityLevel::High;
@@ -54,17 +46,11 @@ public:
         for (int i = 0; i < 4 * 60; ++i)
             Engine::RunFrame(1.0f / 60);
     }
-    ~RainyScene() {
-        Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        Log::SetConsoleEnabled(true);
-    }
     LevelManager* level = nullptr;
     WeatherManager* weather = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    BenchRoot root_{"portolan-weather-bench"};
 };
 
 // What the controller does for the weather and the clock every frame: advance the clock, drive

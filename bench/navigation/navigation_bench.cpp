@@ -17,6 +17,7 @@
 #include "platform/core/transform.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
+#include "support/bench_root.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/map/map_popup.h"
 #include "ui/radar/radar_manager.h"
@@ -31,16 +32,7 @@ namespace {
 class NavigationBench {
 public:
     NavigationBench() {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        folder_ = std::filesystem::temp_directory_path() / "portolan-navigation-bench";
-        std::filesystem::create_directories(folder_);
-        Application::SetPersistentDataPath(folder_.string());
-        GameObject* root = GameObject::Create("GameManager");
-        auto* manager = root->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Engine::RunFrame(1.0f / 60);
-        GameStatusTracker* status = manager->GameStatus();
+        GameStatusTracker* status = root_.status;
         for (int i = 0; i < kEnumCount<ShowOneTime>; ++i)
             status->MarkAsSeen(ShowOneTime(i));
         status->SetCurrentPort("Athens");
@@ -52,16 +44,11 @@ public:
         radar = level && level->GetInGameInterface() ? level->GetInGameInterface()->radarManager.Get() : nullptr;
         level->GamePause();
     }
-    ~NavigationBench() {
-        Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
     LevelManager* level = nullptr;
     RadarManager* radar = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    BenchRoot root_{"portolan-navigation-bench"};
 };
 
 // One refresh of the radar as the display runs it ten times a second: the ship turns a little

@@ -18,6 +18,7 @@
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
 #include "state/serializable_transform.h"
+#include "support/bench_root.h"
 
 using namespace portolan;
 
@@ -28,17 +29,7 @@ namespace {
 class SailingBench {
 public:
     explicit SailingBench(bool openSea = false) {
-        Log::SetConsoleEnabled(false);
-        Engine::Reset();
-        folder_ = std::filesystem::temp_directory_path() / "portolan-sail-bench";
-        std::filesystem::create_directories(folder_);
-        Application::SetPersistentDataPath(folder_.string());
-        // The application root as the game has it, without its title screen.
-        GameObject* root = GameObject::Create("GameManager");
-        auto* manager = root->AddComponent<GameManager>();
-        manager->showTitleScreen = false;
-        Engine::RunFrame(1.0f / 60);
-        status_ = manager->GameStatus();
+        status_ = root_.status;
         SettingsProperties settings;
         settings.input = InputOptions::Keyboard;
         status_->savedGameProperties.settings = settings;
@@ -55,12 +46,6 @@ public:
         commands.accelerationEngineMainPercent = 1;
         commands.turn = 0.3f;
     }
-    ~SailingBench() {
-        Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        Log::SetConsoleEnabled(true);
-    }
     /// Ship and world back to the start now and then, so the ship keeps sailing where it began
     /// (the speed boost slides the world under it).
     void KeepNearStart(int64_t i) {
@@ -73,7 +58,7 @@ public:
     BoatEngine* ship = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    BenchRoot root_{"portolan-sail-bench"};
     GameStatusTracker* status_ = nullptr;
     Vector3 start_;
     Vector3 mapStart_;
