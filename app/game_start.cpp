@@ -5,6 +5,7 @@
 #include "cameras/camera_manager.h"
 #include "common/boat_types.h"
 #include "common/screen_names.h"
+#include "common/weather_enums.h"
 #include "core/game_scenes.h"
 #include "core/level_manager.h"
 #include "input/user_input_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ui_system.h"
 #include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
+#include "ui/settings/settings_manager.h"
 
 namespace portolan {
 
@@ -32,6 +34,7 @@ bool StartGame(const Options& options) {
         Log::Info("Start: " + std::string(ToString(switches->typeToLoad)) + " " + switches->whatToLoad);
     }
     if (!options.boat.empty() && !SailThisShip(options.boat)) return false;
+    ApplyRunSettings(options);
     SceneManager::LoadSceneNow(GameScenes::kIntroScene);
     return true;
 }
@@ -55,6 +58,32 @@ bool SailThisShip(const std::string& name) {
     return true;
 }
 
+void ApplyRunSettings(const Options& options) {
+    const auto quality = Parse<QualityLevel>(options.quality, true);
+    const auto resolution = Parse<QualityLevel>(options.resolution, true);
+    if (!quality && !resolution && !options.openSea && !options.noTutorial) return;
+    // Every scene that comes in finds them set, the sailing scene before its controller reads them.
+    SceneManager::sceneLoaded().Subscribe(
+        [quality, resolution, openSea = options.openSea, noTutorial = options.noTutorial](Scene& scene, LoadSceneMode) {
+            if (SettingsManager* settings = FindObjectOfType<SettingsManager>(true)) {
+                // A level chosen for the run is not overruled by the first start's frame-rate measure.
+                if (quality || resolution) settings->autoSet = false;
+                if (quality && settings->GetQualityLevel() != *quality) settings->SetQualityLevel(*quality);
+                if (resolution && settings->ResolutionLevel() != *resolution) settings->SetResolutionLevel(*resolution);
+            }
+            GameStatusTracker* status = FindObjectOfType<GameStatusTracker>(true);
+            if (!status || scene.name() != std::string(ToString(SceneNames::Game))) return;
+            if (noTutorial)
+                for (int i = 0; i <= int(ShowOneTime::TutorialLicense); ++i)
+                    status->MarkAsSeen(ShowOneTime(i));
+            if (openSea) {
+                // Between Crete and Africa, some 150 km from either: nothing but sea and sky around.
+                status->SetBoatSerializableTransform(SerializableTransform(8000, 0, -5200, 0, 260, 0, 1, 1, 1));
+                Log::Info("Start: in open water");
+            }
+        });
+}
+
 void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInput* script) {
     // --camera N: once the ship sails, step through the rigs as the camera button does.
     static LevelManager* switchedFor = nullptr;
@@ -72,6 +101,14 @@ void RunFrameScript(const Options& options, int frame, UiSystem& ui, ScriptedInp
         for (int i = 0; i < options.camera; ++i)
             level->ChangeCamera();
         Log::Info("Start: camera rig " + std::to_string(options.camera));
+    }
+    static LevelManager* rainedOn = nullptr;
+    if (const auto rain = Parse<PrecipitationLevel>(options.rain, true);
+        rain && level && level->IsInitialized() && rainedOn != level) {
+        rainedOn = level;
+        level->PrecipitaionLevel(*rain);
+        level->IsRaining(true);
+        Log::Info("Start: " + std::string(ToString(*rain)) + " rain");
     }
     for (const auto& click : options.clicksAt) {
         if (click.frame != frame) continue;

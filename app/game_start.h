@@ -11,6 +11,8 @@ bool StartGame(const Options& options);
 /// Makes the named ship (owned at once if need be) the one the sailing scene builds; false when the
 /// name is not a ship.
 bool SailThisShip(const std::string& name);
+/// --quality, --resolution, --open-sea and --no-tutorial: set on every scene as it comes in.
+void ApplyRunSettings(const Options& options);
 
 class ScriptedInput;
 class UiSystem;

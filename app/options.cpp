@@ -6,6 +6,7 @@
 
 #include "common/enum_names.h"
 #include "common/state_enums.h"
+#include "common/weather_enums.h"
 
 #include "platform/services/backend_client.h"
 
@@ -54,6 +55,10 @@ void CheckCombinations(Options& o) {
         error("--screenshot-at needs a window to take the picture from; drop --headless");
     if (!o.port.empty() && o.portFlyover.empty()) error("--port only limits --port-flyover; add --port-flyover DIR");
     if (!o.port.empty() && !Parse<AllPorts>(o.port)) error("--port " + o.port + " is not one of the ports");
+    if (!o.quality.empty() && !Parse<QualityLevel>(o.quality, true)) error("--quality needs Low, Medium or High");
+    if (!o.resolution.empty() && !Parse<QualityLevel>(o.resolution, true))
+        error("--resolution needs Low, Medium or High");
+    if (!o.rain.empty() && !Parse<PrecipitationLevel>(o.rain, true)) error("--rain needs Light, Medium or Heavy");
     if (!o.portFlyover.empty() && !IsFolder(o.portFlyover))
         error("--port-flyover " + o.portFlyover + " is not an existing folder");
     if (!o.contentDir.empty() && !IsFolder(o.contentDir))
@@ -170,6 +175,16 @@ Options ParseOptions(int argc, char** argv) {
             o.start = value("a scene, interface or popup name");
         else if (arg == "--boat")
             o.boat = value("a ship name");
+        else if (arg == "--quality")
+            o.quality = value("Low, Medium or High");
+        else if (arg == "--resolution")
+            o.resolution = value("Low, Medium or High");
+        else if (arg == "--rain")
+            o.rain = value("Light, Medium or Heavy");
+        else if (arg == "--open-sea")
+            o.openSea = true;
+        else if (arg == "--no-tutorial")
+            o.noTutorial = true;
         else if (arg == "--camera") {
             if (!ParseInt(value("a rig index"), o.camera) || o.camera < 0 || o.camera > kMaxCameraRig)
                 o.errors.push_back("--camera needs a rig number from 0 to " + std::to_string(kMaxCameraRig));
@@ -223,6 +238,11 @@ std::string UsageText() {
            "  --back-at F           press the back key at frame F (repeatable)\n"
            "  --boat NAME           sail this ship for the run\n"
            "  --camera N            start with camera rig N, counted as presses of the camera button\n"
+           "  --quality LEVEL       graphics quality Low, Medium or High (kept as the player's setting)\n"
+           "  --resolution LEVEL    rendering resolution Low, Medium or High (kept as the player's setting)\n"
+           "  --rain LEVEL          rain of strength Light, Medium or Heavy over the ship once it sails\n"
+           "  --open-sea            start the voyage in open water, away from every coast\n"
+           "  --no-tutorial         count every tutorial as seen, so no lesson stops the voyage\n"
            "  --script FILE         sail a scripted voyage, headless or in a window (steps within a day)\n"
            "  --manoeuvres          run the ship handling trials and print the results\n"
            "  --port-flyover DIR    write one screenshot per port into the existing folder DIR (needs a display)\n"

@@ -25,10 +25,15 @@ struct Options {
     std::vector<FrameAction> typedAt;       // --type TEXT@FRAME
     std::vector<int> backKeyAt;             // --back-at FRAME
     bool demoScene = false;
-    std::string start;  // scene, interface or popup to start with (developers and testers)
-    std::string boat;   // ship for this run
-    int camera = -1;    // camera rig index for this run
-    std::string script; // scripted input for headless voyages
+    std::string start;       // scene, interface or popup to start with (developers and testers)
+    std::string boat;        // ship for this run
+    int camera = -1;         // camera rig index for this run
+    std::string quality;     // --quality LEVEL: graphics quality for this run (saved like the player's choice)
+    std::string resolution;  // --resolution LEVEL: rendering resolution level for this run
+    std::string rain;        // --rain LEVEL: rain of this strength over the ship once it sails
+    bool openSea = false;    // --open-sea: start the voyage in open water, away from every coast
+    bool noTutorial = false; // --no-tutorial: every tutorial counts as seen, so no lesson stops the voyage
+    std::string script;      // scripted input for headless voyages
     bool manoeuvres = false;
     std::string portFlyover; // folder for one screenshot per port
     std::string port;        // limit the flyover to this port    // run the ship trials and exit

@@ -79,6 +79,9 @@ TEST(CommandLineTest, OptionsThatCannotBeCarriedOutExitWithAMessage) {
         {"--headless --frames 5 --start Interface:Nope", "names no scene, interface or popup"},
         {"--cloud-url cloud.example.org", "must start with http:// or https://"},
         {"--cloud-url https://", "names no host"},
+        {"--quality Ultra", "--quality needs Low, Medium or High"},
+        {"--resolution 4k", "--resolution needs Low, Medium or High"},
+        {"--rain Drizzle", "--rain needs Light, Medium or Heavy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -100,6 +103,19 @@ TEST(CommandLineTest, TheHelpExamplesWork) {
     const RunResult scene = RunGame("--data-dir " + dir.str() + " --headless --frames 400 --start Scene:Game");
     EXPECT_EQ(scene.status, 0) << scene.output;
     EXPECT_NE(scene.output.find("scene=Game"), std::string::npos) << scene.output;
+}
+
+// The profiling set-up: the levels are applied as the player's own, the ship lies in open water
+// in rain, and no lesson stops the voyage.
+TEST(CommandLineTest, TheRunsQualityWeatherAndPlaceAreApplied) {
+    testing::TempDir dir;
+    const RunResult run = RunGame("--data-dir " + dir.str() +
+                                  " --headless --frames 400 --start Scene:Game --quality low --resolution Low"
+                                  " --open-sea --no-tutorial --rain Heavy");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* line :
+         {"Low resolution renders the scene at 1024 x 576", "Start: in open water", "Start: Heavy rain", "popup=none"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
 TEST(CommandLineTest, ACameraRigTheShipDoesNotHaveStopsTheRun) {
