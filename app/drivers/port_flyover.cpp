@@ -81,7 +81,7 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
     Transform* sea = SetUpLook();
     BuildingTemplates::Register();
     RegisterSeaLifeTemplates();
-    GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
+    GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts(), &WorldContentCoast());
     auto* streamer = worldMap->GetComponent<LandTileStreamer>();
     GameObject* managerObject = GameObject::Create("PortsManager");
     auto* ports = managerObject->AddComponent<PortsManager>();
@@ -139,6 +139,24 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
             std::printf("%s\n", path.c_str());
         else
             ++failures;
+        if (!point.isOilRig) {
+            // Low and close, as from a ship's bridge off the shore: where the coastline's shape shows.
+            // From the job board, which always lies in open water, towards the shore beside the port.
+            Vector3 low = ports->GetSelectMissionTransform(point.name)->position();
+            low.y = 30.0f;
+            Vector3 along = rootPos + side * 400.0f;
+            along.y = 0.0f;
+            camObject->transform().SetPosition(low);
+            camObject->transform().LookAt(along);
+            if (sea) sea->SetPosition({low.x, 0, low.z});
+            if (streamer) streamer->RefreshFor(low);
+            host.RunFrames(kSettle);
+            const std::string shore = outDir + "/shore_" + name + ".png";
+            if (Renderer::CaptureScreenshot(shore))
+                std::printf("%s\n", shore.c_str());
+            else
+                ++failures;
+        }
         ports->DestoryPort(point.name);
         if (Transform* m = berth->childCount() ? berth->GetChild(0) : nullptr) Destroy(&m->gameObject());
         Transform* boardPoint = ports->GetSelectMissionTransform(point.name);

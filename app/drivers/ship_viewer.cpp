@@ -138,7 +138,7 @@ ShipViewerScene BuildShipViewerScene(const ShipViewerOptions& options) {
             Log::Error("ShipViewer: \"" + options.port + "\" is not a port; showing the open sea.");
         } else {
             BuildingTemplates::Register();
-            GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
+            GameObject* worldMap = BuildWorldMapObject(WorldContentMap(), &WorldContentPorts(), &WorldContentCoast());
             auto* ports = GameObject::Create("PortsManager")->AddComponent<PortsManager>();
             ports->qualityOverride = options.quality;
             ports->Initialize(worldMap);

@@ -19,7 +19,7 @@ namespace portolan {
 
 void BuildSailingSceneContent(Scene&) {
     EnsureSailingLayers();
-    BuildWorldMapObject(WorldContentMap(), &WorldContentPorts());
+    BuildWorldMapObject(WorldContentMap(), &WorldContentPorts(), &WorldContentCoast());
     if (!GameObject::Find("InterfaceCanvas")) GameObject::Create("InterfaceCanvas");
     GameObject::Create("LevelManager")->AddComponent<LevelManager>();
 }

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "world/map/coastline.h"
 #include "world/map/land_mesh_builder.h"
 #include "world/map/map_projection.h"
 #include "world/map/port_table.h"
@@ -79,7 +80,7 @@ void LandTileStreamer::RefreshFor(const Vector3& viewer) {
     const Vector3 local = transform().InverseTransformPoint(viewer);
     const float tileW = MapProjection::kWorldWidth / LandMeshBuilder::kTilesX;
     const float tileD = MapProjection::kWorldDepth / LandMeshBuilder::kTilesZ;
-    LandMeshBuilder builder(*map);
+    LandMeshBuilder builder(*map, coast);
     for (Tile& tile : tiles) {
         if (!tile.filter || !tile.renderer) continue;
         // Distance to the tile's rectangle, not its centre: a viewer on a tile edge is near both.
@@ -99,13 +100,15 @@ void LandTileStreamer::RefreshFor(const Vector3& viewer) {
     }
 }
 
-GameObject* BuildWorldMapObject(const WorldMapData& map, const PortTable* ports, Transform* parent) {
+GameObject* BuildWorldMapObject(const WorldMapData& map, const PortTable* ports, const Coastline* coast,
+                                Transform* parent) {
     GameObject* root = GameObject::Create("WorldMap", parent);
-    BuildWorldMapInto(*root, map, ports);
+    BuildWorldMapInto(*root, map, ports, coast);
     return root;
 }
 
-void BuildWorldMapInto(GameObject& rootObject, const WorldMapData& map, const PortTable* ports) {
+void BuildWorldMapInto(GameObject& rootObject, const WorldMapData& map, const PortTable* ports,
+                       const Coastline* coast) {
     GameObject* root = &rootObject;
     const int layer = MapLayer();
     root->SetName("WorldMap");
@@ -132,7 +135,8 @@ void BuildWorldMapInto(GameObject& rootObject, const WorldMapData& map, const Po
     tilesRoot->SetLayer(layer);
     auto* streamer = root->AddComponent<LandTileStreamer>();
     streamer->map = &map;
-    LandMeshBuilder builder(map);
+    streamer->coast = coast;
+    LandMeshBuilder builder(map, coast);
     const float tileW = MapProjection::kWorldWidth / LandMeshBuilder::kTilesX;
     const float tileD = MapProjection::kWorldDepth / LandMeshBuilder::kTilesZ;
     for (int tz = 0; tz < LandMeshBuilder::kTilesZ; ++tz)
@@ -193,9 +197,19 @@ const PortTable& WorldContentPorts() {
     return table;
 }
 
+const Coastline& WorldContentCoast() {
+    static const Coastline coast = [] {
+        Coastline c;
+        c.Load(Resources::ContentPath("world/coast.bin"));
+        return c;
+    }();
+    return coast;
+}
+
 void RegisterWorldMapTemplate() {
-    Resources::RegisterTemplate(
-        "World/WorldMap", [](GameObject& root) { BuildWorldMapInto(root, WorldContentMap(), &WorldContentPorts()); });
+    Resources::RegisterTemplate("World/WorldMap", [](GameObject& root) {
+        BuildWorldMapInto(root, WorldContentMap(), &WorldContentPorts(), &WorldContentCoast());
+    });
 }
 
 } // namespace portolan

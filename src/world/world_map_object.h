@@ -8,6 +8,7 @@
 namespace portolan {
 
 class GameObject;
+class Coastline;
 class MeshFilter;
 class MeshRenderer;
 class PortTable;
@@ -36,7 +37,8 @@ public:
     };
     std::vector<Tile> tiles;
     const WorldMapData* map = nullptr;
-    float fineDistance = 2600; // from the viewer to the tile's nearest edge, world units
+    const Coastline* coast = nullptr; ///< smooths the shore of the tiles; without it they follow the grid
+    float fineDistance = 2600;        // from the viewer to the tile's nearest edge, world units
     float dropDistance = 4200;
     float drawDistance = 9000;
     float checkInterval = 0.25f;
@@ -50,11 +52,14 @@ private:
 /// with vertex colours (streamed by a LandTileStreamer), a height-field collider over the whole
 /// grid on "Map" so the ship hits the coast and the land probe's rays find it, and the sea floor.
 /// With a port table it also anchors the bot ships off the busiest ports and puts dolphin groups
-/// offshore. `map` must outlive the object.
-GameObject* BuildWorldMapObject(const WorldMapData& map, const PortTable* ports = nullptr, Transform* parent = nullptr);
+/// offshore. With a coastline the tiles' shore follows it (the collider keeps the grid's).
+/// `map` and `coast` must outlive the object.
+GameObject* BuildWorldMapObject(const WorldMapData& map, const PortTable* ports = nullptr,
+                                const Coastline* coast = nullptr, Transform* parent = nullptr);
 
 /// Fills an existing object as the world map (it is renamed "WorldMap").
-void BuildWorldMapInto(GameObject& root, const WorldMapData& map, const PortTable* ports = nullptr);
+void BuildWorldMapInto(GameObject& root, const WorldMapData& map, const PortTable* ports = nullptr,
+                       const Coastline* coast = nullptr);
 
 /// Registers the template "World/WorldMap", which builds the same from the committed world content.
 void RegisterWorldMapTemplate();
@@ -62,5 +67,7 @@ void RegisterWorldMapTemplate();
 /// The committed height grid (content "world/heightmap.bin"), read once.
 const WorldMapData& WorldContentMap();
 const PortTable& WorldContentPorts();
+/// The committed coastline (content "world/coast.bin"), read once; empty when it cannot be read.
+const Coastline& WorldContentCoast();
 
 } // namespace portolan

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "support/temp_dir.h"
+#include "world/map/coastline.h"
 #include "world/map/port_table.h"
 #include "world/map/world_map_data.h"
 
@@ -15,7 +16,7 @@ namespace portolan {
 namespace {
 
 // Whatever sits where a content file should be, each loader says so once and falls back to an
-// empty world; none may block, grow without bound or abort.
+// empty world (or a shore from the grid alone); none may block, grow without bound or abort.
 TEST(ContentFilesTest, OddFilesInPlaceOfTheMapAndThePortTableAreRefusedWithALogLine) {
     struct Odd {
         const char* what;
@@ -49,6 +50,13 @@ TEST(ContentFilesTest, OddFilesInPlaceOfTheMapAndThePortTableAreRefusedWithALogL
              return ok || !table.Ports().empty();
          },
          "Port table"},
+        {"coast.bin",
+         [](const std::string& p) {
+             Coastline coast;
+             const bool ok = coast.Load(p);
+             return ok || coast.IsLoaded();
+         },
+         "Coastline"},
     };
     testing::TempDir dir;
     for (const Loader& loader : loaders) {

@@ -6,7 +6,7 @@ execute_process(COMMAND "${TOOL}" --source "${SOURCE}" --out "${SCRATCH}" RESULT
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "portolan-worldgen failed (${result})")
 endif()
-foreach(name heightmap.bin ports.txt map.png)
+foreach(name heightmap.bin coast.bin ports.txt map.png)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/${name}" "${CONTENT}/${name}" RESULT_VARIABLE different)
   if(different)
     message(FATAL_ERROR "content/world/${name} is out of date: run the worldgen target and commit the result")

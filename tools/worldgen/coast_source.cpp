@@ -11,6 +11,7 @@ namespace portolan::worldgen {
 
 bool CoastSource::Load(const std::string& path) {
     rings_.clear();
+    holes_.clear();
     std::ifstream file(path);
     if (!file) {
         Log::Error("worldgen: cannot open " + path);
@@ -27,13 +28,18 @@ bool CoastSource::Load(const std::string& path) {
         if (!geometry.contains("coordinates")) continue;
         const auto& coordinates = geometry["coordinates"];
         auto addPolygon = [&](const nlohmann::json& polygon) {
+            bool outline = true;
             for (const auto& ring : polygon) {
+                const bool hole = !outline;
+                outline = false;
                 std::vector<Vector2> points;
                 points.reserve(ring.size());
                 for (const auto& position : ring)
                     points.push_back(
                         MapProjection::ToWorld(position.at(0).get<double>(), position.at(1).get<double>()));
-                if (points.size() >= 3) rings_.push_back(std::move(points));
+                if (points.size() < 3) continue;
+                rings_.push_back(std::move(points));
+                holes_.push_back(hole);
             }
         };
         if (type == "MultiPolygon")

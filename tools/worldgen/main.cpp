@@ -2,8 +2,9 @@
 //
 //   portolan-worldgen --source <land geojson> --out <content/world> [--seed N]
 //
-// Writes heightmap.bin (the height grid), ports.txt (the port table) and map.png (the sea map and
-// radar picture). The output depends only on the source file and the seed.
+// Writes heightmap.bin (the height grid), coast.bin (the coastline the land mesh's shore follows),
+// ports.txt (the port table) and map.png (the sea map and radar picture). The output depends only on the source file
+// and the seed.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/core/log.h"
 #include "port_placer.h"
 #include "terrain_shaper.h"
+#include "world/map/coastline.h"
 #include "world/map/map_projection.h"
 #include "world/map/water_grid.h"
 #include "world/map/world_map_data.h"
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
     const std::string heightPath = out + "/heightmap.bin";
     if (!map.Save(heightPath)) return 1;
 
+    Coastline outline;
+    outline.Assign(Coastline::LandOnTheLeft(coast.Rings(), coast.Holes()));
+    if (!outline.Save(out + "/coast.bin")) return 1;
+    std::printf("coastline: %zu rings, %zu points\n", outline.RingCount(), outline.PointCount());
+
     WaterGrid grid;
     grid.Build(map, WaterGrid::kRouteCellSize, WaterGrid::kRouteMinDepth, WaterGrid::kRouteClearance);
     // The open Ionian Sea belongs to the one sea that every port must reach.
@@ -98,6 +105,6 @@ int main(int argc, char** argv) {
     if (!ports.Save(out + "/ports.txt")) return 1;
 
     if (!MapPainter::Paint(map, kPictureWidth, kPictureHeight, out + "/map.png")) return 1;
-    std::printf("wrote %s/heightmap.bin, ports.txt, map.png\n", out.c_str());
+    std::printf("wrote %s/heightmap.bin, coast.bin, ports.txt, map.png\n", out.c_str());
     return 0;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/math/color.h"
+#include "world/map/coastline.h"
 #include "world/map/map_projection.h"
 #include "world/map/world_map_data.h"
 
@@ -14,7 +17,26 @@ float Ramp(float from, float to, float v) {
     return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
 }
 
+float SmoothRamp(float from, float to, float v) {
+    float t = Ramp(from, to, v);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 } // namespace
+
+float LandMeshBuilder::MeshHeight(int i, int j) const {
+    const float grid = map_.SampleHeight(i, j);
+    if (!coast_ || !coast_->IsLoaded() || !map_.IsLoaded()) return grid;
+    i = std::clamp(i, 0, map_.Width() - 1);
+    j = std::clamp(j, 0, map_.Height() - 1);
+    const std::optional<float> s = coast_->SignedDistance(map_.SamplePosition(i, j));
+    const bool land = grid >= WorldMapData::kSeaLevel;
+    // Where the outline and the grid disagree (the widened straits), the grid's coast stands.
+    if (!s || (*s > 0.0f) != land) return grid;
+    const float cell = map_.CellSize();
+    const float shore = WorldMapData::kSeaLevel + kShoreSlope * *s;
+    return shore + (grid - shore) * SmoothRamp(1.5f * cell, 3.0f * cell, std::fabs(*s));
+}
 
 float LandMeshBuilder::DrynessAt(float z) {
     float latitude = MapProjection::ToGeo({0.0f, z}).y;
@@ -72,14 +94,23 @@ LandMeshTile LandMeshBuilder::BuildTile(int tileX, int tileZ, int step) const {
     const float sea = WorldMapData::kSeaLevel;
     const float cell = map_.CellSize();
 
+    // Heights over the tile and a sample beyond, each worked out once (the normals read neighbours).
+    const int hw = i1 - i0 + 3, hh = j1 - j0 + 3;
+    std::vector<float> heights(std::size_t(hw) * hh, std::numeric_limits<float>::quiet_NaN());
+    auto height = [&](int i, int j) {
+        float& known = heights[std::size_t(j - j0 + 1) * hw + std::size_t(i - i0 + 1)];
+        if (std::isnan(known)) known = MeshHeight(i, j);
+        return known;
+    };
+
     auto vertex = [&](int a, int b) -> std::uint32_t {
         std::int32_t& slot = vertexOf[std::size_t(b) * nc + a];
         if (slot >= 0) return std::uint32_t(slot);
         int i = columns[std::size_t(a)], j = rows[std::size_t(b)];
         Vector2 p = map_.SamplePosition(i, j);
-        float y = map_.SampleHeight(i, j);
-        float dx = (map_.SampleHeight(i + 1, j) - map_.SampleHeight(i - 1, j)) / (2.0f * cell);
-        float dz = (map_.SampleHeight(i, j + 1) - map_.SampleHeight(i, j - 1)) / (2.0f * cell);
+        float y = height(i, j);
+        float dx = (height(i + 1, j) - height(i - 1, j)) / (2.0f * cell);
+        float dz = (height(i, j + 1) - height(i, j - 1)) / (2.0f * cell);
         Vector3 normal = Vector3(-dx, 1.0f, -dz).Normalized();
         slot = std::int32_t(tile.positions.size());
         tile.positions.push_back({p.x, y, p.y});
@@ -92,8 +123,7 @@ LandMeshTile LandMeshBuilder::BuildTile(int tileX, int tileZ, int step) const {
         for (int a = 0; a + 1 < nc; ++a) {
             int ia = columns[std::size_t(a)], ib = columns[std::size_t(a) + 1];
             int ja = rows[std::size_t(b)], jb = rows[std::size_t(b) + 1];
-            float top = std::max(std::max(map_.SampleHeight(ia, ja), map_.SampleHeight(ib, ja)),
-                                 std::max(map_.SampleHeight(ia, jb), map_.SampleHeight(ib, jb)));
+            float top = std::max(std::max(height(ia, ja), height(ib, ja)), std::max(height(ia, jb), height(ib, jb)));
             if (top < sea) continue;
             std::uint32_t sw = vertex(a, b), se = vertex(a + 1, b), nw = vertex(a, b + 1), ne = vertex(a + 1, b + 1);
             // Seen from above with x to the right and z up the page, sw -> nw -> ne runs clockwise.

@@ -1,0 +1,251 @@
+#include "world/map/coastline.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+
+namespace portolan {
+namespace {
+
+constexpr char kCoastMagic[4] = {'P', 'C', 'L', '1'};
+// Far more points than any coastline we ship; refuse bigger counts before allocating.
+constexpr std::uint32_t kMaxCoastPoints = 1u << 22;
+// Coordinates beyond this are not world positions.
+constexpr float kMaxCoastCoordinate = 1.0e6f;
+
+std::uint32_t CoastReadU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+void CoastWriteU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Twice the signed area: positive when the ring runs anticlockwise (x east, z north).
+double SignedArea(const std::vector<Vector2>& ring) {
+    double sum = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        Vector2 a = ring[k], b = ring[(k + 1) % ring.size()];
+        sum += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return sum;
+}
+
+} // namespace
+
+bool Coastline::Load(const std::string& path) {
+    constexpr std::size_t kMaxBytes = kHeaderSize + std::size_t(kMaxCoastPoints) * 12;
+    const std::optional<std::string> bytes = Files::ReadContent(path, kMaxBytes, "Coastline");
+    if (!bytes) {
+        Log::Warning("Coastline: the shore follows the height grid alone");
+        Clear();
+        return false;
+    }
+    return LoadFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path);
+}
+
+bool Coastline::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName) {
+    Clear();
+    auto fail = [&](const std::string& why) {
+        Log::Warning("Coastline: " + sourceName + ": " + why + "; the shore follows the height grid alone");
+        Clear();
+        return false;
+    };
+    if (bytes.size() < kHeaderSize) return fail("file is shorter than its header");
+    const std::uint8_t* p = bytes.data();
+    if (std::memcmp(p, kCoastMagic, 4) != 0) return fail("not a coastline (bad magic)");
+    if (CoastReadU32(p + 4) != kVersion) return fail("unsupported version " + std::to_string(CoastReadU32(p + 4)));
+    const std::uint32_t rings = CoastReadU32(p + 8), points = CoastReadU32(p + 12);
+    if (rings == 0 || points > kMaxCoastPoints || rings > points)
+        return fail("bad counts: " + std::to_string(rings) + " rings, " + std::to_string(points) + " points");
+    const std::size_t expected = kHeaderSize + std::size_t(rings) * 4 + std::size_t(points) * 8;
+    if (bytes.size() != expected)
+        return fail("size " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expected));
+
+    std::vector<std::vector<Vector2>> read(rings);
+    const std::uint8_t* sizes = p + kHeaderSize;
+    const std::uint8_t* coords = sizes + std::size_t(rings) * 4;
+    std::size_t total = 0;
+    for (std::uint32_t r = 0; r < rings; ++r) {
+        const std::uint32_t n = CoastReadU32(sizes + 4 * r);
+        if (n < 3 || n > points - total) return fail("ring " + std::to_string(r) + " has a bad point count");
+        read[r].reserve(n);
+        for (std::uint32_t k = 0; k < n; ++k, ++total) {
+            Vector2 v{std::bit_cast<float>(CoastReadU32(coords + 8 * total)),
+                      std::bit_cast<float>(CoastReadU32(coords + 8 * total + 4))};
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::fabs(v.x) > kMaxCoastCoordinate ||
+                std::fabs(v.y) > kMaxCoastCoordinate)
+                return fail("point " + std::to_string(total) + " is not a world position");
+            read[r].push_back(v);
+        }
+    }
+    if (total != points) return fail("the rings hold " + std::to_string(total) + " of " + std::to_string(points) + " points");
+    Assign(read);
+    if (!IsLoaded()) return fail("no ring has three distinct points");
+    return true;
+}
+
+std::vector<std::uint8_t> Coastline::ToBytes() const {
+    std::vector<std::uint8_t> out(kCoastMagic, kCoastMagic + 4);
+    CoastWriteU32(out, kVersion);
+    CoastWriteU32(out, std::uint32_t(RingCount()));
+    CoastWriteU32(out, std::uint32_t(points_.size()));
+    for (std::size_t r = 0; r < RingCount(); ++r)
+        CoastWriteU32(out, ringStart_[r + 1] - ringStart_[r]);
+    for (const Vector2& v : points_) {
+        CoastWriteU32(out, std::bit_cast<std::uint32_t>(v.x));
+        CoastWriteU32(out, std::bit_cast<std::uint32_t>(v.y));
+    }
+    return out;
+}
+
+bool Coastline::Save(const std::string& path) const {
+    std::vector<std::uint8_t> bytes = ToBytes();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        Log::Error("Coastline: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+void Coastline::Assign(const std::vector<std::vector<Vector2>>& rings) {
+    Clear();
+    ringStart_.push_back(0);
+    for (const auto& ring : rings) {
+        const std::size_t start = points_.size();
+        for (const Vector2& v : ring)
+            if (points_.size() == start || !(v == points_.back())) points_.push_back(v);
+        // A closed ring repeats its first point at the end.
+        while (points_.size() > start + 1 && points_.back() == points_[start])
+            points_.pop_back();
+        if (points_.size() - start < 3) {
+            points_.resize(start);
+            continue;
+        }
+        ringStart_.push_back(std::uint32_t(points_.size()));
+        ringOf_.resize(points_.size(), std::uint32_t(ringStart_.size() - 2));
+    }
+    if (points_.empty()) {
+        Clear();
+        return;
+    }
+    BuildIndex();
+}
+
+void Coastline::Clear() {
+    points_.clear();
+    ringStart_.clear();
+    ringOf_.clear();
+    bucketStart_.clear();
+    bucketEdges_.clear();
+    bucketsX_ = bucketsZ_ = 0;
+}
+
+std::uint32_t Coastline::Next(std::uint32_t k) const {
+    const std::uint32_t r = ringOf_[k];
+    return k + 1 < ringStart_[r + 1] ? k + 1 : ringStart_[r];
+}
+
+std::uint32_t Coastline::Previous(std::uint32_t k) const {
+    const std::uint32_t r = ringOf_[k];
+    return k > ringStart_[r] ? k - 1 : ringStart_[r + 1] - 1;
+}
+
+void Coastline::BuildIndex() {
+    float maxX = points_[0].x, maxZ = points_[0].y;
+    minX_ = points_[0].x;
+    minZ_ = points_[0].y;
+    for (const Vector2& v : points_) {
+        minX_ = std::min(minX_, v.x), minZ_ = std::min(minZ_, v.y);
+        maxX = std::max(maxX, v.x), maxZ = std::max(maxZ, v.y);
+    }
+    bucketsX_ = int((maxX - minX_) / kReach) + 1;
+    bucketsZ_ = int((maxZ - minZ_) / kReach) + 1;
+    auto bucketRange = [&](std::uint32_t k, int& i0, int& i1, int& j0, int& j1) {
+        Vector2 a = points_[k], b = points_[Next(k)];
+        i0 = int((std::min(a.x, b.x) - minX_) / kReach), i1 = int((std::max(a.x, b.x) - minX_) / kReach);
+        j0 = int((std::min(a.y, b.y) - minZ_) / kReach), j1 = int((std::max(a.y, b.y) - minZ_) / kReach);
+    };
+    // Two passes over the edges: count per bucket, then fill.
+    std::vector<std::uint32_t> counts(std::size_t(bucketsX_) * bucketsZ_ + 1, 0);
+    for (std::uint32_t k = 0; k < points_.size(); ++k) {
+        int i0, i1, j0, j1;
+        bucketRange(k, i0, i1, j0, j1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                ++counts[std::size_t(j) * bucketsX_ + i + 1];
+    }
+    for (std::size_t b = 1; b < counts.size(); ++b)
+        counts[b] += counts[b - 1];
+    bucketStart_ = counts;
+    bucketEdges_.assign(bucketStart_.back(), 0);
+    for (std::uint32_t k = 0; k < points_.size(); ++k) {
+        int i0, i1, j0, j1;
+        bucketRange(k, i0, i1, j0, j1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                bucketEdges_[counts[std::size_t(j) * bucketsX_ + i]++] = k;
+    }
+}
+
+std::optional<float> Coastline::SignedDistance(Vector2 p) const {
+    if (!IsLoaded()) return std::nullopt;
+    const int bi = int(std::floor((p.x - minX_) / kReach)), bj = int(std::floor((p.y - minZ_) / kReach));
+    float best = kReach * kReach;
+    std::uint32_t bestEdge = 0;
+    float bestT = 0;
+    bool found = false;
+    for (int j = std::max(0, bj - 1); j <= std::min(bucketsZ_ - 1, bj + 1); ++j)
+        for (int i = std::max(0, bi - 1); i <= std::min(bucketsX_ - 1, bi + 1); ++i) {
+            const std::size_t b = std::size_t(j) * bucketsX_ + i;
+            for (std::uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) {
+                const std::uint32_t k = bucketEdges_[e];
+                const Vector2 a = points_[k], ab = points_[Next(k)] - a;
+                const float lengthSq = ab.SqrMagnitude();
+                const float t = lengthSq > 0 ? std::clamp(Vector2::Dot(p - a, ab) / lengthSq, 0.0f, 1.0f) : 0.0f;
+                const float d = (p - (a + ab * t)).SqrMagnitude();
+                if (d < best) best = d, bestEdge = k, bestT = t, found = true;
+            }
+        }
+    if (!found) return std::nullopt;
+    const float distance = std::sqrt(best);
+    bool land;
+    if (bestT > 0.0f && bestT < 1.0f) {
+        const Vector2 a = points_[bestEdge];
+        land = Cross(points_[Next(bestEdge)] - a, p - a) > 0;
+    } else {
+        // Nearest to a corner: the side of the corner's bisecting normal, which is right on both a
+        // sharp point and a bay.
+        const std::uint32_t v = bestT <= 0.0f ? bestEdge : Next(bestEdge);
+        const Vector2 in = (points_[v] - points_[Previous(v)]).Normalized();
+        const Vector2 out = (points_[Next(v)] - points_[v]).Normalized();
+        const Vector2 rightOfBoth = Vector2(in.y, -in.x) + Vector2(out.y, -out.x);
+        land = Vector2::Dot(p - points_[v], rightOfBoth) < 0;
+    }
+    return land ? distance : -distance;
+}
+
+std::vector<std::vector<Vector2>> Coastline::LandOnTheLeft(std::vector<std::vector<Vector2>> rings,
+                                                           const std::vector<bool>& isHole) {
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const bool hole = r < isHole.size() && isHole[r];
+        // Outlines anticlockwise, lake shores clockwise: either way the land is on the left.
+        if ((SignedArea(rings[r]) > 0) == hole) std::reverse(rings[r].begin(), rings[r].end());
+    }
+    return rings;
+}
+
+} // namespace portolan
