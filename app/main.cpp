@@ -44,6 +44,7 @@ int RunGame(Host& host, const Options& options) {
     FrameProfile profile(std::max(options.benchFrames, 1));
     FrameLoop loop;
     loop.frames = options.benchFrames > 0 ? profile.TotalFrames() : options.frames;
+    if (options.logFrameRate) loop.reportSeconds = 10;
     loop.beforeFrame = [&](int frame) { RunFrameScript(options, frame, *host.ui(), host.scriptedInput()); };
     // Pictures need a window; a headless run draws none.
     if (host.window())

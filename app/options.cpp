@@ -128,7 +128,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--bench-frames") {
             if (!ParseInt(value("a frame count"), o.benchFrames) || o.benchFrames < 1)
                 o.errors.push_back("--bench-frames needs a number of frames");
-        } else if (arg == "--data-dir")
+        } else if (arg == "--log-frame-rate")
+            o.logFrameRate = true;
+        else if (arg == "--data-dir")
             o.dataDir = value("a folder");
         else if (arg == "--seed") {
             std::string s = value("a number");
@@ -221,6 +223,8 @@ std::string UsageText() {
     return "Usage: portolan [options]\n"
            "  --headless            run without a window, sound device or real clock\n"
            "  --frames N            stop after N frames (headless frames are 1/60 s of virtual time)\n"
+           "  --log-frame-rate      log the frame rate of a played run every 10 s (frames drawn, frames\n"
+           "                        that showed nothing new, time minimised)\n"
            "  --bench-frames N      frame profile: after a warm-up, N frames measured (fps, CPU, draws,\n"
            "                        triangles, state changes), then N frames timing each render pass\n"
            "  --data-dir DIR        keep save files and preferences in DIR\n"

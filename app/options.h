@@ -8,9 +8,10 @@ namespace portolan {
 /// Command line of the portolan executable.
 struct Options {
     bool headless = false;
-    int frames = -1;      // -1: run until quit
-    int benchFrames = -1; // --bench-frames N: the frame profile over N frames
-    std::string dataDir;  // empty: the default data folder
+    int frames = -1;           // -1: run until quit
+    int benchFrames = -1;      // --bench-frames N: the frame profile over N frames
+    bool logFrameRate = false; // --log-frame-rate: a played run logs its frame rate every 10 s
+    std::string dataDir;       // empty: the default data folder
     std::optional<unsigned long long> seed;
     int windowWidth = 1280;
     int windowHeight = 720;

@@ -19,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/render/renderer.h"
 #include "ship/boat_engine.h"
 #include "ship/damage_manager.h"
 #include "ship/fuel_manager.h"
@@ -140,6 +141,16 @@ void LevelManager::Update() {
     if (initialized) UpdateWeather();
     UpdateBoatVisualContext();
     if (doNotResume) ReadCameraGestures();
+    Renderer::SetSceneHeld(PausedBehindPopup());
+}
+
+bool LevelManager::PausedBehindPopup() const {
+    // Paused at sea behind a popup over the display nothing in the scene moves for the player, so
+    // only the popup is drawn again. Photo mode moves the camera while paused; the harbor replaces
+    // the display.
+    if (!isPaused || !initialized || doNotResume || !AssetsLoaderManager::CurrentPopUp()) return false;
+    const InGameInterface* display = parts_.inGameInterface.Get();
+    return display && display->gameObject().activeInHierarchy();
 }
 
 void LevelManager::UpdateWeather() {
@@ -500,6 +511,7 @@ void LevelManager::OnDestroy() {
     jobs_.Stop();
     harbor_.Drop();
     Time::SetTimeScale(1);
+    Renderer::SetSceneHeld(false);
     if (parts_.userInput) parts_.userInput->DisableInput();
     if (current_ == this) current_.Reset();
     DamageManager::DestroyInstance();

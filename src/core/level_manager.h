@@ -223,6 +223,7 @@ private:
     void LoadBoat();
     /// Hour, camera and port distance for the ship's model, which reads the ship itself.
     void UpdateBoatVisualContext();
+    bool PausedBehindPopup() const;
     void ReadCameraGestures();
     void UpdateInterface();
     void UpdatePorts();

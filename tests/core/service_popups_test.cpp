@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "core/harbor_scene.h"
 #include "core/level_manager.h"
 #include "core/sailing_root_fixture.h"
 #include "core/sailing_scene.h"
@@ -8,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ship/boat_engine.h"
@@ -125,6 +127,43 @@ TEST_F(ServicePopups, RepairWithCoinsBelowOneUnitSendsToTheShopAndChangesNothing
     EXPECT_EQ(status->TotalCoins(), 0);
     EXPECT_FLOAT_EQ(damage->Life(), damage->MaxLife() - 7);
     EXPECT_FLOAT_EQ(status->GetBoatLife(status->SelectedBoat()), damage->Life());
+}
+
+// Paused behind a popup nothing at sea moves, so the renderer keeps the scene's picture and draws
+// only the popup again; sailing, and paused scenes that move (photo mode), are drawn every frame.
+TEST_F(ServicePopups, APopupThatPausesTheVoyageHoldsTheSceneWhileItIsOpen) {
+    // Past the first-run tutorial, whose popups stand over the scene at its start.
+    MarkEveryTutorialSeen();
+    ASSERT_NE(SceneManager::LoadSceneNow("Game"), nullptr);
+    Frames(2);
+    level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(AssetsLoaderManager::CurrentPopUp(), nullptr);
+    EXPECT_FALSE(Renderer::SceneHeld()) << "sailing";
+    level->GamePause();
+    Frames(2);
+    EXPECT_FALSE(Renderer::SceneHeld()) << "paused behind no popup";
+    level->GameResume();
+    auto* popup = Open<RepairPopup>(&LevelManager::RepairBoat);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(level->IsPaused());
+    EXPECT_TRUE(Renderer::SceneHeld());
+    level->doNotResume = true;
+    Frames(1);
+    EXPECT_FALSE(Renderer::SceneHeld()) << "photo mode moves the camera while paused";
+    level->doNotResume = false;
+    Frames(1);
+    EXPECT_TRUE(Renderer::SceneHeld());
+    popup->ClosePopup(true);
+    Frames(60);
+    EXPECT_FALSE(Renderer::SceneHeld()) << "the popup closed";
+    level->RepairBoat();
+    Frames(60);
+    ASSERT_TRUE(Renderer::SceneHeld());
+    RegisterHarborScene();
+    ASSERT_NE(SceneManager::LoadSceneNow("Harbor"), nullptr);
+    Frames(1);
+    EXPECT_FALSE(Renderer::SceneHeld()) << "the sailing scene is gone and lets go";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <cstdio>
 
+#include <SDL.h>
+
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -30,16 +32,24 @@ std::unique_ptr<Host> Host::CreateDesktop(const HostOptions& options, std::strin
         return nullptr;
     }
     Window* window = host->window_.get();
+    SdlInputBackend* sdl = nullptr;
     if (options.scriptedInput) {
         auto input = std::make_unique<ScriptedInput>();
         host->scripted_ = input.get();
         host->input_ = std::move(input);
     } else {
         auto input = std::make_unique<SdlInputBackend>();
-        SdlInputBackend* sdl = input.get();
+        sdl = input.get();
         host->input_ = std::move(input);
-        window->SetEventHandler([sdl](const SDL_Event& event) { sdl->HandleEvent(event); });
     }
+    window->SetEventHandler([sdl](const SDL_Event& event) {
+        // An uncovered window may have lost its picture: a frame that would show nothing new is drawn.
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+             event.window.event == SDL_WINDOWEVENT_SHOWN))
+            Renderer::RedrawNextFrame();
+        if (sdl) sdl->HandleEvent(event);
+    });
     window->SetResizeHandler([window](int, int) { Input::SetScreenSize(window->width(), window->height()); });
     Input::SetScreenSize(window->width(), window->height());
     host->Attach(options);

@@ -41,6 +41,21 @@ struct HostOptions {
     }
 };
 
+/// What a played loop waits on: a steady clock in seconds, sleeping, input and the window's state.
+/// The desktop's is the real clock and the window's events; tests give their own.
+class FrameWaiter {
+public:
+    virtual ~FrameWaiter() = default;
+    virtual double Now() = 0;
+    virtual void SleepUntil(double seconds) = 0;
+    /// Waits until `seconds` or until input comes, whichever is first.
+    virtual void WaitForInputUntil(double seconds) = 0;
+    /// Minimised or hidden: nothing drawn would be seen.
+    virtual bool Hidden() = 0;
+    /// Blocks a while (or until something happens to the window) while it is hidden.
+    virtual void WaitWhileHidden() = 0;
+};
+
 /// One run of the frame loop.
 struct FrameLoop {
     /// Frames to run; negative: until the game asks to quit or the window is closed.
@@ -51,6 +66,13 @@ struct FrameLoop {
     /// Called with the frame's number (from 0) before and after each frame; both optional.
     std::function<void(int)> beforeFrame;
     std::function<void(int)> afterFrame;
+    /// Plays the run by this clock and waiter instead of the window's (tests). Played runs sleep
+    /// to the engine's target frame rate, draw nothing while hidden, and drop to a slow rate while
+    /// the renderer has nothing new to show, waking on input.
+    FrameWaiter* waiter = nullptr;
+    /// Played runs: logs the frame rate this often (frames drawn, frames with nothing new, time
+    /// hidden); 0: never.
+    double reportSeconds = 0;
 };
 
 /// The engine's services for one run: window (desktop), renderer, input backend, audio and UI,

@@ -115,6 +115,8 @@ public:
     void Finish() override { glFinish(); }
     bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void SetSceneScale(float scale) override { sceneScale_ = scale; }
+    bool KeepScene() override;
+    bool DrawKeptScene() override;
 
 private:
     void ResizeSceneTarget(int width, int height);
@@ -155,6 +157,9 @@ private:
     // The smaller target the cameras draw into when the scene scale is below 1.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    // The last scene picture at frame size, shown under fresh overlays while the scene is held.
+    GLuint keptFbo_ = 0, keptColor_ = 0;
+    int keptWidth_ = 0, keptHeight_ = 0;
     float sceneScale_ = 1.0f;
     bool sceneOpen_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;
@@ -252,6 +257,10 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteRenderbuffers(1, &sceneColor_);
         glDeleteRenderbuffers(1, &sceneDepth_);
     }
+    if (keptFbo_) {
+        glDeleteFramebuffers(1, &keptFbo_);
+        glDeleteRenderbuffers(1, &keptColor_);
+    }
     if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -348,6 +357,41 @@ void GlRenderBackend::ResolveScene() {
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, frameWidth_, frameHeight_);
+}
+
+bool GlRenderBackend::KeepScene() {
+    if (!keptFbo_) {
+        glGenFramebuffers(1, &keptFbo_);
+        glGenRenderbuffers(1, &keptColor_);
+    }
+    if (keptWidth_ != frameWidth_ || keptHeight_ != frameHeight_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameWidth_, frameHeight_);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+        keptWidth_ = frameWidth_;
+        keptHeight_ = frameHeight_;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return true;
+}
+
+bool GlRenderBackend::DrawKeptScene() {
+    if (!keptFbo_ || keptWidth_ != frameWidth_ || keptHeight_ != frameHeight_) return false;
+    sceneOpen_ = false; // nothing to stretch: the kept picture is at frame size
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    return true;
 }
 
 void GlRenderBackend::ReleaseDead() {

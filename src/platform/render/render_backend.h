@@ -67,6 +67,10 @@ public:
     /// Stretches a scene drawn smaller (SetSceneScale) over the frame; later calls in the frame do
     /// nothing. The overlays do it themselves when nobody did.
     virtual void ResolveScene() {}
+    /// After ResolveScene: copies the scene just drawn aside; true when it was kept.
+    virtual bool KeepScene() { return false; }
+    /// In place of the cameras: puts the kept scene into the frame; false when none fits the frame.
+    virtual bool DrawKeptScene() { return false; }
     /// Waits until everything sent so far is drawn (profiling only).
     virtual void Finish() {}
     /// RGBA rows of the last finished frame, top row first.
@@ -81,6 +85,9 @@ public:
     void Draw(const DrawItem&) override {}
     void DrawOverlay(const DrawList2D&, int, int) override {}
     void EndFrame() override {}
+    // Nothing drawn is nothing to keep: keeping always works.
+    bool KeepScene() override { return true; }
+    bool DrawKeptScene() override { return true; }
     bool ReadLastFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
 };
 

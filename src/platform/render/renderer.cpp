@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include <stb/stb_image_write.h>
 
@@ -17,6 +19,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderable.h"
 #include "platform/render/shader.h"
+#include "platform/render/texture.h"
 #include "platform/render/window.h"
 
 namespace portolan {
@@ -106,6 +109,8 @@ void Renderer::RemoveOverlaySource(OverlaySource* source) {
 namespace {
 float g_renderScale = 1.0f;
 bool g_profiling = false;
+bool g_sceneHeld = false;
+bool g_redrawNextFrame = false;
 
 double NowMilliseconds() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -137,6 +142,18 @@ void Renderer::MarkPass(Pass pass) {
     passClock_ = now;
 }
 
+void Renderer::SetSceneHeld(bool held) {
+    g_sceneHeld = held;
+}
+
+bool Renderer::SceneHeld() {
+    return g_sceneHeld;
+}
+
+void Renderer::RedrawNextFrame() {
+    g_redrawNextFrame = true;
+}
+
 void Renderer::SetRenderScale(float scale) {
     g_renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
@@ -155,11 +172,14 @@ void Renderer::OnReset() {
     RenderSettings::Reset();
     frameRendered_ = false;
     drawOrder_.clear();
+    g_sceneHeld = false;
+    sceneKept_ = false;
+    shownOverlays_.clear();
 }
 
 void Renderer::EndFrame() {
     Render();
-    if (window_) window_->SwapBuffers();
+    if (window_ && !frameUnchanged_) window_->SwapBuffers();
 }
 
 void Renderer::Render() {
@@ -169,6 +189,14 @@ void Renderer::Render() {
     }
     Camera::SetScreenSize(width_, height_);
     stats_ = {};
+    frameUnchanged_ = false;
+    const bool held = g_sceneHeld && sceneKept_ && frameRendered_;
+    const bool overlaysBuilt = held && !g_redrawNextFrame;
+    if (overlaysBuilt && !BuildOverlays(true)) {
+        frameUnchanged_ = true;
+        return;
+    }
+    g_redrawNextFrame = false;
     landLayer_ = Physics::NameToLayer("Map");
     backend_->SetSceneScale(g_renderScale);
     backend_->BeginFrame(width_, height_);
@@ -176,7 +204,20 @@ void Renderer::Render() {
         backend_->Finish();
         passClock_ = NowMilliseconds();
     }
+    if (!held || !backend_->DrawKeptScene()) {
+        RenderScene();
+        MarkPass(Pass::Opaque); // a camera that drew nothing after its clear
+        backend_->ResolveScene();
+        MarkPass(Pass::Upscale);
+        sceneKept_ = g_sceneHeld && backend_->KeepScene();
+    }
+    if (!overlaysBuilt) BuildOverlays(false);
+    DrawOverlays();
+    backend_->EndFrame();
+    frameRendered_ = true;
+}
 
+void Renderer::RenderScene() {
     for (Renderable* r : Renderable::All()) {
         if (!r) continue; // disabled while the frame is being prepared
         r->visible_ = false;
@@ -208,9 +249,6 @@ void Renderer::Render() {
         RenderCamera(*camera, lighting);
         ++stats_.cameras;
     }
-    RenderOverlays();
-    backend_->EndFrame();
-    frameRendered_ = true;
 }
 
 void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
@@ -308,16 +346,61 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     }
 }
 
-void Renderer::RenderOverlays() {
-    MarkPass(Pass::Opaque); // a camera that drew nothing after its clear
-    backend_->ResolveScene();
-    MarkPass(Pass::Upscale);
+namespace {
+bool SameOverlay(const DrawList2D& a, const DrawList2D& b) {
+    if (a.vertices.size() != b.vertices.size() || a.indices != b.indices || a.commands.size() != b.commands.size())
+        return false;
+    if (!a.vertices.empty() &&
+        std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(DrawVertex2D)) != 0)
+        return false;
+    for (size_t i = 0; i < a.commands.size(); ++i) {
+        const DrawCommand2D &x = a.commands[i], &y = b.commands[i];
+        if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount ||
+            x.clip != y.clip || x.alphaTexture != y.alphaTexture ||
+            (x.clip && !std::equal(std::begin(x.clipRect), std::end(x.clipRect), std::begin(y.clipRect))))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Renderer::BuildOverlays(bool compare) {
     auto& sources = OverlaySources();
     if (overlayLists_.size() < sources.size()) overlayLists_.resize(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
-        DrawList2D& list = overlayLists_[i];
-        list.Clear();
-        sources[i]->BuildOverlay(list, width_, height_);
+        overlayLists_[i].Clear();
+        sources[i]->BuildOverlay(overlayLists_[i], width_, height_);
+    }
+    // Only a held scene compares; the frame that starts the hold keeps what it shows.
+    if (!g_sceneHeld) return true;
+    bool changed = !compare || shownOverlays_.size() != sources.size();
+    size_t texture = 0;
+    for (size_t i = 0; i < sources.size() && !changed; ++i) {
+        changed = !SameOverlay(overlayLists_[i], shownOverlays_[i]);
+        // A texture drawn again may have been written meanwhile (a glyph atlas, a picture).
+        for (const DrawCommand2D& cmd : overlayLists_[i].commands)
+            if (cmd.texture && !changed)
+                changed = texture >= shownTextureVersions_.size() ||
+                          shownTextureVersions_[texture++] != cmd.texture->version();
+    }
+    if (!changed) return false;
+    shownOverlays_.resize(sources.size());
+    shownTextureVersions_.clear();
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const DrawList2D& list = overlayLists_[i];
+        DrawList2D& shown = shownOverlays_[i];
+        shown.vertices.assign(list.vertices.begin(), list.vertices.end());
+        shown.indices.assign(list.indices.begin(), list.indices.end());
+        shown.commands.assign(list.commands.begin(), list.commands.end());
+        for (const DrawCommand2D& cmd : list.commands)
+            if (cmd.texture) shownTextureVersions_.push_back(cmd.texture->version());
+    }
+    return true;
+}
+
+void Renderer::DrawOverlays() {
+    for (size_t i = 0; i < OverlaySources().size() && i < overlayLists_.size(); ++i) {
+        const DrawList2D& list = overlayLists_[i];
         stats_.overlayCommands += int(list.commands.size());
         stats_.drawsByPass[size_t(Pass::Ui)] += int(list.commands.size());
         backend_->DrawOverlay(list, width_, height_);

@@ -77,13 +77,26 @@ public:
     /// Scale of the 3D scene against the window (0.25 ... 1); the overlays stay sharp at full size.
     static void SetRenderScale(float scale);
     static float RenderScale();
+    /// A held scene is not drawn again: each frame shows its last picture under fresh overlays, and
+    /// a frame whose overlays did not change either is neither drawn nor shown (a paused game
+    /// behind a popup). Off by default; the frame after it is let go draws the scene again.
+    static void SetSceneHeld(bool held);
+    static bool SceneHeld();
+    /// The next frame is drawn in full even when nothing changed (the window was uncovered).
+    static void RedrawNextFrame();
+    /// The last frame showed nothing new, so it was not drawn.
+    bool lastFrameUnchanged() const { return frameUnchanged_; }
     /// Headless only: the screen size the cameras see.
     void SetHeadlessSize(int width, int height);
 
 private:
     Renderer(std::unique_ptr<RenderBackend> backend, Window* window, int width, int height);
     void RenderCamera(Camera& camera, const FrameLighting& lighting);
-    void RenderOverlays();
+    void RenderScene();
+    /// Builds every overlay source's geometry. While the scene is held: true when it differs from
+    /// the frame last shown (always, without `compare`), which it then keeps.
+    bool BuildOverlays(bool compare);
+    void DrawOverlays();
     Pass PassOf(const DrawItem& item) const;
     /// While profiling: waits for the GPU and books the time since the last mark to `pass`.
     void MarkPass(Pass pass);
@@ -92,12 +105,17 @@ private:
     Window* window_ = nullptr;
     int width_ = 1280, height_ = 720;
     bool frameRendered_ = false;
+    bool frameUnchanged_ = false;
+    bool sceneKept_ = false;
     Stats stats_;
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<const Renderable*> drawOrder_;
     std::vector<DrawList2D> overlayLists_;
+    // What the overlays drew in the frame last shown, and the versions of their textures then.
+    std::vector<DrawList2D> shownOverlays_;
+    std::vector<uint64_t> shownTextureVersions_;
     int landLayer_ = -1;
     double passClock_ = 0;
 };

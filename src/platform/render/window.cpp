@@ -138,6 +138,16 @@ bool Window::PollEvents() {
     return !closeRequested_;
 }
 
+bool Window::WaitEvents(int milliseconds) {
+    // A null event leaves the event in the queue for PollEvents.
+    if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+    return PollEvents();
+}
+
+bool Window::hidden() const {
+    return (SDL_GetWindowFlags(W(window_)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(W(window_));
 }

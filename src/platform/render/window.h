@@ -35,6 +35,10 @@ public:
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
     /// Handles pending events; false once the window was asked to close.
     bool PollEvents();
+    /// Waits up to `milliseconds` for an event (returning early when one comes), then PollEvents.
+    bool WaitEvents(int milliseconds);
+    /// Minimised or hidden: nothing drawn would be seen.
+    bool hidden() const;
     bool closeRequested() const { return closeRequested_; }
     void SwapBuffers();
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -30,6 +32,35 @@ public:
         ++updates;
         if (Input::GetKeyDown(KeyCode::Space)) sawSpace = true;
         if (updates == quitAt) Engine::RequestQuit();
+    }
+};
+
+// Records each update's real frame time.
+class FrameTimes final : public Component {
+public:
+    std::vector<float> seconds;
+    void Update() override { seconds.push_back(Time::UnscaledDeltaTime()); }
+};
+
+// A clock that moves only when the loop sleeps or a frame works; the window hides for a number of waits.
+class FakeWaiter final : public FrameWaiter {
+public:
+    double now = 100.0;
+    int hiddenWaits = 0;
+    std::vector<double> sleeps, inputWaits;
+    double Now() override { return now; }
+    void SleepUntil(double seconds) override {
+        sleeps.push_back(seconds - now);
+        now = std::max(now, seconds);
+    }
+    void WaitForInputUntil(double seconds) override {
+        inputWaits.push_back(seconds - now);
+        now = std::max(now, seconds);
+    }
+    bool Hidden() override { return hiddenWaits > 0; }
+    void WaitWhileHidden() override {
+        now += 0.25;
+        --hiddenWaits;
     }
 };
 
@@ -92,6 +123,55 @@ TEST_F(HostTest, RunFramesCountsFramesCallsHooksInOrderAndStopsOnQuit) {
     counter->quitAt = counter->updates + 5;
     FrameLoop open;
     EXPECT_EQ(host->RunFrames(open), 5);
+}
+
+TEST_F(HostTest, PlayedRunSleepsToTheCapRunsNoFrameWhileHiddenAndResumesWithOneSlot) {
+    auto host = Host::CreateHeadless({});
+    GameObject* object = GameObject::Create("Played");
+    auto* counter = object->AddComponent<QuitAfter>();
+    auto* times = object->AddComponent<FrameTimes>();
+    counter->quitAt = 6;
+    FakeWaiter waiter;
+    FrameLoop loop;
+    loop.waiter = &waiter;
+    std::vector<int> updatesWhileHidden;
+    loop.beforeFrame = [&](int) {
+        if (waiter.Hidden()) updatesWhileHidden.push_back(counter->updates);
+    };
+    loop.afterFrame = [&](int frame) {
+        waiter.now += 0.004;                    // each frame works 4 ms
+        if (frame == 2) waiter.hiddenWaits = 8; // minimised for two seconds
+    };
+    EXPECT_EQ(host->RunFrames(loop), 6);
+    EXPECT_TRUE(updatesWhileHidden.empty()) << "no frame runs while the window is hidden";
+    EXPECT_EQ(waiter.hiddenWaits, 0);
+    ASSERT_EQ(times->seconds.size(), 6u);
+    // The first frame starts the clock; then every frame is one slot of 60 fps, also the one after
+    // the two hidden seconds.
+    for (size_t i = 1; i < times->seconds.size(); ++i)
+        EXPECT_NEAR(times->seconds[i], 1.0 / 60.0, 1e-4) << "frame " << i;
+    ASSERT_FALSE(waiter.sleeps.empty());
+    for (double sleep : waiter.sleeps)
+        EXPECT_NEAR(sleep, 1.0 / 60.0 - 0.004, 1e-4) << "each frame sleeps out the rest of its slot";
+    EXPECT_TRUE(waiter.inputWaits.empty()) << "the headless renderer had something new every frame";
+}
+
+TEST_F(HostTest, PlayedRunWaitsForInputAtTheStillRateWhileNothingNewIsShown) {
+    auto host = Host::CreateHeadless({});
+    auto* counter = GameObject::Create("Played")->AddComponent<QuitAfter>();
+    counter->quitAt = 8;
+    FakeWaiter waiter;
+    FrameLoop loop;
+    loop.waiter = &waiter;
+    loop.afterFrame = [&](int frame) {
+        waiter.now += 0.002;
+        if (frame == 3) Renderer::SetSceneHeld(true); // the game paused behind a popup that stands still
+    };
+    EXPECT_EQ(host->RunFrames(loop), 8);
+    // Frame 4 draws the scene it keeps; frames 5 to 7 show nothing new and wait for input.
+    ASSERT_EQ(waiter.inputWaits.size(), 3u);
+    for (double wait : waiter.inputWaits)
+        EXPECT_NEAR(wait, 1.0 / FramePacer::kStillFrameRate - 1.0 / 60.0, 1e-4);
 }
 
 TEST_F(HostTest, HeadlessInputIsPlayedFrameByFrame) {

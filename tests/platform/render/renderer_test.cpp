@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/physics/physics.h"
 #include "platform/render/line_renderer.h"
@@ -159,6 +160,67 @@ TEST_F(RendererTest, OverlaySourcesBuildEveryFrameAtScreenSize) {
     EXPECT_EQ(source.calls, 3);
     EXPECT_EQ(source.w, 1280);
     EXPECT_EQ(source.h, 720);
+}
+
+// A paused game behind a popup: the scene is drawn once and kept; frames draw only when the
+// popup's picture changes.
+TEST_F(RendererTest, HeldSceneIsDrawnOnceAndFramesDrawOnlyWhenTheOverlaysChange) {
+    struct Popup : OverlaySource {
+        float x = 10;
+        std::shared_ptr<Texture> picture = Texture::SolidColor(Color(1, 1, 1, 1));
+        void BuildOverlay(DrawList2D& out, int, int) override {
+            out.vertices.push_back({{x, 20}, {0, 0}, Color(1, 1, 1, 1)});
+            out.indices.assign({0, 0, 0});
+            DrawCommand2D command;
+            command.texture = picture;
+            command.indexCount = 3;
+            out.commands.push_back(command);
+        }
+    } popup;
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeBox("Ship", {0, 0, 10});
+    Renderer::AddOverlaySource(&popup);
+    auto frame = [&] {
+        Frames(1);
+        return !renderer->lastFrameUnchanged();
+    };
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(frame()) << "a scene that is not held draws every frame";
+    EXPECT_EQ(renderer->stats().cameras, 1);
+
+    Renderer::SetSceneHeld(true);
+    EXPECT_TRUE(frame()) << "the first held frame draws the scene it keeps";
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    EXPECT_FALSE(frame()) << "nothing changed";
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"the popup moved", [&] { popup.x = 12; }, true},
+        {"and stands still again", [] {}, false},
+        {"its picture was written", [&] { popup.picture->Apply(); }, true},
+        {"a new picture", [&] { popup.picture = Texture::SolidColor(Color(1, 0, 0, 1)); }, true},
+        {"the window was uncovered", [] { Renderer::RedrawNextFrame(); }, true},
+        {"nothing", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(frame(), step.drawn) << step.what;
+        EXPECT_EQ(renderer->stats().cameras, 0) << step.what << ": the kept scene is shown, not drawn";
+        EXPECT_EQ(renderer->stats().overlayCommands, step.drawn ? 1 : 0) << step.what;
+    }
+
+    Renderer::SetSceneHeld(false);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(renderer->stats().cameras, 1) << "let go, the scene is drawn again";
+    Renderer::SetSceneHeld(true);
+    EXPECT_TRUE(frame()) << "a new hold keeps a new picture";
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    Renderer::RemoveOverlaySource(&popup);
 }
 
 TEST_F(RendererTest, HeadlessScreenshotSaysNoPicture) {
