@@ -302,9 +302,10 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
         float x = side * (halfWidth + wall * 0.5f + 0.06f);
         m.windows.Quad(0, {x, gy0, frontZ - 0.4f}, {x, gy1, frontZ - 0.4f}, {x, gy1, backZ + 0.6f},
                        {x, gy0, backZ + 0.6f}, Color::White(), {side, 0, 0});
-        // Bridge wings out to the ship's side (they follow Material2).
+        // Bridge wings out to the ship's side (they follow Material2), a little under the deck
+        // they leave from and behind its front, so they share no face with it.
         if (wingHalfWidth > halfWidth)
-            m.houseParts.Box(0, Vector3(side * (halfWidth + wingHalfWidth) * 0.5f, floorY - 0.2f, frontZ - 1.5f),
+            m.houseParts.Box(0, Vector3(side * (halfWidth + wingHalfWidth) * 0.5f, floorY - 0.25f, frontZ - 1.55f),
                              Vector3(wingHalfWidth - halfWidth, 0.4f, 3.0f));
     }
     // Ceiling lamps and console screens glow with the windows at night, seen from inside.
@@ -314,7 +315,7 @@ void BuildWheelhouse(ShipMeshes& m, ShipLayout& layout, float floorY, float fron
                        Vector3::Down());
     }
     for (float x : {-halfWidth * 0.6f, -halfWidth * 0.2f, halfWidth * 0.2f, halfWidth * 0.6f}) {
-        const float y0 = floorY + 0.6f, y1 = floorY + 0.88f, z = frontZ - 1.61f;
+        const float y0 = floorY + 0.6f, y1 = floorY + 0.88f, z = frontZ - 1.63f;
         m.windows.Quad(0, {x - 0.4f, y0, z}, {x - 0.4f, y1, z}, {x + 0.4f, y1, z}, {x + 0.4f, y0, z}, Color::White(),
                        Vector3::Back());
     }

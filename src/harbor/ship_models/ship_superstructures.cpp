@@ -59,13 +59,16 @@ void Funnel(ShipMeshes& m, ShipLayout& layout, const Vector3& base, float width,
     m.body.Box(4, c, Vector3(width, height, depth), Color::White(), lean);
     m.funnelParts.Box(0, base + Vector3(0, 0.6f, 0), Vector3(width * 1.25f, 1.2f, depth * 1.15f));
     Vector3 topCentre = base + lean * Vector3(0, height, 0);
-    m.details.Box(0, topCentre + Vector3(0, 0.4f, 0), Vector3(width * 1.02f, 0.8f, depth * 1.02f), top, lean);
+    // The top band stands on the casing along its rake and a few centimetres proud of it: a band
+    // flush with the casing's faces fights it in the depth buffer and flickers dark.
+    m.details.Box(0, topCentre + lean * Vector3(0, 0.4f, 0), Vector3(width + 0.1f, 0.8f, depth + 0.1f), top, lean);
     m.details.Cylinder(0, topCentre + Vector3(0, 0.6f, 0), width * 0.18f, 1.4f, kDark, 6);
     layout.funnelTops.push_back(topCentre + Vector3(0, 2.0f, 0));
 }
 
 void Crane(MeshBuilder& details, const Vector3& base, float height, float boom, float yaw, const Color& c) {
-    details.Box(0, base + Vector3(0, height * 0.5f, 0), Vector3(1.2f, height, 1.2f), c);
+    // The post goes a little into the deck, so its foot shares no plane with the deck fittings.
+    details.Box(0, base + Vector3(0, height * 0.5f - 0.05f, 0), Vector3(1.2f, height + 0.1f, 1.2f), c);
     details.Box(0, base + Vector3(0, height + 0.6f, 0), Vector3(2.2f, 1.2f, 2.2f), c);
     Quaternion q = Quaternion::Euler(-35, yaw, 0);
     details.Box(0, base + Vector3(0, height + 0.8f, 0) + q * Vector3(0, 0, boom * 0.5f), Vector3(0.5f, 0.5f, boom), c,
@@ -237,7 +240,10 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
         // Terraces step back at the stern near the top; the front steps back every deck.
         float frontZ = fore - float(k) * 0.9f - (k >= bridgeDeck ? 10.0f : 0.0f);
         float backZ = aft + (k > d.houseTiers - 4 ? float(k - d.houseTiers + 4) * L * 0.04f : 0.0f);
-        float halfW = B * 0.5f - (k == 0 ? 0.0f : 0.3f);
+        // The lowest deck stands just inside the hull's sides: where the sheer lifts the hull
+        // above the deck line, a flush wall would share the hull's plane and its paint would
+        // flicker through.
+        float halfW = B * 0.5f - (k == 0 ? 0.05f : 0.3f);
         Vector3 c(0, y + tier * 0.5f, (frontZ + backZ) * 0.5f);
         Vector3 s(halfW * 2, tier, frontZ - backZ);
         m.body.Block(2, c, s);
@@ -251,14 +257,15 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
                       kWindow);
         y += tier;
     }
-    // Lifeboats in a row on each side, hung out from the lower decks.
+    // Lifeboats in a row on each side, hung out from the lower decks, their inner sides clear of
+    // the balcony rows' faces.
     const float boatY = deck + tier * 1.2f;
     const int boats = 6 + 2 * d.variant;
     for (int i = 0; i < boats; ++i) {
         float z = aft + L * 0.2f + (fore - aft - L * 0.3f) * float(i) / float(boats - 1);
         for (float side : {-1.0f, 1.0f}) {
-            m.details.Box(0, Vector3(side * (B * 0.5f + 1.0f), boatY, z), Vector3(2.6f, 2.2f, 8.5f), kOrange);
-            m.details.Box(0, Vector3(side * (B * 0.5f + 1.0f), boatY + 1.3f, z), Vector3(2.2f, 0.5f, 7.5f),
+            m.details.Box(0, Vector3(side * (B * 0.5f + 1.05f), boatY, z), Vector3(2.6f, 2.2f, 8.5f), kOrange);
+            m.details.Box(0, Vector3(side * (B * 0.5f + 1.05f), boatY + 1.3f, z), Vector3(2.2f, 0.5f, 7.5f),
                           Color::White());
         }
     }
