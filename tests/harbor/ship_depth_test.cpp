@@ -33,8 +33,8 @@ std::vector<Face> Faces(const Transform& graphic) {
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Mesh::SubMesh sub = mesh->GetSubMesh(s);
             const auto& materials = r->sharedMaterials();
-            const Material* material = materials.empty() ? nullptr
-                                                         : materials[size_t(std::min<int>(s, int(materials.size()) - 1))].get();
+            const Material* material =
+                materials.empty() ? nullptr : materials[size_t(std::min<int>(s, int(materials.size()) - 1))].get();
             // Blended parts (halos, glare) write no depth, so they cannot fight.
             if (!material || !material->shader() || !material->shader()->depthWrite()) continue;
             for (uint32_t i = sub.firstIndex; i + 2 < sub.firstIndex + sub.indexCount; i += 3) {
@@ -64,14 +64,17 @@ std::vector<Face> Faces(const Transform& graphic) {
 // Area of the overlap of two triangles lying in one plane (normal n).
 float OverlapArea(const Face& a, const Face& b) {
     const Vector3 n = a.normal;
-    const Vector3 u = (std::fabs(n.x) < 0.9f ? Vector3::Cross(n, Vector3(1, 0, 0)) : Vector3::Cross(n, Vector3(0, 1, 0)))
-                          .Normalized();
+    const Vector3 u =
+        (std::fabs(n.x) < 0.9f ? Vector3::Cross(n, Vector3(1, 0, 0)) : Vector3::Cross(n, Vector3(0, 1, 0)))
+            .Normalized();
     const Vector3 v = Vector3::Cross(n, u);
     auto flat = [&](const Face& f) {
         std::vector<Vector2> out;
-        for (const Vector3& p : f.p) out.push_back({Vector3::Dot(p, u), Vector3::Dot(p, v)});
+        for (const Vector3& p : f.p)
+            out.push_back({Vector3::Dot(p, u), Vector3::Dot(p, v)});
         // Counter-clockwise.
-        const float cross = (out[1].x - out[0].x) * (out[2].y - out[0].y) - (out[1].y - out[0].y) * (out[2].x - out[0].x);
+        const float cross =
+            (out[1].x - out[0].x) * (out[2].y - out[0].y) - (out[1].y - out[0].y) * (out[2].x - out[0].x);
         if (cross < 0) std::swap(out[1], out[2]);
         return out;
     };
@@ -127,8 +130,8 @@ TEST_P(ShipDepthTest, FacesThatLookDifferentNeverShareAPlane) {
             if (area < 1e-3f) continue;
             if (++fights <= 10)
                 report << a.part << " and " << b.part << " facing (" << a.normal.x << ", " << a.normal.y << ", "
-                       << a.normal.z << ") near (" << a.p[0].x << ", " << a.p[0].y << ", " << a.p[0].z << "): "
-                       << Vector3::Dot(a.normal, b.p[0] - a.p[0]) << " m apart over " << area << " m2\n";
+                       << a.normal.z << ") near (" << a.p[0].x << ", " << a.p[0].y << ", " << a.p[0].z
+                       << "): " << Vector3::Dot(a.normal, b.p[0] - a.p[0]) << " m apart over " << area << " m2\n";
         }
     EXPECT_EQ(fights, 0) << report.str();
 }
