@@ -214,7 +214,8 @@ TEST(CoastlineMeshTest, NeighbouringTilesMeetOnTheSameBorderVerticesAtEveryStep)
         for (int tz = 0; tz < LandMeshBuilder::kTilesZ; ++tz)
             for (int tx = 0; tx < LandMeshBuilder::kTilesX; ++tx) {
                 const LandMeshTile here = builder.BuildTile(tx, tz, step);
-                for (const LandMeshTile& there : {builder.BuildTile(tx + 1, tz, step), builder.BuildTile(tx, tz + 1, step)})
+                for (const LandMeshTile& there :
+                     {builder.BuildTile(tx + 1, tz, step), builder.BuildTile(tx, tz + 1, step)})
                     // A vertex both tiles have must have the same height and normal on both sides:
                     // no crack in the ground and no seam in its light.
                     for (std::size_t k = 0; k < there.positions.size(); ++k)

@@ -1,6 +1,7 @@
-// OpenGL 3.3 core backend. Draws into an off-screen framebuffer, blits it to the window at the end
-// of the frame and keeps it for screenshots. Meshes and textures are uploaded on first use and
-// again when their version changes; per-frame work reuses its buffers.
+// OpenGL 3.3 core backend. Draws straight into the window's back buffer (a scene drawn smaller goes
+// into its own target first and is stretched over the back buffer once), so a frame costs no copy
+// besides the swap; screenshots read the back buffer before it is shown. Meshes and textures are
+// uploaded on first use and again when their version changes; per-frame work reuses its buffers.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -122,7 +123,6 @@ private:
     void ResizeSceneTarget(int width, int height);
     void ResolveScene() override;
     void SetupProgram(Program& p, ShaderProgram kind);
-    void ResizeTarget(int width, int height);
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(Texture& texture);
     void UseProgram(Program& p);
@@ -153,7 +153,6 @@ private:
     std::vector<GpuMesh> meshes_;
     std::vector<uint32_t> freeMeshSlots_;
     std::vector<float> staging_;
-    GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     // The smaller target the cameras draw into when the scene scale is below 1.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
@@ -162,7 +161,6 @@ private:
     int keptWidth_ = 0, keptHeight_ = 0;
     float sceneScale_ = 1.0f;
     bool sceneOpen_ = false;
-    int targetWidth_ = 0, targetHeight_ = 0;
     int frameWidth_ = 1, frameHeight_ = 1;
     GLuint emptyVao_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
@@ -251,18 +249,15 @@ GlRenderBackend::~GlRenderBackend() {
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
     if (overlay_.id) glDeleteProgram(overlay_.id);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
-        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteTextures(1, &sceneColor_);
         glDeleteRenderbuffers(1, &sceneDepth_);
     }
     if (keptFbo_) {
         glDeleteFramebuffers(1, &keptFbo_);
         glDeleteRenderbuffers(1, &keptColor_);
     }
-    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
@@ -308,40 +303,23 @@ void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind) {
     glUseProgram(0);
 }
 
-void GlRenderBackend::ResizeTarget(int width, int height) {
-    if (width == targetWidth_ && height == targetHeight_ && fbo_) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenRenderbuffers(1, &depthBuffer_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("Off-screen framebuffer incomplete at " + std::to_string(width) + "x" + std::to_string(height));
-    targetWidth_ = width;
-    targetHeight_ = height;
-    hasFrame_ = false;
-}
-
 void GlRenderBackend::ResizeSceneTarget(int width, int height) {
     if (width == sceneWidth_ && height == sceneHeight_ && sceneFbo_) return;
     if (!sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
-        glGenRenderbuffers(1, &sceneColor_);
+        glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("Scene framebuffer incomplete at " + std::to_string(width) + "x" + std::to_string(height));
@@ -353,9 +331,9 @@ void GlRenderBackend::ResolveScene() {
     if (!sceneOpen_) return;
     sceneOpen_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
 }
 
@@ -373,11 +351,11 @@ bool GlRenderBackend::KeepScene() {
         keptHeight_ = frameHeight_;
     }
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
     glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
@@ -386,10 +364,10 @@ bool GlRenderBackend::DrawKeptScene() {
     sceneOpen_ = false; // nothing to stretch: the kept picture is at frame size
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
     return true;
 }
@@ -417,8 +395,8 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     ReleaseDead();
     frameWidth_ = std::max(1, width);
     frameHeight_ = std::max(1, height);
-    ResizeTarget(frameWidth_, frameHeight_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    hasFrame_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -774,11 +752,6 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
 
 void GlRenderBackend::EndFrame() {
     ResolveScene();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     hasFrame_ = true;
 }
 
@@ -788,7 +761,8 @@ bool GlRenderBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int&
     height = frameHeight_;
     const size_t row = size_t(width) * 4;
     rgba.resize(row * size_t(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL's first row is the bottom one; pictures start at the top.

@@ -179,7 +179,10 @@ void Renderer::OnReset() {
 
 void Renderer::EndFrame() {
     Render();
-    if (window_ && !frameUnchanged_) window_->SwapBuffers();
+    if (window_ && !frameUnchanged_) {
+        window_->SwapBuffers();
+        shown_ = true;
+    }
 }
 
 void Renderer::Render() {
@@ -215,6 +218,7 @@ void Renderer::Render() {
     DrawOverlays();
     backend_->EndFrame();
     frameRendered_ = true;
+    shown_ = false;
 }
 
 void Renderer::RenderScene() {
@@ -410,6 +414,14 @@ void Renderer::DrawOverlays() {
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!frameRendered_) return false;
+    if (shown_) {
+        // The frame went straight into the back buffer, which the swap gave away. Nothing has moved
+        // since, so drawing it again (without showing it) gives the same picture.
+        const Stats shownStats = stats_;
+        g_redrawNextFrame = true; // a held scene would otherwise skip a frame with the same overlays
+        Render();
+        stats_ = shownStats;
+    }
     return backend_->ReadLastFrame(rgba, width, height);
 }
 

@@ -45,6 +45,7 @@ public:
     /// the first frame or when the file cannot be written.
     static bool CaptureScreenshot(const std::string& path);
     /// Reads back the frame just rendered (RGBA, top row first); false when there is no picture.
+    /// A frame already shown is drawn again off screen for it (the scene has not moved since).
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
     /// Where a frame's drawing goes, for the frame profile.
@@ -107,6 +108,7 @@ private:
     bool frameRendered_ = false;
     bool frameUnchanged_ = false;
     bool sceneKept_ = false;
+    bool shown_ = false; // the last frame drawn has been swapped to the screen
     Stats stats_;
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_;

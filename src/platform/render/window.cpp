@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -159,6 +161,10 @@ void Window::SetFullscreen(bool fullscreen) {
     }
     fullscreen_ = fullscreen;
     if (resizeHandler_) resizeHandler_(drawableWidth(), drawableHeight());
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(W(window_), std::max(1, width), std::max(1, height));
 }
 
 void Window::SetVSync(bool on) {

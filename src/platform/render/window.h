@@ -46,6 +46,8 @@ public:
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     bool fullscreen() const { return fullscreen_; }
     void SetVSync(bool on);
+    /// Resizes the window (logical size); the drawable follows once the desktop has done it.
+    void SetSize(int width, int height);
     int width() const;
     int height() const;
     int drawableWidth() const;

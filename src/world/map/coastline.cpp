@@ -90,7 +90,8 @@ bool Coastline::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::st
             read[r].push_back(v);
         }
     }
-    if (total != points) return fail("the rings hold " + std::to_string(total) + " of " + std::to_string(points) + " points");
+    if (total != points)
+        return fail("the rings hold " + std::to_string(total) + " of " + std::to_string(points) + " points");
     Assign(read);
     if (!IsLoaded()) return fail("no ring has three distinct points");
     return true;

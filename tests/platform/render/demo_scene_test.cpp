@@ -319,7 +319,7 @@ TEST_F(DemoPanelTest, ButtonTogglesTheWakeAndSliderSetsItsStrength) {
 namespace portolan {
 namespace {
 
-TEST_F(DemoSceneTest, SolidColourCameraAndFullScreenResize) {
+TEST_F(DemoSceneTest, SolidColourCameraAndResize) {
     Camera* cam = Camera::main();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color(0.2f, 0.8f, 0.3f);
@@ -328,18 +328,23 @@ TEST_F(DemoSceneTest, SolidColourCameraAndFullScreenResize) {
     EXPECT_NEAR(top.g, 0.8f, 0.02f) << Describe(top);
     EXPECT_NEAR(top.r, 0.2f, 0.02f);
 
-    // Full screen (F11) on the 1920 x 1080 Xvfb screen: the picture follows the drawable.
-    window->SetFullscreen(true);
+    // A larger window: the picture, drawn straight into the window, follows the drawable at full
+    // size and at a reduced scene scale. (Full screen needs a window manager, which Xvfb lacks.)
+    window->SetSize(1600, 900);
     for (int i = 0; i < 30 && window->drawableWidth() == 1280; ++i)
         Frames(1);
     if (window->drawableWidth() == 1280) GTEST_SKIP() << "the display did not resize the window";
-    Frames(2);
-    Picture pic = Read();
-    EXPECT_EQ(pic.width, window->drawableWidth());
-    EXPECT_EQ(pic.height, window->drawableHeight());
-    EXPECT_EQ(Camera::ScreenWidth(), pic.width);
-    Color after = pic.Average(pic.width - 100, pic.height - 20, 2);
-    EXPECT_NEAR(after.g, 0.8f, 0.02f) << Describe(after);
+    for (float scale : {1.0f, 0.8f}) {
+        Renderer::SetRenderScale(scale);
+        Frames(2);
+        Picture pic = Read();
+        EXPECT_EQ(pic.width, window->drawableWidth());
+        EXPECT_EQ(pic.height, window->drawableHeight());
+        EXPECT_EQ(Camera::ScreenWidth(), pic.width);
+        Color after = pic.Average(pic.width - 100, pic.height - 20, 2);
+        EXPECT_NEAR(after.g, 0.8f, 0.02f) << "scale " << scale << " " << Describe(after);
+    }
+    Renderer::SetRenderScale(1.0f);
 }
 
 } // namespace
