@@ -37,19 +37,21 @@ void BuildDirectionalLight(GameObject& root) {
     root.AddComponent<DayTimeLightProperties>()->UseDefaultLook();
 }
 
-// A shell of big soft puffs far out: the sky's high cloud. The weather sets how many.
+// A shell of big soft puffs far out: the sky's high cloud. The weather sets how many. Only the
+// upper half is filled (the object's +z turned up): puffs under the sea would be drawn for nothing.
 void BuildHemisphereClouds(GameObject& root) {
+    root.transform().SetLocalEulerAngles({-90, 0, 0});
     auto* dome = root.AddComponent<ParticleSystem>();
-    dome->main.maxParticles = 90;
+    dome->main.maxParticles = 45;
     dome->main.startLifetime = {240, 360};
     dome->main.startSpeed = {0.5f, 2.0f};
     dome->main.startSize = {380, 620};
     dome->main.startColor = Color(1, 1, 1, 0.32f);
     dome->main.simulationSpace = ParticleSystemSimulationSpace::Local; // it travels with the ship
-    dome->shape.shapeType = ParticleSystemShapeType::Sphere;
+    dome->shape.shapeType = ParticleSystemShapeType::Hemisphere;
     dome->shape.radius = 1200;
     dome->shape.radiusThickness = 0.08f;
-    dome->emission.rateOverTime = 0.4f;
+    dome->emission.rateOverTime = 0.2f;
     dome->colorOverLifetime.enabled = true;
     dome->colorOverLifetime.color = {
         {0, Color(1, 1, 1, 0)}, {0.15f, Color::White()}, {0.85f, Color::White()}, {1, Color(1, 1, 1, 0)}};

@@ -281,6 +281,8 @@ void WeatherManager::UpdateStars(float hour, const Vector3& boatPos) {
     tint.a = dayTimeLightProperties_ ? dayTimeLightProperties_->GetStarsAlphaValue(hour) * distanceFromStorm_ : 0.0f;
     static const int tintId = Shader::PropertyToID("_TintColor");
     starsRenderer_->material().SetColor(tintId, tint);
+    // By day the stars would cost seven hundred quads that add nothing.
+    starsRenderer_->SetEnabled(tint.a > 0);
 }
 
 void WeatherManager::SetIsRaining(bool val) {

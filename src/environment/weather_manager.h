@@ -21,12 +21,12 @@ class ParticleSystem;
 class Renderable;
 class Transform;
 
-/// The cloud dome over the sea: a particle shell whose count drifts slowly between its limits.
+/// The cloud dome over the sea: a particle half shell whose count drifts slowly between its limits.
 struct HemisphereCloudsProperties {
     Ref<GameObject> cloudsObject;
     Ref<ParticleSystem> parentParticle;
-    Vector2 parentParticleLimit{20, 700};
-    int parentParticleValue = 20;
+    Vector2 parentParticleLimit{10, 350};
+    int parentParticleValue = 10;
 };
 
 /// The weather of the sailing scene. Eight clouds stand 1500 m round the ship and are renewed as

@@ -204,6 +204,7 @@ TEST_F(Weather, TheStarsTurnOnceADayAndShowOnlyAtNight) {
         weather->SetWeather(hour, ship->transform().position());
         EXPECT_NEAR(std::remainder(stars->transform().eulerAngles().y - hour * 15, 360.0f), 0, 0.01f) << hour;
         EXPECT_FLOAT_EQ(alpha(), light.GetStarsAlphaValue(hour)) << hour;
+        EXPECT_EQ(stars->GetComponent<MeshRenderer>()->enabled(), alpha() > 0) << "not drawn while unseen: " << hour;
         EXPECT_EQ(stars->transform().position(), ship->transform().position());
     }
     weather->SetWeather(23, ship->transform().position());
@@ -211,6 +212,7 @@ TEST_F(Weather, TheStarsTurnOnceADayAndShowOnlyAtNight) {
     weather->SetIsRaining(true);
     weather->SetWeather(23, ship->transform().position());
     EXPECT_EQ(alpha(), 0.0f) << "rain clouds hide them";
+    EXPECT_FALSE(stars->GetComponent<MeshRenderer>()->enabled());
 }
 
 TEST_F(Weather, CloudsTakeTheirColoursFromTheHourAndTheStorm) {
@@ -249,8 +251,9 @@ TEST_F(Weather, TheDomeDriftsTowardItsTargetOverThreeHours) {
     auto* dome = weather->HemisphereClouds().parentParticle.Get();
     ASSERT_NE(dome, nullptr);
     const int start = dome->main.maxParticles, target = weather->HemisphereClouds().parentParticleValue;
-    ASSERT_GE(target, 20);
-    ASSERT_LT(target, 700);
+    const Vector2 limit = weather->HemisphereClouds().parentParticleLimit;
+    ASSERT_GE(target, limit.x);
+    ASSERT_LT(target, limit.y);
     weather->timeToUpdateHemisphereClouds = 10; // ten seconds instead of three hours
     Sail(5);
     EXPECT_NEAR(dome->main.maxParticles, (start + target) / 2.0, 1.5);

@@ -165,7 +165,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     size_t overlayVboBytes_ = 0, overlayIboBytes_ = 0;
-    std::shared_ptr<Texture> white_, particleDot_, missing_;
+    std::shared_ptr<Texture> white_, missing_;
     std::vector<Texture*> warnedTextures_;
 
     CameraView camera_;
@@ -211,15 +211,6 @@ bool GlRenderBackend::Initialise() {
 
     white_ = Texture::SolidColor(Color::White());
     missing_ = Texture::Missing();
-    particleDot_ = std::make_shared<Texture>(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            float dx = (float(x) + 0.5f) / 32.0f - 1.0f, dy = (float(y) + 0.5f) / 32.0f - 1.0f;
-            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            particleDot_->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
-        }
-    particleDot_->Apply();
-    particleDot_->SetName("particle dot");
 
     g_backend = this;
     SetMeshReleaseHook(QueueMeshRelease);
@@ -634,8 +625,7 @@ void GlRenderBackend::ApplyMaterial(Program& p, const Material& m) {
             break;
         }
         case GL_SAMPLER_2D: {
-            GLuint fallback =
-                p.id == programs_[size_t(ShaderProgram::Particle)].id ? Upload(*particleDot_) : Upload(*white_);
+            GLuint fallback = Upload(*white_);
             std::shared_ptr<Texture> tex = value ? value->texture : nullptr;
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
             if (tex)

@@ -87,9 +87,6 @@ uniform float _NoFog;
 uniform float uFogToBlack;
 void main() {
     vec4 c = texture(_MainTex, vUv) * _Color * _TintColor * _EmisColor * vColor;
-#ifdef DISCARD_CLEAR
-    if (c.a < 0.004) discard; // nothing to blend: spare the particles' empty corners
-#endif
     // Things beyond the fog that still show through it (the stars) opt out.
     float f = _NoFog > 0.5 ? 1.0 : FogFactor();
     // Additive blending fades into fog by fading out; alpha blending takes the fog colour.
@@ -99,8 +96,16 @@ void main() {
 )";
 
 // Particles: position is the centre, normal.x the size, uv the corner; turned to face the camera.
-// A height in normal.y makes an upright streak that turns about the vertical only (rain).
+// A height in normal.y makes an upright streak that turns about the vertical only (rain). The
+// material's tints and the fog are worked out per corner: a software renderer pays for every
+// instruction of the fragment shader, and these hardly change across a quad.
 const char* const kParticleVertex = R"(
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform vec4 _EmisColor;
+uniform float _NoFog;
+uniform vec3 uFogParams; // start, end, on
+out float vFog;
 void main() {
     vec3 centre = (uModel * vec4(aPosition, 1.0)).xyz;
     vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
@@ -117,8 +122,32 @@ void main() {
     vWorld = centre + right * corner.x + up * corner.y;
     vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * _Color * _TintColor * _EmisColor;
+    // Things beyond the fog that still show through it (the stars) opt out.
+    float d = distance(vWorld, uCameraPos);
+    vFog = uFogParams.z < 0.5 || _NoFog > 0.5
+               ? 1.0
+               : clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
     gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+// The soft round dot of every particle is worked out from the corner rather than read from a
+// texture, which costs a software renderer several times as much. Where the particle is only a
+// few pixels across (a far ripple, the width of a rain streak) the dot is spread over the pixel
+// and dimmed to match, as a texture's mipmaps would, so that it neither flickers nor breaks up.
+const char* const kParticleFragment = R"(
+in float vFog;
+uniform float uFogToBlack;
+void main() {
+    vec2 spread = 1.0 + fwidth(vUv) * 2.0;
+    vec2 d = (vUv * 2.0 - 1.0) / spread;
+    float a = clamp(1.0 - sqrt(dot(d, d)), 0.0, 1.0);
+    vec4 c = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a) / (spread.x * spread.y));
+    if (c.a < 0.004) discard; // nothing to blend: spare the empty corners
+    // Additive blending fades into fog by fading out; alpha blending takes the fog colour.
+    c.rgb = uFogToBlack > 0.5 ? c.rgb * vFog : mix(uFogColor.rgb, c.rgb, vFog);
+    fragColor = c;
 }
 )";
 
@@ -307,8 +336,7 @@ const char* GlVertexSource(ShaderProgram program) {
 const char* GlFragmentSource(ShaderProgram program) {
     static const std::string lit = Join(kFragmentCommon, kLitFragment);
     static const std::string unlit = Join(kFragmentCommon, kUnlitFragment);
-    static const std::string particle =
-        Join(kFragmentCommon, ("#define DISCARD_CLEAR\n" + std::string(kUnlitFragment)).c_str());
+    static const std::string particle = Join(kFragmentCommon, kParticleFragment);
     static const std::string text = Join(kFragmentCommon, kTextFragment);
     static const std::string water = Join(kFragmentCommon, (std::string(kWaveCommon) + kWaterFragment).c_str());
     static const std::string error = Join(kFragmentCommon, kErrorFragment);

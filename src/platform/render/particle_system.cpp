@@ -3,6 +3,7 @@
 #include "platform/render/quality_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -19,6 +20,8 @@ std::vector<ParticleSystem*>& ParticleRegistry() {
 }
 
 constexpr float kGravity = -9.81f;
+// Below this alpha the particle shader blends nothing (it discards the pixel).
+constexpr float kClearAlpha = 0.004f;
 
 float Pick(const ParticleRange& r) {
     return r.min == r.max ? r.min : Random::Range(r.min, r.max);
@@ -92,11 +95,13 @@ void ParticleSystem::SpawnOne() {
             dir = Vector3{std::cos(a) * spread, std::sin(a) * spread, 1}.Normalized();
             break;
         }
-        case ParticleSystemShapeType::Sphere: {
+        case ParticleSystemShapeType::Sphere:
+        case ParticleSystemShapeType::Hemisphere: {
             Vector3 d;
             do
                 d = {Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
             while (d.SqrMagnitude() > 1.0f || d.SqrMagnitude() < 1e-6f);
+            if (shape.shapeType == ParticleSystemShapeType::Hemisphere) d.z = std::fabs(d.z);
             dir = d.Normalized();
             const float inner = 1.0f - std::clamp(shape.radiusThickness, 0.0f, 1.0f);
             pos = dir * (shape.radius * (inner + (1.0f - inner) * std::cbrt(Random::Value())));
@@ -183,55 +188,83 @@ Matrix4x4 ParticleSystem::GetRenderMatrix() const {
 void ParticleSystem::PrepareForRender() {
     // Alpha-blended particles look right only far to near; sort for the main camera.
     const auto& mat = sharedMaterial();
-    if (mat && mat->shader()->blend() == BlendMode::Alpha && particles_.size() > 1) {
-        if (Camera* cam = Camera::main()) {
-            Vector3 eye = cam->transform().position();
-            if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
-                eye = transform().InverseTransformPoint(eye);
-            std::sort(particles_.begin(), particles_.end(), [&](const Particle& a, const Particle& b) {
-                return (a.position - eye).SqrMagnitude() > (b.position - eye).SqrMagnitude();
-            });
-        }
+    Camera* cam = Camera::main();
+    Vector3 eye;
+    if (cam) {
+        eye = cam->transform().position();
+        if (main.simulationSpace == ParticleSystemSimulationSpace::Local) eye = transform().InverseTransformPoint(eye);
     }
-    // Four corners per particle: the centre in position, the size in normal.x (and a streak's
-    // height in normal.y), the corner in uv. The particle shader turns each quad to the camera.
+    if (cam && mat && mat->shader()->blend() == BlendMode::Alpha && particles_.size() > 1)
+        std::sort(particles_.begin(), particles_.end(), [&](const Particle& a, const Particle& b) {
+            return (a.position - eye).SqrMagnitude() > (b.position - eye).SqrMagnitude();
+        });
+    // A particle `size` across at distance d is size / d * pixelsPerUnit pixels on the main camera
+    // (local sizes are taken as they are: the particle systems are not scaled).
+    float pixelsPerUnit = 0;
+    if (cam && renderer.verticalStretch <= 0)
+        pixelsPerUnit = float(Camera::ScreenHeight()) / (2 * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad));
+    const float octagonSquared = kOctagonPixels * kOctagonPixels;
+
+    // Four corners per particle (eight for an octagon): the centre in position, the size in
+    // normal.x (and a streak's height in normal.y), the corner in uv. The particle shader turns
+    // each to face the camera. A particle too faint to leave a mark gets no corners at all.
     const size_t n = particles_.size();
     mesh_.dynamic = true;
-    mesh_.vertices.resize(n * 4);
-    mesh_.normals.resize(n * 4);
-    mesh_.uv.resize(n * 4);
-    mesh_.colors.resize(n * 4);
-    mesh_.indices.resize(n * 6);
-    static const Vector2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh_.vertices.resize(n * 8);
+    mesh_.normals.resize(n * 8);
+    mesh_.uv.resize(n * 8);
+    mesh_.colors.resize(n * 8);
+    mesh_.indices.resize(n * 18);
+    static const Vector2 kSquare[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // The octagon holds the dot out to 90 % of its radius, where its alpha is under 3 %.
+    static const auto kOctagon = [] {
+        std::array<Vector2, 8> corners;
+        const float reach = 0.5f * 0.9f / std::cos(Mathf::PI / 8);
+        for (int k = 0; k < 8; ++k) {
+            const float a = Mathf::PI / 8 + float(k) * Mathf::PI / 4;
+            corners[size_t(k)] = {0.5f + reach * std::cos(a), 0.5f + reach * std::sin(a)};
+        }
+        return corners;
+    }();
     Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     float biggest = 0;
+    size_t vertexCount = 0, indexCount = 0;
     for (size_t i = 0; i < n; ++i) {
         const Particle& p = particles_[i];
         float t = p.age / p.lifetime;
-        float size = p.size * (sizeOverLifetime.enabled ? sizeOverLifetime.size.Evaluate(t) : 1.0f);
         Color c = colorOverLifetime.enabled ? p.color * colorOverLifetime.color.Evaluate(t) : p.color;
-        for (int k = 0; k < 4; ++k) {
-            size_t v = i * 4 + size_t(k);
+        if (c.a < kClearAlpha) continue;
+        float size = p.size * (sizeOverLifetime.enabled ? sizeOverLifetime.size.Evaluate(t) : 1.0f);
+        const float across = size * pixelsPerUnit;
+        const bool octagon = pixelsPerUnit > 0 && across * across >= octagonSquared * (p.position - eye).SqrMagnitude();
+        const Vector2* corners = octagon ? kOctagon.data() : kSquare;
+        const uint32_t count = octagon ? 8 : 4, b = uint32_t(vertexCount);
+        for (uint32_t k = 0; k < count; ++k) {
+            const size_t v = vertexCount + k;
             mesh_.vertices[v] = p.position;
             mesh_.normals[v] = {size, size * renderer.verticalStretch, 0};
-            mesh_.uv[v] = kCorners[k];
+            mesh_.uv[v] = corners[k];
             mesh_.colors[v] = c;
         }
-        uint32_t b = uint32_t(i * 4);
-        uint32_t* idx = &mesh_.indices[i * 6];
-        idx[0] = b;
-        idx[1] = b + 1;
-        idx[2] = b + 2;
-        idx[3] = b;
-        idx[4] = b + 2;
-        idx[5] = b + 3;
+        vertexCount += count;
+        for (uint32_t k = 1; k + 1 < count; ++k) {
+            mesh_.indices[indexCount++] = b;
+            mesh_.indices[indexCount++] = b + k;
+            mesh_.indices[indexCount++] = b + k + 1;
+        }
         lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
         hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
         biggest = std::max(biggest, size * std::max(1.0f, renderer.verticalStretch));
     }
+    // Shrinking keeps the capacity, so the next frame allocates nothing.
+    mesh_.vertices.resize(vertexCount);
+    mesh_.normals.resize(vertexCount);
+    mesh_.uv.resize(vertexCount);
+    mesh_.colors.resize(vertexCount);
+    mesh_.indices.resize(indexCount);
     mesh_.MarkChanged();
     renderMatrix = GetRenderMatrix();
-    if (n == 0) {
+    if (vertexCount == 0) {
         UpdateBounds(nullptr, renderMatrix);
         return;
     }

@@ -17,7 +17,8 @@ struct ParticleRange {
 };
 
 enum class ParticleSystemSimulationSpace { Local, World };
-enum class ParticleSystemShapeType { Cone, Sphere, Box };
+/// Hemisphere: the half of the sphere on the object's +z side (where a cone points).
+enum class ParticleSystemShapeType { Cone, Sphere, Hemisphere, Box };
 
 /// Camera-facing particles simulated on the CPU after Update, with the game's random source (so a
 /// seeded run repeats exactly). Emission shapes point along the object's +z (cone) or all round.
@@ -105,7 +106,7 @@ public:
     /// Replaces the live particles (at most maxParticles are kept).
     void SetParticles(const std::vector<Particle>& particles);
 
-    const Mesh* GetRenderMesh() const override { return particles_.empty() ? nullptr : &mesh_; }
+    const Mesh* GetRenderMesh() const override { return mesh_.indices.empty() ? nullptr : &mesh_; }
     Matrix4x4 GetRenderMatrix() const override;
     void PrepareForRender() override;
     const char* DefaultShaderName() const override { return "Particles/Alpha Blended"; }
@@ -115,6 +116,12 @@ public:
     void OnDisable() override;
 
     static const std::vector<ParticleSystem*>& All();
+
+    /// A billboard at least this many pixels across on the main camera is drawn as an octagon
+    /// round its dot: a third fewer pixels than the square, losing only the dot's outermost rim,
+    /// where it is all but clear. Smaller ones, and streaks, stay squares, whose two triangles cost
+    /// less than the pixels an octagon would save.
+    static constexpr float kOctagonPixels = 24;
 
 private:
     void SpawnOne();

@@ -163,5 +163,107 @@ TEST_F(ParticleSortTest, AlphaBlendedParticlesDrawFarToNear) {
         ASSERT_GE((mesh->vertices[q - 4] - eye).SqrMagnitude(), (mesh->vertices[q] - eye).SqrMagnitude());
 }
 
+// What the quads look like on the main camera: octagons for big billboards, squares for small
+// ones and streaks, nothing for particles too faint to show.
+class ParticleQuadTest : public testing::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        MakeCamera({0, 0, -10}, {0, 0, 0});
+    }
+    ParticleSystem* One(const Vector3& at, float size, float stretch = 0) {
+        ParticleSystem* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+        ParticleSystem::Particle p;
+        p.position = at;
+        p.size = size;
+        p.lifetime = 10;
+        p.color = Color::White();
+        ps->SetParticles({p});
+        ps->renderer.verticalStretch = stretch;
+        return ps;
+    }
+};
+
+TEST_F(ParticleQuadTest, BigBillboardsAreOctagonsSmallOnesAndStreaksSquares) {
+    // 720 px high at 60 degrees: 1 m at 10 m is about 62 px.
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float size, stretch;
+        int corners;
+    } const cases[] = {
+        {"near and big", {0, 0, 0}, 1, 0, 8},
+        {"a puff far out", {0, 0, 990}, 400, 0, 8},
+        {"small", {0, 0, 0}, 0.3f, 0, 4},
+        {"big but far", {0, 0, 990}, 20, 0, 4},
+        {"a streak however big", {0, 0, 0}, 1, 10, 4},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* ps = One(c.at, c.size, c.stretch);
+        Frames(1);
+        const Mesh* mesh = ps->GetRenderMesh();
+        ASSERT_NE(mesh, nullptr) << c.what;
+        EXPECT_EQ(mesh->vertexCount(), c.corners) << c.what;
+        EXPECT_EQ(mesh->indices.size(), size_t(c.corners - 2) * 3) << c.what;
+        Destroy(&ps->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(ParticleQuadTest, TheOctagonHoldsTheDotOutToNineTenthsOfItsRadius) {
+    ParticleSystem* ps = One({0, 0, 0}, 2);
+    Frames(1);
+    const Mesh* mesh = ps->GetRenderMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->vertexCount(), 8);
+    const Vector2 centre{0.5f, 0.5f};
+    float innermost = 1, outermost = 0;
+    for (int k = 0; k < 8; ++k) {
+        const Vector2 a = mesh->uv[size_t(k)], b = mesh->uv[size_t((k + 1) % 8)];
+        // Distance from the centre to the edge's line, and to the corner.
+        const Vector2 edge = (b - a).Normalized();
+        const Vector2 toA = a - centre;
+        innermost = std::min(innermost, std::fabs(toA.x * edge.y - toA.y * edge.x));
+        outermost = std::max(outermost, toA.Magnitude());
+    }
+    EXPECT_NEAR(innermost, 0.45f, 1e-4f) << "the dot's radius is half the square";
+    EXPECT_LT(outermost, 0.5f) << "no corner reaches past the dot";
+}
+
+TEST_F(ParticleQuadTest, ParticlesFadedOutGetNoQuads) {
+    ParticleSystem* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = 1.0f;
+    ps->main.startSpeed = 0.0f;
+    ps->main.startSize = 0.1f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color = {{0, Color::White()}, {0.5f, Color(1, 1, 1, 0)}, {1, Color(1, 1, 1, 0)}};
+    ps->Emit(5);
+    Frames(6);
+    ASSERT_NE(ps->GetRenderMesh(), nullptr);
+    EXPECT_EQ(ps->GetRenderMesh()->vertexCount(), 5 * 4);
+    Frames(30); // past the middle of their lives: clear, though still alive
+    EXPECT_EQ(ps->particleCount(), 5);
+    EXPECT_EQ(ps->GetRenderMesh(), nullptr);
+}
+
+TEST_F(ParticleQuadTest, AHemisphereEmitsOnlyOnItsFrontSide) {
+    ParticleSystem* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->shape.shapeType = ParticleSystemShapeType::Hemisphere;
+    ps->shape.radius = 10;
+    ps->Emit(200);
+    float lowest = 1e9f, highest = -1e9f;
+    for (const auto& p : ps->particles()) {
+        lowest = std::min(lowest, p.position.z);
+        highest = std::max(highest, p.position.z);
+        EXPECT_GT(Vector3::Dot(p.velocity, p.position), 0) << "moving outward";
+    }
+    EXPECT_GE(lowest, 0.0f);
+    EXPECT_GT(highest, 5.0f);
+}
+
 } // namespace
 } // namespace portolan
