@@ -179,7 +179,11 @@ TEST_F(SettingsTest, TheCounterMeasuresAFirstStartAndIsThenGone) {
     EXPECT_EQ(counter->gameObject().name(), "FPSCounter");
     Frames(60, 1.0f / 60.0f);
     EXPECT_NEAR(counter->Average(), 60, 0.5);
+    EXPECT_EQ(counter->frames(), 60);
+    EXPECT_NEAR(counter->seconds(), 1.0, 1e-3);
+    LogCapture log;
     manager->ChooseQualityFromFrameRate();
+    EXPECT_TRUE(log.Contains("60 frames per second on the first screen (60 frames over 1.0 s); High quality"));
     EXPECT_FALSE(manager->autoSet);
     EXPECT_EQ(manager->GetQualityLevel(), QualityLevel::High);
     EXPECT_EQ(manager->ResolutionLevel(), QualityLevel::Medium);

@@ -26,6 +26,7 @@ void FpsCounter::DestroyInstance() {
 void FpsCounter::StartCounting() {
     sum_ = 0;
     count_ = 0;
+    seconds_ = 0;
     running_ = true;
 }
 
@@ -47,6 +48,7 @@ void FpsCounter::Update() {
     const float frame = Time::UnscaledDeltaTime();
     if (!(frame > 0)) return; // a frame of no length says nothing about the rate
     sum_ += 1.0 / double(frame);
+    seconds_ += frame;
     ++count_;
 }
 

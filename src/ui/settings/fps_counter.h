@@ -23,12 +23,15 @@ public:
     float Average() const;
     bool running() const { return running_; }
     int frames() const { return count_; }
+    /// Real seconds of the frames counted.
+    double seconds() const { return seconds_; }
 
     void Update() override;
 
 private:
     double sum_ = 0;
     int count_ = 0;
+    double seconds_ = 0;
     bool running_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "audio/sound_loader_manager.h"
 #include "common/general_functions.h"
@@ -252,11 +253,15 @@ void SettingsManager::ChooseQualityFromFrameRate() {
     if (!autoSet) return;
     autoSet = false;
     StopListening();
-    const float average = FpsCounter::Instance()->StopCounting();
+    FpsCounter* counter = FpsCounter::Instance();
+    const float average = counter->StopCounting();
     QualityLevel quality, resolution;
     QualityForFrameRate(average, quality, resolution);
-    Log::Info("Settings: " + std::to_string(int(std::lround(average))) + " frames per second on the first screen; " +
-              std::string(ToString(quality)) + " quality, " + std::string(ToString(resolution)) + " resolution");
+    char span[64];
+    std::snprintf(span, sizeof span, " (%d frames over %.1f s)", counter->frames(), counter->seconds());
+    Log::Info("Settings: " + std::to_string(int(std::lround(average))) + " frames per second on the first screen" +
+              span + "; " + std::string(ToString(quality)) + " quality, " + std::string(ToString(resolution)) +
+              " resolution");
     SetQualityLevel(quality);
     SetResolutionLevel(resolution);
     FpsCounter::DestroyInstance();
