@@ -25,6 +25,7 @@ void DropCamera::Follow(const Vector3& velocity, const Vector3& acceleration, fl
     if (!target) return;
     transform().LookAt(target->position());
     if (Vector3::Distance(transform().position(), target->position()) > repositionDistance) Reposition();
+    FitNearPlane(Vector3::Distance(transform().position(), target->position()));
 }
 
 } // namespace portolan

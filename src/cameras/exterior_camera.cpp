@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
 #include "state/game_status_tracker.h"
 
 namespace portolan {
@@ -90,6 +91,7 @@ void ExteriorCamera::Follow(const Vector3& velocity, const Vector3& acceleration
         cameraPositonInBoat->SetPosition(rotateAroundTransform->position());
     if (target)
         transform().SetPosition(Vector3::Lerp(transform().position(), target->position(), 5 * Time::DeltaTime()));
+    if (myCamera && target) FitNearPlane(Vector3::Distance(myCamera->transform().position(), target->position()));
 }
 
 float ExteriorCamera::FocusHeight(float z, float back, float front, float mare, float heightMare, float heightMica) {

@@ -1,5 +1,7 @@
 #include "cameras/generic_camera_script.h"
 
+#include <algorithm>
+
 #include "common/render_layers.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
@@ -76,6 +78,13 @@ void GenericCameraScript::Follow(const Vector3&, const Vector3&, float) {
             if (myCamera) myCamera->transform().SetLocalPosition(originalCamPosition);
         }
     }
+}
+
+void GenericCameraScript::FitNearPlane(float distance) {
+    if (!myCamera) return;
+    if (baseNearPlane_ <= 0) baseNearPlane_ = myCamera->nearClipPlane;
+    myCamera->nearClipPlane =
+        std::clamp(distance * kNearPlaneShare, baseNearPlane_, std::max(baseNearPlane_, kMaxNearPlane));
 }
 
 void GenericCameraScript::SetOriginalCamPosition() {

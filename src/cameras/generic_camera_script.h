@@ -54,15 +54,26 @@ public:
 
     /// Starts a shake unless one is running.
     void StartShake();
+
+    /// The near plane grows with the rig's distance from the ship by this share, so the depth
+    /// buffer keeps the same few millimetres of resolution at the ship however far out the rig
+    /// stands (it falls with distance squared over the near plane); never nearer than the
+    /// camera's own near plane, never beyond kMaxNearPlane.
+    static constexpr float kNearPlaneShare = 0.025f;
+    static constexpr float kMaxNearPlane = 10.0f;
     bool IsActiveRig() const { return active_; }
 
 protected:
+    /// Sets the camera's near plane for a ship `distance` away (rigs that stand off the ship).
+    void FitNearPlane(float distance);
     /// Puts the camera at its pre-shake place plus a random point within `radius`.
     void ShakeWithin(float radius);
     void StoreListener(Transform* listenerHolder);
 
 private:
     bool active_ = false;
+    /// The near plane the camera came with; 0 until the first fit reads it.
+    float baseNearPlane_ = 0;
 };
 
 } // namespace portolan
