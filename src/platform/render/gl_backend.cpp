@@ -149,7 +149,9 @@ private:
     // Live uploaded textures, so a later context does not mistake their handles for its own.
     std::vector<std::pair<GLuint, Texture*>> textures_;
     std::array<Program, size_t(ShaderProgram::Count)> programs_{};
-    Program overlay_;
+    // The UI's programs by kind of draw: plain colour, picture, glyph coverage.
+    enum OverlayKind { kOverlayPlain, kOverlayImage, kOverlayGlyph, kOverlayKinds };
+    std::array<Program, kOverlayKinds> overlay_{};
     std::vector<GpuMesh> meshes_;
     std::vector<uint32_t> freeMeshSlots_;
     std::vector<float> staging_;
@@ -184,11 +186,15 @@ bool GlRenderBackend::Initialise() {
         Log::Error("The renderer's fallback shader does not compile; OpenGL cannot be used");
         return false;
     }
-    overlay_.id = Link(kOverlayVertexSource, kOverlayFragmentSource, "overlay");
-    if (!overlay_.id) return false;
-    // The overlay program has just two uniforms of its own; they reuse these two slots.
-    overlay_.view = glGetUniformLocation(overlay_.id, "uScreen");
-    overlay_.fogToBlack = glGetUniformLocation(overlay_.id, "uAlphaTexture");
+    const char* const overlaySources[kOverlayKinds] = {kOverlayPlainFragmentSource, kOverlayFragmentSource,
+                                                       kOverlayGlyphFragmentSource};
+    for (int kind = 0; kind < kOverlayKinds; ++kind) {
+        Program& p = overlay_[size_t(kind)];
+        p.id = Link(kOverlayVertexSource, overlaySources[kind], "overlay");
+        if (!p.id) return false;
+        // The overlay programs' one uniform of their own reuses this slot.
+        p.view = glGetUniformLocation(p.id, "uScreen");
+    }
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
@@ -239,7 +245,8 @@ GlRenderBackend::~GlRenderBackend() {
     }
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
-    if (overlay_.id) glDeleteProgram(overlay_.id);
+    for (auto& p : overlay_)
+        if (p.id) glDeleteProgram(p.id);
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
         glDeleteTextures(1, &sceneColor_);
@@ -695,10 +702,12 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
     SetDepthWrite(false);
     SetCull(false);
     SetBlend(BlendMode::Alpha);
-    glUseProgram(overlay_.id);
-    currentProgram_ = overlay_.id;
-    glUniform2f(overlay_.view, float(width), float(height));
-    const GLint alphaTexture = overlay_.fogToBlack;
+    for (Program& p : overlay_) {
+        glUseProgram(p.id);
+        glUniform2f(p.view, float(width), float(height));
+    }
+    int kind = kOverlayGlyph; // the last one set up above
+    currentProgram_ = overlay_[size_t(kind)].id;
 
     glBindVertexArray(overlayVao_);
     const size_t vbytes = list.vertices.size() * sizeof(DrawVertex2D), ibytes = list.indices.size() * sizeof(uint32_t);
@@ -727,11 +736,13 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        if (cmd.texture)
-            Upload(*cmd.texture);
-        else
-            glBindTexture(GL_TEXTURE_2D, Upload(*white_));
-        glUniform1f(alphaTexture, cmd.alphaTexture && cmd.texture ? 1.0f : 0.0f);
+        const int want = !cmd.texture ? kOverlayPlain : cmd.alphaTexture ? kOverlayGlyph : kOverlayImage;
+        if (want != kind) {
+            kind = want;
+            glUseProgram(overlay_[size_t(kind)].id);
+            currentProgram_ = overlay_[size_t(kind)].id;
+        }
+        if (cmd.texture) Upload(*cmd.texture);
         glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
     }

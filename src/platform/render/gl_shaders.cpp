@@ -373,15 +373,34 @@ void main() {
 }
 )";
 
+// One fragment program per kind of UI draw, so that each pixel runs only what its draw needs: the
+// software renderer pays for every texture fetch and every branch side.
 const char* const kOverlayFragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform float uAlphaTexture;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uAlphaTexture > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Glyph atlases hold coverage in red, tinted by the vertex colour.
+const char* const kOverlayGlyphFragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+}
+)";
+
+const char* const kOverlayPlainFragmentSource = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

@@ -13,5 +13,7 @@ const char* GlVertexSource(ShaderProgram program);
 const char* GlFragmentSource(ShaderProgram program);
 extern const char* const kOverlayVertexSource;
 extern const char* const kOverlayFragmentSource;
+extern const char* const kOverlayGlyphFragmentSource;
+extern const char* const kOverlayPlainFragmentSource;
 
 } // namespace portolan

@@ -11,7 +11,8 @@ class Texture;
 
 /// Writes a graphic's geometry into the frame's draw list: maps the graphic's local coordinates to
 /// pixels, applies the inherited opacity and merges consecutive shapes of the same texture and clip
-/// into one draw command.
+/// into one draw command. Rectangles that cannot show (no opacity, outside the window or their clip)
+/// are left out, so they cost neither a command nor pixels.
 class UiMeshBuilder {
 public:
     explicit UiMeshBuilder(DrawList2D& out) : out_(out) {}
@@ -21,6 +22,8 @@ public:
     const Affine2D& transform() const { return toScreen_; }
     void SetAlpha(float alpha) { alpha_ = alpha; }
     void SetClip(bool clip, const UiRect& screenRect);
+    /// The window's pixels; rectangles wholly outside are dropped. Unset, nothing is dropped for its place.
+    void SetScreen(int width, int height);
 
     /// Starts a shape; vertices and triangles that follow belong to it.
     void Begin(const std::shared_ptr<Texture>& texture, bool alphaTexture = false);
@@ -40,6 +43,8 @@ private:
     float alpha_ = 1.0f;
     bool clip_ = false;
     int clipRect_[4] = {0, 0, 0, 0};
+    bool cull_ = false;
+    UiRect screen_, visible_; // visible_: the screen within the clip
     std::shared_ptr<Texture> texture_;
     bool alphaTexture_ = false;
     uint32_t base_ = 0;

@@ -163,7 +163,8 @@ void UiSystem::Visit(Transform& node, NodeState state, UiMeshBuilder* mesh) {
     for (int i = 0; i < graphicCount; ++i) {
         Graphic* g = graphics[i];
         if (!g->enabled()) continue;
-        if (mesh) {
+        // A group faded out entirely draws nothing; its targets still take the pointer.
+        if (mesh && state.alpha > 0) {
             mesh->SetTransform(state.toScreen);
             mesh->SetAlpha(state.alpha);
             mesh->SetClip(state.clip, state.clipRect);
@@ -237,6 +238,7 @@ void UiSystem::BuildOverlay(DrawList2D& out, int screenWidth, int screenHeight) 
         fontsUsed_.clear();
         generations_.clear();
         UiMeshBuilder mesh(out);
+        mesh.SetScreen(screenWidth_, screenHeight_);
         Traverse(&mesh);
         bool moved = false;
         for (size_t i = 0; i < fontsUsed_.size(); ++i)

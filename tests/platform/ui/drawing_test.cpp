@@ -133,7 +133,7 @@ TEST_F(DrawingTest, MasksScissorTheirChildren) {
     Canvas* canvas = MakeCanvas();
     GameObject* view = Box("View", *canvas, {300, 300}, {200, 100});
     view->AddComponent<RectMask>();
-    Box("Row", *view, {100, 200}, {50, 50})->AddComponent<Image>();
+    Box("Row", *view, {100, 100}, {50, 50})->AddComponent<Image>(); // overhangs the top edge
     Box("Free", *canvas, {10, 10}, {5, 5})->AddComponent<Image>();
     Draw();
     ASSERT_EQ(list.commands.size(), 2u);
@@ -142,6 +142,43 @@ TEST_F(DrawingTest, MasksScissorTheirChildren) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(list.commands[0].clipRect[i], expected[i]);
     EXPECT_FALSE(list.commands[1].clip);
+}
+
+TEST_F(DrawingTest, GraphicsThatCannotShowAddNoGeometry) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* view = Box("View", *canvas, {300, 300}, {200, 100}); // x 200..400, y 250..350
+    view->AddComponent<RectMask>();
+    GameObject* faded = Box("Faded", *canvas, {0, 0}, {0, 0});
+    faded->AddComponent<CanvasGroup>()->alpha = 0;
+    struct Case {
+        const char* name;
+        GameObject* parent;
+        Vector2 center;
+        float alpha;
+        bool shows;
+    } cases[] = {
+        {"on screen", &canvas->gameObject(), {640, 360}, 1, true},
+        {"transparent colour", &canvas->gameObject(), {640, 360}, 0, false},
+        {"in a faded group", faded, {640, 360}, 1, false},
+        {"left of the window", &canvas->gameObject(), {-30, 360}, 1, false},
+        {"above the window", &canvas->gameObject(), {640, 760}, 1, false},
+        {"straddling the window's edge", &canvas->gameObject(), {1285, 360}, 1, true},
+        {"outside its mask", view, {-50, 50}, 1, false},
+        {"inside its mask", view, {100, 50}, 1, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* box = Box(c.name, *c.parent, c.center, {40, 40});
+        auto* image = box->AddComponent<Image>();
+        image->color.a = c.alpha;
+        Draw();
+        EXPECT_EQ(list.commands.size(), c.shows ? 1u : 0u) << c.name;
+        EXPECT_EQ(list.vertices.size(), c.shows ? 4u : 0u) << c.name;
+        // Hidden or not, a target keeps taking the pointer where it lies.
+        if (c.parent == faded) {
+            EXPECT_EQ(ui.Raycast({640, 360}), image) << c.name;
+        }
+        DestroyImmediate(box);
+    }
 }
 
 TEST_F(DrawingTest, ASteadyFrameAllocatesNothing) {
