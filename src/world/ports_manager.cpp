@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/transform.h"
+#include "platform/render/static_batching.h"
 #include "platform/services/save_package.h"
 #include "state/game_status_tracker.h"
 #include "world/building_templates.h"
@@ -156,12 +157,18 @@ void PortsManager::LoadPortNow(int index) {
     };
     instantiate(portBuildings.lowBuildings);
     instantiate(portBuildings.lowProps);
-    if (quality == QualityLevel::Low) return;
-    instantiate(portBuildings.mediumBuildings);
-    instantiate(portBuildings.mediumProps);
-    if (quality == QualityLevel::Medium) return;
-    instantiate(portBuildings.highBuildings);
-    instantiate(portBuildings.highProps);
+    if (quality != QualityLevel::Low) {
+        instantiate(portBuildings.mediumBuildings);
+        instantiate(portBuildings.mediumProps);
+    }
+    if (quality == QualityLevel::High) {
+        instantiate(portBuildings.highBuildings);
+        instantiate(portBuildings.highProps);
+    }
+    // Hundreds of houses, trees and containers share two materials: drawn a few squares at a time.
+    const StaticBatch batch = CombineStaticMeshes(*parent, kPropBatchCell);
+    Log::Debug("PortsManager: " + portName + " draws " + std::to_string(batch.merged) + " props in " +
+               std::to_string(batch.batches) + " batches");
 }
 
 void PortsManager::DestoryPort(AllPorts port) {

@@ -96,6 +96,9 @@ public:
     std::optional<QualityLevel> qualityOverride;
 
     static constexpr const char* kParentSuffix = "_ParentObjects";
+    /// Side of the ground squares a port's static props are merged over, metres: small beside the
+    /// 600 m to which large props are drawn, so they still come and go about where they stand.
+    static constexpr float kPropBatchCell = 160;
 
 private:
     Transform* FirstOf(const std::vector<ReferencePoint>& list, AllPorts port) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/render/static_batching.h"
 #include "platform/services/save_package.h"
 #include "support/headless_engine.h"
 #include "support/temp_dir.h"
@@ -47,6 +48,7 @@ protected:
             if (child->gameObject().name() != std::string(ToString(port)) + PortsManager::kParentSuffix) continue;
             for (Transform* b : child->children()) {
                 const std::string& n = b->gameObject().name();
+                if (n == kStaticBatchName) continue;
                 names.push_back(n.substr(0, n.find('_')));
             }
         }
