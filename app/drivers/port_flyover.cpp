@@ -148,6 +148,9 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
             along.y = 0.0f;
             camObject->transform().SetPosition(low);
             camObject->transform().LookAt(along);
+            // The bridge view's clip planes, whose depth precision is the finest the sea must hold.
+            camera->nearClipPlane = 0.25f;
+            camera->farClipPlane = 3000;
             if (sea) sea->SetPosition({low.x, 0, low.z});
             if (streamer) streamer->RefreshFor(low);
             host.RunFrames(kSettle);
@@ -156,6 +159,8 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
                 std::printf("%s\n", shore.c_str());
             else
                 ++failures;
+            camera->nearClipPlane = 2.0f;
+            camera->farClipPlane = 9000;
         }
         ports->DestoryPort(point.name);
         if (Transform* m = berth->childCount() ? berth->GetChild(0) : nullptr) Destroy(&m->gameObject());

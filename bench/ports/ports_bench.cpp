@@ -79,19 +79,25 @@ void BM_BuildWorldMapObject(benchmark::State& state) {
         state.PauseTiming();
         Engine::Reset();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(BuildWorldMapObject(map, &table));
+        benchmark::DoNotOptimize(BuildWorldMapObject(map, &table, &WorldContentCoast()));
     }
     Engine::Reset();
 }
 BENCHMARK(BM_BuildWorldMapObject)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One full-detail land tile, built when the camera comes near it.
+// One full-detail land tile, built when the camera comes near it: from the grid alone (0) and with
+// its shore on the coastline (1), as the game builds it.
 void BM_FineLandTile(benchmark::State& state) {
     const WorldMapData& map = WorldContentMap();
-    LandMeshBuilder builder(map);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(builder.BuildTile(11, 3, 1)); // the Aegean
+    LandMeshBuilder builder(map, state.range(0) ? &WorldContentCoast() : nullptr);
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        LandMeshTile tile = builder.BuildTile(11, 3, 1); // the Aegean
+        triangles = tile.indices.size() / 3;
+        benchmark::DoNotOptimize(tile);
+    }
+    state.counters["triangles"] = double(triangles);
 }
-BENCHMARK(BM_FineLandTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FineLandTile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,7 +17,8 @@ namespace {
 using Ring = std::vector<Vector2>;
 
 // A 100 x 100 island, listed clockwise on purpose, with a 20 x 20 lake listed anticlockwise; a
-// notch cut into its east side makes two inward (bay) corners at (100, 40) ... (80, 60).
+// notch cut into its east side makes two inward (bay) corners at (100, 40) ... (80, 60). A canal
+// 10 wide is cut into its south shore up to (50, 20), and another lies out at sea.
 std::vector<Ring> NotchedIslandRings() {
     Ring island = {{0, 0}, {0, 100}, {100, 100}, {100, 60}, {80, 60}, {80, 40}, {100, 40}, {100, 0}};
     Ring lake = {{30, 30}, {50, 30}, {50, 50}, {30, 50}};
@@ -26,7 +27,8 @@ std::vector<Ring> NotchedIslandRings() {
 
 Coastline NotchedIsland() {
     Coastline coast;
-    coast.Assign(Coastline::LandOnTheLeft(NotchedIslandRings(), {false, true}));
+    coast.Assign(Coastline::LandOnTheLeft(NotchedIslandRings(), {false, true}),
+                 {{{{50, -20}, {50, 20}}, 5.0f}, {{{300, 0}, {300, 200}}, 10.0f}});
     return coast;
 }
 
@@ -39,7 +41,11 @@ TEST(CoastlineTest, SignedDistanceTellsLandFromSeaByTheNearestEdgeOrCorner) {
         std::optional<float> expected;
     };
     const Case cases[] = {
-        {"inland of the south shore", {50, 10}, 10.0f},
+        {"inland of the south shore", {20, 10}, 10.0f},
+        {"in the canal", {50, 10}, -5.0f},
+        {"beside the canal", {58, 10}, 3.0f},
+        {"past the canal's end", {50, 27}, 2.0f},
+        {"in the canal out at sea", {300, 100}, std::nullopt},
         {"off the south shore", {50, -7}, -7.0f},
         {"off the south-west point", {-3, -4}, -5.0f},
         {"inside the south-west point", {2, 3}, 2.0f},
@@ -50,6 +56,14 @@ TEST(CoastlineTest, SignedDistanceTellsLandFromSeaByTheNearestEdgeOrCorner) {
         {"off the notch's outer point", {105, 50}, -std::sqrt(125.0f)},
         {"far out at sea", {300, 300}, std::nullopt},
     };
+    for (auto [at, inside] : {std::pair{Vector2{20, 10}, true},
+                              {{40, 40}, false},
+                              {{85, 55}, false},
+                              {{75, 65}, true},
+                              {{50, 10}, true},
+                              {{300, 100}, false},
+                              {{-5, 50}, false}})
+        EXPECT_EQ(coast.InsideRings(at), inside) << at.x << ", " << at.y;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::optional<float> d = coast.SignedDistance(c.at);
@@ -67,6 +81,7 @@ TEST(CoastlineTest, BytesRoundTripAndDamagedFilesAreRefusedWithALogLine) {
     ASSERT_TRUE(again.LoadFromBytes(bytes, "copy"));
     EXPECT_EQ(again.ToBytes(), bytes);
     EXPECT_FLOAT_EQ(*again.SignedDistance({85, 55}), -5.0f);
+    EXPECT_EQ(again.Channels(), coast.Channels());
 
     auto patched = [&](std::size_t at, std::uint32_t value) {
         std::vector<std::uint8_t> b = bytes;
@@ -90,6 +105,16 @@ TEST(CoastlineTest, BytesRoundTripAndDamagedFilesAreRefusedWithALogLine) {
         {"ring larger than the file", patched(16, 1000)},
         {"ring of two points", patched(16, 2)},
         {"a NaN coordinate", patched(Coastline::kHeaderSize + 8, std::bit_cast<std::uint32_t>(nan))},
+        // The channels follow the 2 ring sizes and 12 points.
+        {"huge channel count", patched(16 + 8 + 96, 1000000)},
+        {"a channel without width", patched(16 + 8 + 96 + 4, 0)},
+        {"a channel longer than the file", patched(16 + 8 + 96 + 8, 3)},
+        {"a trailing byte",
+         [&] {
+             std::vector<std::uint8_t> b = bytes;
+             b.push_back(0);
+             return b;
+         }()},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
@@ -97,16 +122,18 @@ TEST(CoastlineTest, BytesRoundTripAndDamagedFilesAreRefusedWithALogLine) {
         Coastline c = NotchedIsland();
         EXPECT_FALSE(c.LoadFromBytes(d.bytes, "damaged.bin"));
         EXPECT_FALSE(c.IsLoaded());
-        EXPECT_FALSE(c.SignedDistance({50, 10}).has_value());
+        EXPECT_FALSE(c.SignedDistance({20, 10}).has_value());
         EXPECT_EQ(log.Count("damaged.bin"), 1);
     }
 }
 
-// A round headland (a 48-gon of radius 118 centred between the samples) and a straight shore
-// running at 34 degrees, on a 65 x 33 grid of 10-unit cells (16 x 8 tiles of 4 x 4 cells). The
-// grid is what the generator makes: every sample is land or sea, with a step at the coast.
+// A round headland (a 48-gon of radius 118 centred between the samples) with a canal cut into it
+// from the south, and a straight shore running at 34 degrees, on a 65 x 33 grid of 10-unit cells
+// (16 x 8 tiles of 4 x 4 cells). The grid is what the generator makes: every sample is land or
+// sea, with a step at the coast.
 struct Shore {
     std::vector<Ring> rings;
+    Coastline::Channel canal;
     WorldMapData map;
     Coastline coast;
 };
@@ -119,6 +146,16 @@ bool Inside(const std::vector<Ring>& rings, Vector2 p) {
             if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
         }
     return inside;
+}
+
+float DistanceToPath(const std::vector<Vector2>& path, Vector2 p) {
+    float best = 1e9f;
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+        Vector2 a = path[k], ab = path[k + 1] - a;
+        float t = std::clamp(Vector2::Dot(p - a, ab) / ab.SqrMagnitude(), 0.0f, 1.0f);
+        best = std::min(best, Vector2::Distance(p, a + ab * t));
+    }
+    return best;
 }
 
 float DistanceToRings(const std::vector<Ring>& rings, Vector2 p) {
@@ -143,24 +180,39 @@ const Shore& TheShore() {
         // Its corners lie off the grid: a sharp point is cut by any mesh of this grid.
         Ring mainland = {{300, -60}, {760, -60}, {760, 250}};
         s.rings = {headland, mainland};
+        s.canal = {{{203, 10}, {203, 150}}, 22.0f};
         const int w = 65, h = 33;
         std::vector<float> heights(std::size_t(w) * h);
         for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                heights[std::size_t(j) * w + i] =
-                    Inside(s.rings, {(i + 0.5f) * 10.0f, (j + 0.5f) * 10.0f}) ? 131.0f : 127.2f;
+            for (int i = 0; i < w; ++i) {
+                const Vector2 p{(i + 0.5f) * 10.0f, (j + 0.5f) * 10.0f};
+                const bool land = Inside(s.rings, p) && DistanceToPath(s.canal.path, p) > s.canal.halfWidth;
+                heights[std::size_t(j) * w + i] = land ? 131.0f : 127.2f;
+            }
         s.map.Assign(w, h, 0.0f, 0.0f, 10.0f, heights);
-        s.coast.Assign(Coastline::LandOnTheLeft(s.rings, {false, false}));
+        s.coast.Assign(Coastline::LandOnTheLeft(s.rings, {false, false}), {s.canal});
         return s;
     }();
     return shore;
 }
 
+// Distance to the shore, worked out apart from the code under test: land is inside the rings
+// and outside the canal.
+float DistanceToShore(Vector2 p, bool* nearACorner = nullptr) {
+    const Shore& shore = TheShore();
+    const float rings = DistanceToRings(shore.rings, p);
+    const float canal = DistanceToPath(shore.canal.path, p) - shore.canal.halfWidth;
+    // Where the canal meets the coast the shore turns a sharp corner, which a mesh of the grid cuts.
+    if (nearACorner) *nearACorner = rings < 20.0f && std::fabs(canal) < 20.0f;
+    return std::fabs(std::min(Inside(shore.rings, p) ? rings : -rings, canal));
+}
+
 // The farthest that the mesh's waterline (where a triangle's edge crosses sea level) strays from
-// the coastline, over every tile.
-float WaterlineError(const LandMeshBuilder& builder, int* crossings) {
+// the coastline over every tile, away from the corners and at them.
+float WaterlineError(const LandMeshBuilder& builder, int* crossings, float* atCorners = nullptr) {
     float worst = 0.0f;
     *crossings = 0;
+    if (atCorners) *atCorners = 0.0f;
     const float sea = WorldMapData::kSeaLevel;
     for (int tz = 0; tz < LandMeshBuilder::kTilesZ; ++tz)
         for (int tx = 0; tx < LandMeshBuilder::kTilesX; ++tx) {
@@ -172,7 +224,10 @@ float WaterlineError(const LandMeshBuilder& builder, int* crossings) {
                     if ((a.y >= sea) == (b.y >= sea)) continue;
                     const float f = (sea - a.y) / (b.y - a.y);
                     const Vector2 at{a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f};
-                    worst = std::max(worst, DistanceToRings(TheShore().rings, at));
+                    bool corner = false;
+                    const float error = DistanceToShore(at, &corner);
+                    float& into = corner && atCorners ? *atCorners : worst;
+                    into = std::max(into, error);
                     ++*crossings;
                 }
         }
@@ -182,7 +237,9 @@ float WaterlineError(const LandMeshBuilder& builder, int* crossings) {
 TEST(CoastlineMeshTest, TheWaterlineFollowsTheOutlineInsteadOfTheGridSteps) {
     const Shore& shore = TheShore();
     int crossings = 0;
-    EXPECT_LT(WaterlineError(LandMeshBuilder(shore.map, &shore.coast), &crossings), 1.0f);
+    float atCorners = 0;
+    EXPECT_LT(WaterlineError(LandMeshBuilder(shore.map, &shore.coast), &crossings, &atCorners), 1.0f);
+    EXPECT_LT(atCorners, 3.0f);
     EXPECT_GT(crossings, 100);
     // The grid alone puts it up to most of a cell off.
     EXPECT_GT(WaterlineError(LandMeshBuilder(shore.map), &crossings), 4.0f);
@@ -197,8 +254,7 @@ TEST(CoastlineMeshTest, TheMeshKeepsTheGridsLandAndSeaAndFarGround) {
         for (int i = 0; i < shore.map.Width(); ++i) {
             const float grid = shore.map.SampleHeight(i, j), mesh = builder.MeshHeight(i, j);
             ASSERT_EQ(grid >= sea, mesh >= sea) << i << ", " << j;
-            const float d = DistanceToRings(shore.rings, shore.map.SamplePosition(i, j));
-            if (d > 3.0f * shore.map.CellSize()) {
+            if (DistanceToShore(shore.map.SamplePosition(i, j)) > 3.0f * shore.map.CellSize()) {
                 ASSERT_FLOAT_EQ(mesh, grid) << i << ", " << j;
             }
             moved += mesh != grid;
@@ -231,8 +287,8 @@ TEST(CoastlineMeshTest, NeighbouringTilesMeetOnTheSameBorderVerticesAtEveryStep)
     }
 }
 
-// The committed coastline is the one the height grid was rasterised from: wherever it lies near a
-// sample, its side agrees with the grid's land and sea (apart from the widened straits).
+// The committed coastline is the one the height grid was rasterised from, widened straits and all:
+// wherever it lies near a sample, its side agrees with the grid's land and sea.
 TEST(CoastlineContentTest, TheCommittedCoastlineAgreesWithTheHeightGrid) {
     Coastline coast;
     ASSERT_TRUE(coast.Load(test::WorldContentPath("coast.bin")));
@@ -248,7 +304,7 @@ TEST(CoastlineContentTest, TheCommittedCoastlineAgreesWithTheHeightGrid) {
             agree += (*d > 0) == (map.SampleHeight(i, j) >= WorldMapData::kSeaLevel);
         }
     EXPECT_GT(near, 20000);
-    EXPECT_GT(double(agree), 0.99 * near);
+    EXPECT_GT(double(agree), 0.999 * near);
 }
 
 } // namespace

@@ -65,11 +65,13 @@ int main(int argc, char** argv) {
     const float cell = MapProjection::kWorldWidth / kGridWidth;
     LandRaster raster(kGridWidth, kGridHeight, MapProjection::kMinX, MapProjection::kMinZ, cell);
     raster.Fill(coast.Rings());
+    std::vector<Coastline::Channel> carved;
     for (const Channel& channel : WidenedChannels()) {
         std::vector<Vector2> path;
         for (auto [lon, lat] : channel.path)
             path.push_back(MapProjection::ToWorld(lon, lat));
-        raster.Carve(LandRaster::Offset(path, channel.offset), channel.halfWidth);
+        carved.push_back({LandRaster::Offset(path, channel.offset), channel.halfWidth});
+        raster.Carve(carved.back().path, channel.halfWidth);
         std::printf("widened %s to %.0f units\n", std::string(channel.name).c_str(), 2.0 * channel.halfWidth);
     }
     std::size_t landSamples = 0;
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
     if (!map.Save(heightPath)) return 1;
 
     Coastline outline;
-    outline.Assign(Coastline::LandOnTheLeft(coast.Rings(), coast.Holes()));
+    outline.Assign(Coastline::LandOnTheLeft(coast.Rings(), coast.Holes()), carved);
     if (!outline.Save(out + "/coast.bin")) return 1;
     std::printf("coastline: %zu rings, %zu points\n", outline.RingCount(), outline.PointCount());
 

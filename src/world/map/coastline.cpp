@@ -18,6 +18,8 @@ constexpr char kCoastMagic[4] = {'P', 'C', 'L', '1'};
 constexpr std::uint32_t kMaxCoastPoints = 1u << 22;
 // Coordinates beyond this are not world positions.
 constexpr float kMaxCoastCoordinate = 1.0e6f;
+constexpr std::uint32_t kMaxCoastChannels = 64;
+constexpr std::uint32_t kMaxCoastChannelPoints = 4096;
 
 std::uint32_t CoastReadU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
@@ -69,30 +71,51 @@ bool Coastline::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::st
     const std::uint32_t rings = CoastReadU32(p + 8), points = CoastReadU32(p + 12);
     if (rings == 0 || points > kMaxCoastPoints || rings > points)
         return fail("bad counts: " + std::to_string(rings) + " rings, " + std::to_string(points) + " points");
-    const std::size_t expected = kHeaderSize + std::size_t(rings) * 4 + std::size_t(points) * 8;
-    if (bytes.size() != expected)
-        return fail("size " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expected));
+    const std::size_t ringsEnd = kHeaderSize + std::size_t(rings) * 4 + std::size_t(points) * 8;
+    if (bytes.size() < ringsEnd + 4)
+        return fail("size " + std::to_string(bytes.size()) + " bytes, shorter than its " + std::to_string(rings) +
+                    " rings");
 
     std::vector<std::vector<Vector2>> read(rings);
     const std::uint8_t* sizes = p + kHeaderSize;
     const std::uint8_t* coords = sizes + std::size_t(rings) * 4;
+    auto point = [&](const std::uint8_t* at, Vector2& v) {
+        v = {std::bit_cast<float>(CoastReadU32(at)), std::bit_cast<float>(CoastReadU32(at + 4))};
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kMaxCoastCoordinate &&
+               std::fabs(v.y) <= kMaxCoastCoordinate;
+    };
     std::size_t total = 0;
     for (std::uint32_t r = 0; r < rings; ++r) {
         const std::uint32_t n = CoastReadU32(sizes + 4 * r);
         if (n < 3 || n > points - total) return fail("ring " + std::to_string(r) + " has a bad point count");
-        read[r].reserve(n);
-        for (std::uint32_t k = 0; k < n; ++k, ++total) {
-            Vector2 v{std::bit_cast<float>(CoastReadU32(coords + 8 * total)),
-                      std::bit_cast<float>(CoastReadU32(coords + 8 * total + 4))};
-            if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::fabs(v.x) > kMaxCoastCoordinate ||
-                std::fabs(v.y) > kMaxCoastCoordinate)
+        read[r].resize(n);
+        for (std::uint32_t k = 0; k < n; ++k, ++total)
+            if (!point(coords + 8 * total, read[r][k]))
                 return fail("point " + std::to_string(total) + " is not a world position");
-            read[r].push_back(v);
-        }
     }
     if (total != points)
         return fail("the rings hold " + std::to_string(total) + " of " + std::to_string(points) + " points");
-    Assign(read);
+
+    std::size_t at = ringsEnd;
+    const std::uint32_t channelCount = CoastReadU32(p + at);
+    at += 4;
+    if (channelCount > kMaxCoastChannels) return fail(std::to_string(channelCount) + " channels");
+    std::vector<Channel> channels(channelCount);
+    for (Channel& channel : channels) {
+        if (bytes.size() - at < 8) return fail("a channel runs past the end of the file");
+        channel.halfWidth = std::bit_cast<float>(CoastReadU32(p + at));
+        const std::uint32_t n = CoastReadU32(p + at + 4);
+        at += 8;
+        if (!(channel.halfWidth > 0.0f && channel.halfWidth < kMaxCoastCoordinate) || n < 2 ||
+            n > kMaxCoastChannelPoints || (bytes.size() - at) / 8 < n)
+            return fail("a channel has a bad width or path");
+        channel.path.resize(n);
+        for (std::uint32_t k = 0; k < n; ++k, at += 8)
+            if (!point(p + at, channel.path[k])) return fail("a channel's path is not a world position");
+    }
+    if (at != bytes.size())
+        return fail("size " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(at));
+    Assign(read, std::move(channels));
     if (!IsLoaded()) return fail("no ring has three distinct points");
     return true;
 }
@@ -104,9 +127,18 @@ std::vector<std::uint8_t> Coastline::ToBytes() const {
     CoastWriteU32(out, std::uint32_t(points_.size()));
     for (std::size_t r = 0; r < RingCount(); ++r)
         CoastWriteU32(out, ringStart_[r + 1] - ringStart_[r]);
-    for (const Vector2& v : points_) {
+    auto point = [&](Vector2 v) {
         CoastWriteU32(out, std::bit_cast<std::uint32_t>(v.x));
         CoastWriteU32(out, std::bit_cast<std::uint32_t>(v.y));
+    };
+    for (const Vector2& v : points_)
+        point(v);
+    CoastWriteU32(out, std::uint32_t(channels_.size()));
+    for (const Channel& channel : channels_) {
+        CoastWriteU32(out, std::bit_cast<std::uint32_t>(channel.halfWidth));
+        CoastWriteU32(out, std::uint32_t(channel.path.size()));
+        for (const Vector2& v : channel.path)
+            point(v);
     }
     return out;
 }
@@ -122,7 +154,7 @@ bool Coastline::Save(const std::string& path) const {
     return true;
 }
 
-void Coastline::Assign(const std::vector<std::vector<Vector2>>& rings) {
+void Coastline::Assign(const std::vector<std::vector<Vector2>>& rings, std::vector<Channel> channels) {
     Clear();
     ringStart_.push_back(0);
     for (const auto& ring : rings) {
@@ -143,6 +175,15 @@ void Coastline::Assign(const std::vector<std::vector<Vector2>>& rings) {
         Clear();
         return;
     }
+    std::erase_if(channels, [](const Channel& c) { return c.path.size() < 2 || !(c.halfWidth > 0.0f); });
+    channels_ = std::move(channels);
+    for (const Channel& c : channels_) {
+        const float margin = c.halfWidth + kReach;
+        std::array<float, 4> b = {c.path[0].x, c.path[0].y, c.path[0].x, c.path[0].y};
+        for (const Vector2& v : c.path)
+            b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x), std::max(b[3], v.y)};
+        channelBounds_.push_back({b[0] - margin, b[1] - margin, b[2] + margin, b[3] + margin});
+    }
     BuildIndex();
 }
 
@@ -153,6 +194,8 @@ void Coastline::Clear() {
     bucketStart_.clear();
     bucketEdges_.clear();
     bucketsX_ = bucketsZ_ = 0;
+    channels_.clear();
+    channelBounds_.clear();
 }
 
 std::uint32_t Coastline::Next(std::uint32_t k) const {
@@ -204,6 +247,56 @@ void Coastline::BuildIndex() {
 
 std::optional<float> Coastline::SignedDistance(Vector2 p) const {
     if (!IsLoaded()) return std::nullopt;
+    const std::optional<float> ring = RingDistance(p);
+    const std::optional<float> channel = ChannelDistance(p);
+    if (!channel) return ring;
+    // Land is inside the rings and outside every channel. Far from the rings only their side matters.
+    const float rings = ring ? *ring : (InsideRings(p) ? kReach : -kReach);
+    const float d = std::min(rings, *channel);
+    if (std::fabs(d) >= kReach) return std::nullopt;
+    return d;
+}
+
+std::optional<float> Coastline::ChannelDistance(Vector2 p) const {
+    std::optional<float> best;
+    for (std::size_t c = 0; c < channels_.size(); ++c) {
+        const std::array<float, 4>& b = channelBounds_[c];
+        if (p.x < b[0] || p.y < b[1] || p.x > b[2] || p.y > b[3]) continue;
+        const Channel& channel = channels_[c];
+        for (std::size_t k = 0; k + 1 < channel.path.size(); ++k) {
+            const Vector2 a = channel.path[k], ab = channel.path[k + 1] - a;
+            const float lengthSq = ab.SqrMagnitude();
+            const float t = lengthSq > 0 ? std::clamp(Vector2::Dot(p - a, ab) / lengthSq, 0.0f, 1.0f) : 0.0f;
+            const float d = Vector2::Distance(p, a + ab * t) - channel.halfWidth;
+            if (d < kReach && (!best || d < *best)) best = d;
+        }
+    }
+    return best;
+}
+
+bool Coastline::InsideRings(Vector2 p) const {
+    if (!IsLoaded()) return false;
+    const int bj = int(std::floor((p.y - minZ_) / kReach));
+    if (bj < 0 || bj >= bucketsZ_) return false;
+    // A ray towards the east: each edge it crosses is counted in the bucket that holds the crossing.
+    bool inside = false;
+    const int first = std::max(0, int(std::floor((p.x - minX_) / kReach)));
+    for (int i = first; i < bucketsX_; ++i) {
+        const float lo = minX_ + float(i) * kReach, hi = minX_ + float(i + 1) * kReach;
+        const std::size_t b = std::size_t(bj) * bucketsX_ + i;
+        for (std::uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) {
+            const std::uint32_t k = bucketEdges_[e];
+            const Vector2 a = points_[k], c = points_[Next(k)];
+            if ((a.y > p.y) == (c.y > p.y)) continue;
+            const float x = a.x + (p.y - a.y) / (c.y - a.y) * (c.x - a.x);
+            if (x < p.x || x < lo || (x >= hi && i + 1 < bucketsX_)) continue;
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+std::optional<float> Coastline::RingDistance(Vector2 p) const {
     const int bi = int(std::floor((p.x - minX_) / kReach)), bj = int(std::floor((p.y - minZ_) / kReach));
     float best = kReach * kReach;
     std::uint32_t bestEdge = 0;

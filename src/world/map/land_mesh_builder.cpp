@@ -34,7 +34,9 @@ float LandMeshBuilder::MeshHeight(int i, int j) const {
     // Where the outline and the grid disagree (the widened straits), the grid's coast stands.
     if (!s || (*s > 0.0f) != land) return grid;
     const float cell = map_.CellSize();
-    const float shore = WorldMapData::kSeaLevel + kShoreSlope * *s;
+    // A sample right on the coast stays on the grid's side of it, a few centimetres under at sea.
+    const float rise = kShoreSlope * *s;
+    const float shore = WorldMapData::kSeaLevel + (land ? rise : std::min(rise, -0.05f));
     return shore + (grid - shore) * SmoothRamp(1.5f * cell, 3.0f * cell, std::fabs(*s));
 }
 
