@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ship/speed_boost_manager.h"
+#include "state/game_status_tracker.h"
 #include "ui/assets_loader_manager.h"
 #include "ui/hud/in_game_interface.h"
 #include "ui/i_sailing_controller.h"
@@ -94,6 +95,10 @@ void TutorialPopup::PerformClickActionsPopup(GameObject* button, int id) {
 void TutorialPopup::DestroyPopup() {
     if (closed_) return;
     closed_ = true;
+    // The skip is seen only now that it happens (the console marked it not when it opened), and
+    // before the console hears of the close, so that the parking step comes next.
+    if (kind == PopupNames::TutorialSkipTime)
+        if (GameStatusTracker* status = GameStatus()) status->MarkAsSeen(ShowOneTime::TutorialSkipTime);
     GenericPopup::DestroyPopup();
     OnClosed();
 }

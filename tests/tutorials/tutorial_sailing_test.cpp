@@ -155,6 +155,40 @@ TEST_F(TutorialSailing, BuyingABoostIsOfferedOnlyAfterTheLicence) {
     EXPECT_EQ(Shown(), "none");
 }
 
+TEST_F(TutorialSailing, TheSkipIsSeenOnlyOnceTheShipLiesBesideTheBerth) {
+    Scheme(InputOptions::Keyboard);
+    SeenAllBut({ShowOneTime::TutorialSkipTime, ShowOneTime::TutorialParking, ShowOneTime::TutorialSideEngines,
+                ShowOneTime::TutorialAnchor, ShowOneTime::TutorialLicense, ShowOneTime::TutorialBuySpeedboost,
+                ShowOneTime::TutorialUseSpeedboost});
+    status->savedPlayerProperties.destinationPort = "Bari";
+    auto offer = [&] {
+        InGameInterface* hud = level->GetInGameInterface();
+        ASSERT_NE(hud, nullptr);
+        hud->UpdateInterface(0, 0, 0, 0, 0, 0, 0, 1600, 100, true, false); // out of the port: boosts usable
+    };
+    Load();
+    const Vector3 start = level->GetBoatPosition();
+    offer();
+    ASSERT_EQ(Shown(), "TutorialSkipTime");
+    EXPECT_TRUE(level->IsPaused());
+    offer();
+    EXPECT_EQ(Shown(), "TutorialSkipTime") << "open, it is not offered again over itself";
+    EXPECT_TRUE(status->CanShow(ShowOneTime::TutorialSkipTime)) << "a save now would keep the skip to come";
+
+    // The game restarts with the popup open: the new scene offers the skip again.
+    Load();
+    EXPECT_EQ(Shown(), "none") << "no parking step far out at sea";
+    offer();
+    ASSERT_EQ(Shown(), "TutorialSkipTime");
+    Answer("CloseButton");
+    EXPECT_FALSE(status->CanShow(ShowOneTime::TutorialSkipTime));
+    Transform* berth = level->GetParkingTransform("Bari");
+    ASSERT_NE(berth, nullptr);
+    EXPECT_LT(Vector3::Distance(level->GetBoatPosition(), berth->position()), 10.0f);
+    EXPECT_GT(Vector3::Distance(level->GetBoatPosition(), start), 100.0f);
+    EXPECT_EQ(Shown(), "TutorialParking") << "the parking step follows the skip";
+}
+
 TEST_F(TutorialSailing, ClosingTheUseBoostStepSwitchesAnOwnedBoost) {
     Scheme(InputOptions::Keyboard);
     SeenAllBut({});

@@ -184,7 +184,11 @@ bool InGameInterface::OpenTutorial(ShowOneTime item) {
                      " did not open; sailing goes on.");
         return false;
     }
-    if (GameStatusTracker* status = GameStatus()) status->MarkAsSeen(item);
+    // The skip is marked by its popup once the ship has been put beside the berth: marked on
+    // opening, a restart with the popup still open would save the mark without the skip, and the
+    // player would sail the whole way.
+    if (item != ShowOneTime::TutorialSkipTime)
+        if (GameStatusTracker* status = GameStatus()) status->MarkAsSeen(item);
     return true;
 }
 
@@ -232,7 +236,8 @@ void InGameInterface::UpdateSpeedBoostButton(bool canUseSpeedBoost) {
     if (!canUseSpeedBoost) {
         speedBoostState = SpeedBoostState::CannotUse;
     } else if (status && status->ActiveMission() && TutorialCanShow(ShowOneTime::TutorialSkipTime)) {
-        if (OpenTutorial(ShowOneTime::TutorialSkipTime))
+        // Not marked while it is open: it waits for whatever popup is up, itself included.
+        if (!popUpIsActive && !AssetsLoaderManager::CurrentPopUp() && OpenTutorial(ShowOneTime::TutorialSkipTime))
             if (ISailingController* level = Level()) level->GamePause();
         return;
     } else if (status && !status->CanShow(ShowOneTime::TutorialAnchor) && !FirstBerthRunning() &&
