@@ -18,6 +18,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
 #include "support/sailing_fixture.h"
@@ -54,6 +55,13 @@ protected:
         GeneralFunctions::SetMetric(Metrics::Metric);
         SailingRootTest::TearDown();
     }
+    /// Lays the screens out as a 1280 x 720 window would, from now on.
+    void LayOut() {
+        Use(ui);
+        ui.SetReadInput(false);
+        ui.SetScreenSize(1280, 720);
+    }
+    UiSystem ui;
 };
 
 /// At sea from Athens with a job to Crete.
@@ -210,6 +218,42 @@ TEST_F(RadarTest, ADestinationWithoutAPinShowsADash) {
 // ---------------------------------------------------------------------------------------------
 // The sea map
 
+/// Area in screen pixels that two laid-out objects share.
+float SharedArea(GameObject& a, GameObject& b) {
+    const UiRect both = UiRect::Intersect(RectTransform::Of(a).screenRect(), RectTransform::Of(b).screenRect());
+    return both.width * both.height;
+}
+
+/// The legend lies off the map window and the play button, so no label ever goes under it.
+void ExpectTheLegendCoversNothing(const MapPopup& map, int labelsShown) {
+    ASSERT_TRUE(map.legendText && map.legendText->transform().parent());
+    GameObject& legend = map.legendText->transform().parent()->gameObject();
+    ASSERT_TRUE(RectTransform::Of(legend).laidOut());
+    EXPECT_EQ(SharedArea(legend, map.scrollRect->gameObject()), 0) << "the map window";
+    if (map.playButton->activeSelf()) {
+        EXPECT_EQ(SharedArea(legend, *map.playButton), 0) << "the play button";
+    }
+    int labels = 0;
+    for (const Ref<PortNameTag>& tag : map.Tags())
+        for (const TagAlignament& side : tag->tagAlignament)
+            if (side.tagImage->gameObject().activeInHierarchy()) {
+                ++labels;
+                EXPECT_EQ(SharedArea(legend, side.tagImage->gameObject()), 0) << tag->gameObject().name();
+            }
+    EXPECT_EQ(labels, labelsShown);
+}
+
+TEST_F(RadarTest, TheSeaMapsLegendCoversNoLabel) {
+    LayOut();
+    GameScenes::BuildScreenCanvases();
+    InGameInterface* hud = level->GetInGameInterface();
+    hud->PerformClickActions(GameObject::Create("RadarButton"), -1);
+    MapPopup* map = WaitFor<MapPopup>();
+    ASSERT_NE(map, nullptr);
+    Frames(2); // laid out
+    ExpectTheLegendCoversNothing(*map, 27);
+}
+
 /// Before the first voyage: no sailing scene, the map opened from the front end.
 class HomePortMap : public NavigationTest {
 protected:
@@ -264,6 +308,13 @@ TEST_F(HomePortMap, OffersEveryHarbourAndNoRigIgnoresTheBackKeyAndSailsFromTheCh
     EXPECT_EQ(status->defaultPort, AllPorts::Palermo);
     ASSERT_TRUE(RunUntil([] { return LevelManager::Instance() && LevelManager::Instance()->IsInitialized(); }, 10));
     EXPECT_EQ(status->GetCurrentPort(), "Palermo") << "the first voyage starts at the chosen harbour";
+}
+
+TEST_F(HomePortMap, TheLegendCoversNoLabel) {
+    LayOut();
+    Open();
+    Frames(2);                              // laid out
+    ExpectTheLegendCoversNothing(*map, 21); // the harbours: rigs are not offered
 }
 
 TEST_F(HomePortMap, ZoomAndScrollStayWithinThePicture) {

@@ -90,7 +90,9 @@ public:
 
     /// Registers "Popups/MapPopup".
     static void RegisterTemplate();
-    static constexpr Vector2 kWindowSize{1680, 700};
+    /// The map window, with the legend in the band under it: over the map it hid the labels
+    /// beneath it (Tunis, Carrack).
+    static constexpr Vector2 kWindowSize{1680, 620};
 
 private:
     void Build();

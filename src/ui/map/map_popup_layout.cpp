@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "cameras/camera_input.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
@@ -49,7 +51,8 @@ void BuildMapPopup(GameObject& root) {
         ScreenTemplates::AddLabel(root, "SelectStartPortText", {0.5f, 1}, {0, -48}, {1400, 64}, "", 44, kMapTitleInk);
 
     GameObject* window = CreateUiObject("MapWindow", root);
-    RectTransform::Of(*window).SetFixed({0.5f, 0.5f}, {0, 10}, MapPopup::kWindowSize);
+    // The window's top stays 100 under the popup's; the legend takes the band below it.
+    RectTransform::Of(*window).SetFixed({0.5f, 0.5f}, {0, 50}, MapPopup::kWindowSize);
     window->AddComponent<RectMask>();
     auto* sea = window->AddComponent<Image>();
     sea->color = Color(0.1f, 0.3f, 0.5f, 1);
@@ -83,33 +86,42 @@ void BuildMapPopup(GameObject& root) {
     popup->normalOilRigSprite = RadarPictures::OilRigPin();
     popup->destinationOilRigSprite = RadarPictures::DestinationOilRigPin();
 
-    // Legend, bottom left over the map.
-    GameObject* legend = CreateUiObject("Legend", *window);
-    RectTransform::Of(*legend).SetFixed({0, 0}, {16, 16}, {400, 262}, {0, 0});
+    // Legend, in the popup's bottom band left of the play button, off the map so that it covers
+    // no label: the title over two columns of symbols.
+    GameObject* legend = CreateUiObject("Legend", root);
+    RectTransform::Of(*legend).SetFixed({0, 0}, {40, 12}, {660, 176}, {0, 0});
     auto* plate = legend->AddComponent<Image>();
     plate->sprite = HudIcons::PanelSprite();
     plate->type = Image::Type::Sliced;
     plate->raycastTarget = false;
     popup->legendText =
-        ScreenTemplates::AddLabel(*legend, "LegendText", {0, 1}, {200, -28}, {360, 40}, "", 28, HudIcons::Brass());
+        ScreenTemplates::AddLabel(*legend, "LegendText", {0, 1}, {330, -26}, {620, 36}, "", 26, HudIcons::Brass());
     const struct {
         LegendSymbol symbol;
         const Sprite* sprite;
         Vector2 size;
     } rows[] = {
-        {LegendSymbol::Player, &RadarPictures::ShipMarker(), {14, 28}},
-        {LegendSymbol::DestinationPort, &RadarPictures::DestinationPin(), {26, 26}},
-        {LegendSymbol::OtherPorts, &RadarPictures::PortPin(), {26, 26}},
-        {LegendSymbol::DestinationOilRig, &RadarPictures::DestinationOilRigPin(), {26, 26}},
-        {LegendSymbol::OtherOilRigs, &RadarPictures::OilRigPin(), {26, 26}},
+        {LegendSymbol::Player, &RadarPictures::ShipMarker(), {12, 24}},
+        {LegendSymbol::DestinationPort, &RadarPictures::DestinationPin(), {22, 22}},
+        {LegendSymbol::OtherPorts, &RadarPictures::PortPin(), {22, 22}},
+        {LegendSymbol::DestinationOilRig, &RadarPictures::DestinationOilRigPin(), {22, 22}},
+        {LegendSymbol::OtherOilRigs, &RadarPictures::OilRigPin(), {22, 22}},
     };
-    float y = -76;
-    for (const auto& row : rows) {
-        MapPicture(*legend, "Symbol", *row.sprite, {0, 1}, {36, y}, row.size);
-        Text* text = ScreenTemplates::AddLabel(*legend, "Row", {0, 1}, {216, y}, {320, 36}, "", 24, HudIcons::Ink());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        // Ports in the left column, rigs in the right.
+        const bool rig =
+            rows[i].symbol == LegendSymbol::DestinationOilRig || rows[i].symbol == LegendSymbol::OtherOilRigs;
+        const float x = rig ? 350.0f : 28.0f;
+        const float y = -66 - 38 * float(rig ? i - 3 : i);
+        MapPicture(*legend, "Symbol", *rows[i].sprite, {0, 1}, {x, y}, rows[i].size);
+        Text* text =
+            ScreenTemplates::AddLabel(*legend, "Row", {0, 1}, {x + 16 + 140, y}, {280, 34}, "", 22, HudIcons::Ink());
         text->alignment = TextAnchor::MiddleLeft;
-        popup->legendRows.push_back({row.symbol, text});
-        y -= 40;
+        // The longer languages shrink to one line rather than wrap out of the plate.
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 14;
+        text->resizeTextMaxSize = 22;
+        popup->legendRows.push_back({rows[i].symbol, text});
     }
 
     MyButton* close =
