@@ -33,6 +33,7 @@ void FrameProfile::AfterFrame(int frame, const Renderer& renderer) {
         triangles_ += double(s.triangles);
         materialChanges_ += s.materialChanges;
         shaderChanges_ += s.shaderChanges;
+        glBinds_ += s.gl.programBinds + s.gl.materialBinds + s.gl.textureBinds + s.gl.vertexArrayBinds;
         overlayCommands_ += s.overlayCommands;
         for (size_t p = 0; p < size_t(Renderer::Pass::Count); ++p)
             passDraws_[p] += s.drawsByPass[p];
@@ -70,6 +71,7 @@ void FrameProfile::Print(std::FILE* out, const std::string& title) const {
     std::fprintf(out, "%-26s %10.0f\n", "triangles", triangles_ / n);
     std::fprintf(out, "%-26s %10.1f\n", "material changes", materialChanges_ / n);
     std::fprintf(out, "%-26s %10.1f\n", "shader changes", shaderChanges_ / n);
+    std::fprintf(out, "%-26s %10.1f\n", "scene gl binds", glBinds_ / n);
     std::fprintf(out, "%-26s %10.1f\n", "ui draw commands", overlayCommands_ / n);
     double passes = 0;
     for (size_t p = 0; p < size_t(Renderer::Pass::Count); ++p)

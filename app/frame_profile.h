@@ -26,7 +26,7 @@ private:
     double wallStart_ = 0, wallEnd_ = 0;
     double cpuStart_ = 0, cpuEnd_ = 0;
     int counted_ = 0, timed_ = 0;
-    double draws_ = 0, triangles_ = 0, materialChanges_ = 0, shaderChanges_ = 0, overlayCommands_ = 0;
+    double draws_ = 0, triangles_ = 0, materialChanges_ = 0, shaderChanges_ = 0, overlayCommands_ = 0, glBinds_ = 0;
     double passDraws_[size_t(Renderer::Pass::Count)] = {};
     double passMilliseconds_[size_t(Renderer::Pass::Count)] = {};
     double timedWall_ = 0, timedStart_ = 0;

@@ -45,6 +45,9 @@ struct Program {
     };
     std::vector<MaterialUniform> materialUniforms;
     uint64_t frameUniformsSerial = 0;
+    // Per-draw uniforms already set in this frame, so that a repeat is not sent again.
+    const Matrix4x4* modelSet = nullptr;
+    float fogToBlackSet = -1;
 };
 
 class GlRenderBackend;
@@ -115,6 +118,7 @@ public:
     void EndFrame() override;
     void Finish() override { glFinish(); }
     bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    BackendCounts counts() const override { return counts_; }
     void SetSceneScale(float scale) override { sceneScale_ = scale; }
     bool KeepScene() override;
     bool DrawKeptScene() override;
@@ -131,6 +135,7 @@ private:
     void SetBlend(BlendMode mode);
     void SetDepthWrite(bool on);
     void SetCull(bool on);
+    void BindVertexArray(GLuint vao);
     void ReleaseDead();
 
 public:
@@ -174,6 +179,10 @@ private:
     FrameLighting lighting_;
     uint64_t cameraSerial_ = 0;
     GLuint currentProgram_ = 0;
+    GLuint currentVao_ = 0;
+    // The material whose values and textures the current program and texture units hold.
+    const Material* currentMaterial_ = nullptr;
+    BackendCounts counts_;
     int blend_ = -1, depthWrite_ = -1, cull_ = -1;
     bool hasFrame_ = false;
 };
@@ -403,6 +412,14 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     depthWrite_ = 1;
     blend_ = cull_ = -1;
     currentProgram_ = 0;
+    currentVao_ = 0;
+    currentMaterial_ = nullptr;
+    counts_ = {};
+    // Materials and transforms may have changed since the last frame.
+    for (Program& p : programs_) {
+        p.modelSet = nullptr;
+        p.fogToBlackSet = -1;
+    }
     sceneOpen_ = false;
     if (sceneScale_ < 1.0f) {
         ResizeSceneTarget(std::max(1, int(float(frameWidth_) * sceneScale_)),
@@ -447,6 +464,8 @@ void GlRenderBackend::UseProgram(Program& p) {
     if (currentProgram_ != p.id) {
         glUseProgram(p.id);
         currentProgram_ = p.id;
+        currentMaterial_ = nullptr;
+        ++counts_.programBinds;
     }
     if (p.frameUniformsSerial != cameraSerial_) SetFrameUniforms(p);
 }
@@ -487,6 +506,13 @@ void GlRenderBackend::SetDepthWrite(bool on) {
     if (depthWrite_ == int(on)) return;
     depthWrite_ = int(on);
     glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderBackend::BindVertexArray(GLuint vao) {
+    if (currentVao_ == vao) return;
+    glBindVertexArray(vao);
+    currentVao_ = vao;
+    ++counts_.vertexArrayBinds;
 }
 
 void GlRenderBackend::SetCull(bool on) {
@@ -540,6 +566,7 @@ GpuMesh* GlRenderBackend::Upload(const Mesh& cmesh) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
+        currentVao_ = 0;
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -595,6 +622,7 @@ GpuMesh* GlRenderBackend::Upload(const Mesh& cmesh) {
     const size_t vbytes = staging_.size() * sizeof(float), ibytes = mesh.indices.size() * sizeof(uint32_t);
     const GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(0);
+    currentVao_ = 0;
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     // Grow geometrically; streamed meshes then settle into one allocation.
     if (vbytes > g.vertexBytes) {
@@ -614,6 +642,10 @@ GpuMesh* GlRenderBackend::Upload(const Mesh& cmesh) {
 }
 
 void GlRenderBackend::ApplyMaterial(Program& p, const Material& m) {
+    // The same material on the same program: its values and textures are still in place.
+    if (currentMaterial_ == &m && currentProgram_ == p.id) return;
+    currentMaterial_ = &m;
+    ++counts_.materialBinds;
     for (const Program::MaterialUniform& u : p.materialUniforms) {
         const Material::Value* value = nullptr;
         for (const Material::Value& v : m.values())
@@ -632,14 +664,12 @@ void GlRenderBackend::ApplyMaterial(Program& p, const Material& m) {
             break;
         }
         case GL_SAMPLER_2D: {
-            GLuint fallback = Upload(*white_);
-            std::shared_ptr<Texture> tex = value ? value->texture : nullptr;
-            glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
-            if (tex)
-                Upload(*tex);
-            else
-                glBindTexture(GL_TEXTURE_2D, fallback);
-            glActiveTexture(GL_TEXTURE0);
+            Texture* tex = value && value->texture ? value->texture.get() : nullptr;
+            if (!tex) tex = white_.get();
+            if (u.unit) glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
+            Upload(*tex);
+            ++counts_.textureBinds;
+            if (u.unit) glActiveTexture(GL_TEXTURE0);
             break;
         }
         default:
@@ -662,7 +692,7 @@ void GlRenderBackend::DrawSky(const Material& sky) {
     SetCull(false);
     SetDepthWrite(false);
     glDepthFunc(GL_LEQUAL);
-    glBindVertexArray(emptyVao_);
+    BindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
@@ -676,20 +706,27 @@ void GlRenderBackend::Draw(const DrawItem& item) {
 
     UseProgram(*p);
     ApplyMaterial(*p, *item.material);
-    if (p->fogToBlack >= 0) glUniform1f(p->fogToBlack, shader->blend() == BlendMode::Additive ? 1.0f : 0.0f);
-    const Matrix4x4& model = *item.model;
-    if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, model.Data());
-    if (p->normalMatrix >= 0) {
-        Matrix4x4 inv = model.Inverse().Transposed();
-        const float nm[9] = {inv.m[0][0], inv.m[0][1], inv.m[0][2], inv.m[1][0], inv.m[1][1],
-                             inv.m[1][2], inv.m[2][0], inv.m[2][1], inv.m[2][2]};
-        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
+    const float fogToBlack = shader->blend() == BlendMode::Additive ? 1.0f : 0.0f;
+    if (p->fogToBlack >= 0 && p->fogToBlackSet != fogToBlack) {
+        glUniform1f(p->fogToBlack, fogToBlack);
+        p->fogToBlackSet = fogToBlack;
+    }
+    // Submeshes of one renderer share its matrix.
+    if (p->modelSet != item.model) {
+        p->modelSet = item.model;
+        const Matrix4x4& model = *item.model;
+        if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, model.Data());
+        if (p->normalMatrix >= 0) {
+            Matrix4x4 inv = model.Inverse().Transposed();
+            const float nm[9] = {inv.m[0][0], inv.m[0][1], inv.m[0][2], inv.m[1][0], inv.m[1][1],
+                                 inv.m[1][2], inv.m[2][0], inv.m[2][1], inv.m[2][2]};
+            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
+        }
     }
     SetBlend(shader->blend());
     SetDepthWrite(shader->depthWrite());
     SetCull(shader->cullBack());
-    glBindVertexArray(g->vao);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    BindVertexArray(g->vao); // the vertex array holds its index buffer
     glDrawElements(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(sub.firstIndex) * sizeof(uint32_t)));
 }

@@ -49,6 +49,14 @@ struct DrawItem {
     uint32_t order = 0; // registration order, breaks ties
 };
 
+/// GL state a backend really changed in a frame (repeats of the current state are not sent).
+struct BackendCounts {
+    int programBinds = 0;
+    int materialBinds = 0; // a material's values and textures sent to its program
+    int textureBinds = 0;
+    int vertexArrayBinds = 0;
+};
+
 /// The GPU side of the renderer. The GL backend draws; the null backend draws nothing and is what
 /// headless runs get, so the renderer's scene walk is the same in both.
 class RenderBackend {
@@ -73,6 +81,8 @@ public:
     virtual bool DrawKeptScene() { return false; }
     /// Waits until everything sent so far is drawn (profiling only).
     virtual void Finish() {}
+    /// What the frame so far changed of the GL state.
+    virtual BackendCounts counts() const { return {}; }
     /// RGBA rows of the last finished frame, top row first.
     virtual bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };

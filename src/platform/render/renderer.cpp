@@ -215,6 +215,7 @@ void Renderer::Render() {
         sceneKept_ = g_sceneHeld && backend_->KeepScene();
     }
     if (!overlaysBuilt) BuildOverlays(false);
+    stats_.gl = backend_->counts(); // the scene's, before the overlays bind their own
     DrawOverlays();
     backend_->EndFrame();
     frameRendered_ = true;
@@ -313,9 +314,13 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
             (item.queue < 2500 ? opaque_ : transparent_).push_back(item);
         }
     }
+    // Opaque: by queue, then by shader, then nearest first so the depth test spares the pixels
+    // behind; the material breaks ties so that draws sharing one stay together.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.material != b.material) return a.material < b.material;
         return a.order < b.order;
     });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -63,6 +63,8 @@ public:
         int materialChanges = 0;
         int shaderChanges = 0;
         int drawsByPass[size_t(Pass::Count)] = {};
+        /// GL state the backend really changed (headless: none).
+        BackendCounts gl;
         /// Milliseconds of each pass, measured only while profiling (see SetProfiling).
         double passMilliseconds[size_t(Pass::Count)] = {};
     };

@@ -65,7 +65,9 @@ struct ShaderTable {
         Add("Particles/Additive", ShaderProgram::Particle, BlendMode::Additive, 3000, unlit());
         Add("Portolan/Line", ShaderProgram::Line, BlendMode::Alpha, 3000, unlit());
         Add("Portolan/Text", ShaderProgram::Text, BlendMode::Alpha, 3000, {Col("_Color", white), Tex("_MainTex")});
-        Add("Portolan/Water", ShaderProgram::Water, BlendMode::Opaque, 2000,
+        // The sea is opaque but drawn after the rest of the opaque pass: ships, land and quays hide
+        // much of it, and the depth test then spares its costly pixels there.
+        Add("Portolan/Water", ShaderProgram::Water, BlendMode::Opaque, 2450,
             {Col("_Color", Color(0.05f, 0.25f, 0.42f)), Col("_HorizonColor", Color(0.45f, 0.65f, 0.8f)),
              Col("_SkyColor", Color(0.3f, 0.5f, 0.8f)), Tex("_MainTex"), Float("_WaveHeight", 0.35f),
              Float("_WaveLength", 14.0f), Float("_WaveSpeed", 1.0f), Float("_Glossiness", 0.6f),

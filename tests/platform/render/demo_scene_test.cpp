@@ -386,3 +386,72 @@ TEST(DemoSceneEs, DrawsTheSceneOnOpenGlEs) {
 
 } // namespace
 } // namespace portolan
+
+namespace portolan {
+namespace {
+
+// Draws that share a program, a material or a mesh do not send them again, yet every draw still
+// shows its own material, and a material changed between frames shows the change.
+TEST(GlStateTest, RepeatedProgramMaterialAndMeshAreBoundOnce) {
+    Log::SetConsoleEnabled(false);
+    Engine::Reset();
+    WindowOptions wo;
+    wo.vsync = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    auto renderer = Renderer::CreateForWindow(*window);
+    ASSERT_NE(renderer, nullptr);
+    Engine::AddSystem(renderer.get());
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 0, -10});
+    Camera* cam = eye->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+
+    auto box = Mesh::CreateBox();
+    auto red = Material::Create("Portolan/Unlit"), green = Material::Create("Portolan/Unlit");
+    red->SetColor(Color(1, 0, 0));
+    green->SetColor(Color(0, 1, 0));
+    // Nearest first puts the two red boxes (nearer) before the two green ones.
+    struct Placed {
+        float x, z;
+        std::shared_ptr<Material> material;
+    };
+    const Placed boxes[] = {{-1.5f, 0, red}, {1.5f, 0, red}, {-4.5f, 6, green}, {4.5f, 6, green}};
+    for (const Placed& b : boxes) {
+        GameObject* go = GameObject::Create("Box");
+        go->transform().SetPosition({b.x, 0, b.z});
+        go->AddComponent<MeshFilter>()->SetMesh(box);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(b.material);
+    }
+    auto look = [&](const Placed& b) {
+        Picture pic;
+        EXPECT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+        const Vector3 at = cam->WorldToScreenPoint({b.x, 0, b.z - 0.5f});
+        return pic.Average(int(at.x), int(at.y), 1);
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        Engine::RunFrame(1.0f / 60.0f);
+        const BackendCounts& gl = renderer->stats().gl;
+        EXPECT_EQ(renderer->stats().drawCalls, 4);
+        EXPECT_EQ(gl.programBinds, 1) << "frame " << frame;
+        EXPECT_EQ(gl.materialBinds, 2) << "frame " << frame;
+        EXPECT_EQ(gl.textureBinds, 2) << "frame " << frame;
+        EXPECT_EQ(gl.vertexArrayBinds, 1) << "frame " << frame;
+        for (const Placed& b : boxes) {
+            const Color c = look(b);
+            const Color want = b.material->color();
+            EXPECT_NEAR(c.r, want.r, 0.02f) << "box at " << b.x << " frame " << frame << " " << Describe(c);
+            EXPECT_NEAR(c.g, want.g, 0.02f) << "box at " << b.x << " frame " << frame << " " << Describe(c);
+            EXPECT_NEAR(c.b, want.b, 0.02f) << "box at " << b.x << " frame " << frame << " " << Describe(c);
+        }
+        green->SetColor(Color(0, 0, 1)); // seen in the second frame
+    }
+    Engine::Reset();
+    Engine::RemoveSystem(renderer.get());
+    Log::SetConsoleEnabled(true);
+}
+
+} // namespace
+} // namespace portolan

@@ -112,6 +112,37 @@ TEST_F(RendererTest, OpaqueFirstThenTransparentBackToFront) {
     EXPECT_EQ(Order(), expected);
 }
 
+// Within a shader the nearest opaque draws first, so the depth test spares what lies behind; the
+// sea, opaque but large and costly, goes after everything else opaque whatever its distance.
+TEST_F(RendererTest, OpaqueNearestFirstWithinAShaderAndTheSeaLast) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* sea = MakeBox("sea", {0, -1, 3}, "Portolan/Water");
+    MeshRenderer* far = MakeBox("far", {0, 0, 40});
+    MeshRenderer* near = MakeBox("near", {0, 0, 5});
+    MeshRenderer* mid = MakeBox("mid", {1, 0, 20});
+    MeshRenderer* unlitFar = MakeBox("unlit far", {-1, 0, 30}, "Portolan/Unlit");
+    MeshRenderer* unlitNear = MakeBox("unlit near", {-1, 0, 8}, "Portolan/Unlit");
+    Frames(1);
+    std::vector<const Renderable*> order = Order();
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order.back(), sea);
+    auto before = [&](const Renderable* a, const Renderable* b) {
+        return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+    };
+    EXPECT_TRUE(before(near, mid) && before(mid, far));
+    EXPECT_TRUE(before(unlitNear, unlitFar));
+    // One switch between the two shaders: each shader's draws stay together.
+    EXPECT_EQ(renderer->stats().shaderChanges, 3);
+
+    // Turned round, the far ones are the near ones.
+    Camera::main()->transform().SetPosition({0, 0, 60});
+    Camera::main()->transform().LookAt({0, 0, 0});
+    Frames(1);
+    order = Order();
+    EXPECT_TRUE(before(far, mid) && before(mid, near));
+    EXPECT_TRUE(before(unlitFar, unlitNear));
+}
+
 TEST_F(RendererTest, CamerasDrawInDepthOrderAndDisabledOnesNot) {
     Camera* a = MakeCamera({0, 0, 0}, {0, 0, 1}, "A");
     Camera* b = MakeCamera({0, 0, 0}, {0, 0, 1}, "B");
