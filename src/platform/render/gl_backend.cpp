@@ -16,6 +16,7 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/texture.h"
 
@@ -126,7 +127,7 @@ public:
 private:
     void ResizeSceneTarget(int width, int height);
     void ResolveScene() override;
-    void SetupProgram(Program& p, ShaderProgram kind);
+    void SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource = nullptr);
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(Texture& texture);
     void UseProgram(Program& p);
@@ -157,6 +158,8 @@ private:
     // The UI's programs by kind of draw: plain colour, picture, glyph coverage.
     enum OverlayKind { kOverlayPlain, kOverlayImage, kOverlayGlyph, kOverlayKinds };
     std::array<Program, kOverlayKinds> overlay_{};
+    // The sea by water detail; programs_[Water] is unused.
+    std::array<Program, QualitySettings::kWaterDetailCount> water_{};
     std::vector<GpuMesh> meshes_;
     std::vector<uint32_t> freeMeshSlots_;
     std::vector<float> staging_;
@@ -190,7 +193,9 @@ private:
 bool GlRenderBackend::Initialise() {
     g_glslHeader = epoxy_is_desktop_gl() ? kGlslHeader : kGlslEsHeader;
     for (int i = 0; i < int(ShaderProgram::Count); ++i)
-        SetupProgram(programs_[size_t(i)], ShaderProgram(i));
+        if (ShaderProgram(i) != ShaderProgram::Water) SetupProgram(programs_[size_t(i)], ShaderProgram(i));
+    for (int detail = 0; detail < QualitySettings::kWaterDetailCount; ++detail)
+        SetupProgram(water_[size_t(detail)], ShaderProgram::Water, GlWaterFragmentSource(detail));
     if (!programs_[size_t(ShaderProgram::Error)].id) {
         Log::Error("The renderer's fallback shader does not compile; OpenGL cannot be used");
         return false;
@@ -256,6 +261,8 @@ GlRenderBackend::~GlRenderBackend() {
         if (p.id) glDeleteProgram(p.id);
     for (auto& p : overlay_)
         if (p.id) glDeleteProgram(p.id);
+    for (auto& p : water_)
+        if (p.id) glDeleteProgram(p.id);
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
         glDeleteTextures(1, &sceneColor_);
@@ -271,9 +278,9 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &overlayIbo_);
 }
 
-void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind) {
+void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource) {
     static const char* const kNames[] = {"lit", "unlit", "particle", "line", "text", "water", "sky", "error"};
-    p.id = Link(GlVertexSource(kind), GlFragmentSource(kind), kNames[int(kind)]);
+    p.id = Link(GlVertexSource(kind), fragmentSource ? fragmentSource : GlFragmentSource(kind), kNames[int(kind)]);
     if (!p.id) return; // Draw falls back to the error program
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = loc("uModel");
@@ -416,10 +423,12 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     currentMaterial_ = nullptr;
     counts_ = {};
     // Materials and transforms may have changed since the last frame.
-    for (Program& p : programs_) {
+    auto forget = [](Program& p) {
         p.modelSet = nullptr;
         p.fogToBlackSet = -1;
-    }
+    };
+    std::for_each(programs_.begin(), programs_.end(), forget);
+    std::for_each(water_.begin(), water_.end(), forget);
     sceneOpen_ = false;
     if (sceneScale_ < 1.0f) {
         ResizeSceneTarget(std::max(1, int(float(frameWidth_) * sceneScale_)),
@@ -698,7 +707,8 @@ void GlRenderBackend::DrawSky(const Material& sky) {
 
 void GlRenderBackend::Draw(const DrawItem& item) {
     const Shader* shader = item.material->shader();
-    Program* p = &programs_[size_t(shader->program())];
+    Program* p = shader->program() == ShaderProgram::Water ? &water_[size_t(QualitySettings::WaterDetail())]
+                                                           : &programs_[size_t(shader->program())];
     if (!p->id || shader->program() == ShaderProgram::Sky) p = &programs_[size_t(ShaderProgram::Error)];
     GpuMesh* g = Upload(*item.mesh);
     Mesh::SubMesh sub = item.mesh->GetSubMesh(item.subMesh);

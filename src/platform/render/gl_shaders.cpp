@@ -1,6 +1,9 @@
 #include "platform/render/gl_shaders.h"
 
+#include <algorithm>
 #include <string>
+
+#include "platform/render/quality_settings.h"
 
 namespace portolan {
 
@@ -43,10 +46,13 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams; // start, end, on
-float FogFactor() {
+// How much of a point `d` away shows through the fog (1 all of it).
+float FogAt(float d) {
     if (uFogParams.z < 0.5) return 1.0;
-    float d = distance(vWorld, uCameraPos);
     return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+}
+float FogFactor() {
+    return FogAt(distance(vWorld, uCameraPos));
 }
 )";
 
@@ -180,8 +186,10 @@ void main() {
 )";
 
 // Water: three travelling waves. The grid is lifted only near the eye, where its cells are
-// finer than a wave; the slopes are worked out again for every pixel, so the far sea keeps its
-// ripples without the striping of a coarse grid.
+// finer than a wave; the slopes are worked out again for every pixel (WATER_PIXEL_WAVES of them,
+// by quality), so the far sea keeps its ripples without the striping of a coarse grid. Without
+// per-pixel waves the surface is lit flat, and the sun's glitter path is drawn from how steep the
+// ripples would have to be to show the sun, banded by one wave.
 const char* const kWaveCommon = R"(
 uniform float _WaveHeight;
 uniform float _WaveLength;
@@ -195,10 +203,10 @@ void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, float time, inout flo
     h += amp * sin(phase);
     slope += dir * (amp * k * cos(phase));
 }
-void Waves(vec2 xz, float amp, float time, inout float h, inout vec2 slope) {
+void Waves(vec2 xz, float amp, float time, int count, inout float h, inout vec2 slope) {
     Wave(kDir0, 1.0, amp, xz, time, h, slope);
-    Wave(kDir1, 0.53, amp * 0.5, xz, time, h, slope);
-    Wave(kDir2, 0.29, amp * 0.25, xz, time, h, slope);
+    if (count > 1) Wave(kDir1, 0.53, amp * 0.5, xz, time, h, slope);
+    if (count > 2) Wave(kDir2, 0.29, amp * 0.25, xz, time, h, slope);
 }
 )";
 
@@ -208,7 +216,7 @@ void main() {
     float h = 0.0;
     vec2 slope = vec2(0.0);
     float near = 1.0 - smoothstep(30.0, 160.0, distance(uCameraPos.xz, world.xz));
-    Waves(world.xz, _WaveHeight * near, uTime, h, slope);
+    Waves(world.xz, _WaveHeight * near, uTime, 3, h, slope);
     world.y += h;
     vWorld = world.xyz;
     vNormal = vec3(0.0, 1.0, 0.0);
@@ -218,6 +226,8 @@ void main() {
 }
 )";
 
+// x^n for x in [0, 1] as exp2(n (x - 1) / ln 2): the same near 1, where a highlight is, for one
+// exp2 instead of pow's log2 and exp2.
 const char* const kWaterFragment = R"(
 uniform float uTime;
 uniform vec4 _Color;
@@ -227,29 +237,46 @@ uniform float _Glossiness;
 uniform float _HorizonStart;
 uniform float _HorizonEnd;
 void main() {
-    float dist = distance(uCameraPos.xz, vWorld.xz);
+    vec3 eyeRay = uCameraPos - vWorld;
+    float dist = length(eyeRay.xz);
+#if WATER_PIXEL_WAVES > 0
     // Ripples smaller than a pixel would sparkle: they calm down with the distance.
     float calm = 1.0 - smoothstep(40.0, 280.0, dist);
     float h = 0.0;
     vec2 slope = vec2(0.0);
-    Waves(vWorld.xz, _WaveHeight * calm, uTime, h, slope);
+    Waves(vWorld.xz, _WaveHeight * calm, uTime, WATER_PIXEL_WAVES, h, slope);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    vec3 toEye = normalize(uCameraPos - vWorld);
+#else
+    vec3 n = vec3(0.0, 1.0, 0.0);
+#endif
+    float eyeDistance = length(eyeRay);
+    vec3 toEye = eyeRay / max(eyeDistance, 0.001);
     float facing = max(dot(n, toEye), 0.0);
-    float fresnel = pow(1.0 - facing, 4.0);
+    float glance = 1.0 - facing;
+    glance *= glance;
+    float fresnel = glance * glance;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 body = _Color.rgb * (uAmbient + uLightColor * (0.35 + 0.65 * diffuse));
     // The sea mirrors the sky overhead when seen from above and the horizon at a glance; a
     // mirrored colour is not lit again.
     vec3 mirrored = mix(_SkyColor.rgb, _HorizonColor.rgb, fresnel);
     vec3 water = mix(body, mirrored, 0.15 + 0.6 * fresnel);
+#if WATER_PIXEL_WAVES > 0
     vec3 hv = normalize(toEye - uLightDir);
-    float specular = pow(max(dot(n, hv), 0.0), 120.0) * _Glossiness * 2.0;
+    float specular = exp2(173.0 * (max(dot(n, hv), 0.0) - 1.0)) * _Glossiness * 2.0; // x^120
+#else
+    // The ripples' slopes spread the sun's mirror image: the slope a facet would need to show it
+    // is weighed by how often the waves have one that steep (about 0.14 either way).
+    vec3 hv = normalize(toEye - uLightDir);
+    vec2 needed = hv.xz / max(hv.y, 0.05);
+    float band = 0.55 + 0.45 * sin(dot(kDir0, vWorld.xz) * 6.2831853 / max(_WaveLength, 0.01) + uTime * _WaveSpeed);
+    float specular = exp2(-36.0 * dot(needed, needed)) * band * _Glossiness * 2.5;
+#endif
     water += uLightColor * specular;
     // Far water takes the horizon colour itself, so the sea meets the sky without a seam.
     float far = smoothstep(_HorizonStart, _HorizonEnd, dist);
     water = mix(water, _HorizonColor.rgb, far);
-    fragColor = vec4(mix(uFogColor.rgb, water, FogFactor()), 1.0);
+    fragColor = vec4(mix(uFogColor.rgb, water, FogAt(eyeDistance)), 1.0);
 }
 )";
 
@@ -338,7 +365,6 @@ const char* GlFragmentSource(ShaderProgram program) {
     static const std::string unlit = Join(kFragmentCommon, kUnlitFragment);
     static const std::string particle = Join(kFragmentCommon, kParticleFragment);
     static const std::string text = Join(kFragmentCommon, kTextFragment);
-    static const std::string water = Join(kFragmentCommon, (std::string(kWaveCommon) + kWaterFragment).c_str());
     static const std::string error = Join(kFragmentCommon, kErrorFragment);
     switch (program) {
     case ShaderProgram::Lit:
@@ -351,12 +377,21 @@ const char* GlFragmentSource(ShaderProgram program) {
     case ShaderProgram::Text:
         return text.c_str();
     case ShaderProgram::Water:
-        return water.c_str();
+        return GlWaterFragmentSource(QualitySettings::kWaterDetailCount - 1);
     case ShaderProgram::Sky:
         return kSkyFragment;
     default:
         return error.c_str();
     }
+}
+
+const char* GlWaterFragmentSource(int detail) {
+    static const std::string sources[QualitySettings::kWaterDetailCount] = {
+        std::string("#define WATER_PIXEL_WAVES 0\n") + kFragmentCommon + kWaveCommon + kWaterFragment,
+        std::string("#define WATER_PIXEL_WAVES 2\n") + kFragmentCommon + kWaveCommon + kWaterFragment,
+        std::string("#define WATER_PIXEL_WAVES 3\n") + kFragmentCommon + kWaveCommon + kWaterFragment,
+    };
+    return sources[std::clamp(detail, 0, QualitySettings::kWaterDetailCount - 1)].c_str();
 }
 
 const char* const kOverlayVertexSource = R"(

@@ -11,6 +11,9 @@ extern const char* const kGlslEsHeader;
 extern const char* const kGlslPrologue;
 const char* GlVertexSource(ShaderProgram program);
 const char* GlFragmentSource(ShaderProgram program);
+/// The sea's fragment shader at a water detail (QualitySettings::WaterDetail); GlFragmentSource
+/// gives the finest.
+const char* GlWaterFragmentSource(int detail);
 extern const char* const kOverlayVertexSource;
 extern const char* const kOverlayFragmentSource;
 extern const char* const kOverlayGlyphFragmentSource;

@@ -7,9 +7,11 @@ namespace {
 
 struct Preset {
     float particleBudget;
+    int waterDetail;
 };
 
-constexpr Preset kPresets[QualitySettings::kPresetCount] = {{0.4f}, {0.7f}, {1.0f}, {0.55f}};
+// Low, Medium, High, and the reduced preset of a device short of memory.
+constexpr Preset kPresets[QualitySettings::kPresetCount] = {{0.4f, 0}, {0.7f, 1}, {1.0f, 2}, {0.55f, 0}};
 
 // Until the settings choose, everything is drawn in full.
 int g_level = 2;
@@ -26,6 +28,10 @@ void QualitySettings::SetQualityLevel(int index) {
 
 float QualitySettings::ParticleBudget() {
     return kPresets[g_level].particleBudget;
+}
+
+int QualitySettings::WaterDetail() {
+    return kPresets[g_level].waterDetail;
 }
 
 } // namespace portolan

@@ -4,7 +4,7 @@ namespace portolan {
 
 /// The engine's quality presets, chosen by index. What each preset changes is kept here:
 ///   0 low, 1 medium, 2 high, 3 reduced (a device short of memory).
-/// Today a preset sets how many of their particles the particle systems emit.
+/// A preset sets how many of their particles the particle systems emit and how finely the sea is shaded.
 class QualitySettings {
 public:
     static constexpr int kPresetCount = 4;
@@ -14,6 +14,10 @@ public:
     static void SetQualityLevel(int index);
     /// Share (0 ... 1) of each particle system's emission that is really emitted.
     static float ParticleBudget();
+    /// How the sea's pixels are shaded: 2 every wave worked out per pixel, 1 the two longest,
+    /// 0 a lit surface without per-pixel waves (the grid's own swell only).
+    static constexpr int kWaterDetailCount = 3;
+    static int WaterDetail();
 };
 
 } // namespace portolan
