@@ -96,6 +96,19 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
     camera->farClipPlane = 9000;
 
     int failures = 0;
+    // One picture from `eye` towards `target`, with the sea and the land's detail brought to the eye.
+    auto capture = [&](const Vector3& eye, const Vector3& target, const std::string& file) {
+        camObject->transform().SetPosition(eye);
+        camObject->transform().LookAt(target);
+        if (sea) sea->SetPosition({eye.x, 0, eye.z});
+        if (streamer) streamer->RefreshFor(eye);
+        host.RunFrames(kSettle);
+        const std::string path = outDir + "/" + file;
+        if (Renderer::CaptureScreenshot(path))
+            std::printf("%s\n", path.c_str());
+        else
+            ++failures;
+    };
     for (const ReferencePoint& point : ports->GetAllPorts()) {
         const std::string name(ToString(point.name));
         if (!onlyPort.empty() && name != onlyPort) continue;
@@ -128,17 +141,7 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
             target.y = 0;
             eye = target + seaward * 620.0f + side * 260.0f + Vector3(0, 330, 0);
         }
-        camObject->transform().SetPosition(eye);
-        camObject->transform().LookAt(target);
-        if (sea) sea->SetPosition({eye.x, 0, eye.z});
-        if (streamer) streamer->RefreshFor(eye);
-
-        host.RunFrames(kSettle);
-        const std::string path = outDir + "/port_" + name + ".png";
-        if (Renderer::CaptureScreenshot(path))
-            std::printf("%s\n", path.c_str());
-        else
-            ++failures;
+        capture(eye, target, "port_" + name + ".png");
         if (!point.isOilRig) {
             // Low and close, as from a ship's bridge off the shore: where the coastline's shape shows.
             // From the job board, which always lies in open water, towards the shore beside the port.
@@ -146,19 +149,10 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
             low.y = 30.0f;
             Vector3 along = rootPos + side * 400.0f;
             along.y = 0.0f;
-            camObject->transform().SetPosition(low);
-            camObject->transform().LookAt(along);
             // The bridge view's clip planes, whose depth precision is the finest the sea must hold.
             camera->nearClipPlane = 0.25f;
             camera->farClipPlane = 3000;
-            if (sea) sea->SetPosition({low.x, 0, low.z});
-            if (streamer) streamer->RefreshFor(low);
-            host.RunFrames(kSettle);
-            const std::string shore = outDir + "/shore_" + name + ".png";
-            if (Renderer::CaptureScreenshot(shore))
-                std::printf("%s\n", shore.c_str());
-            else
-                ++failures;
+            capture(low, along, "shore_" + name + ".png");
             camera->nearClipPlane = 2.0f;
             camera->farClipPlane = 9000;
         }
@@ -170,18 +164,7 @@ int RunPortFlyover(Host& host, const std::string& outDir, const std::string& onl
 
     // The sea's traffic and life: the first bot at anchor, and a dolphin group in mid-leap.
     auto shoot = [&](Transform* subject, const Vector3& offset, const std::string& file) {
-        if (!subject) return;
-        const Vector3 at = subject->position();
-        camObject->transform().SetPosition(at + offset);
-        camObject->transform().LookAt(at);
-        if (sea) sea->SetPosition({at.x, 0, at.z});
-        if (streamer) streamer->RefreshFor(at + offset);
-        host.RunFrames(kSettle);
-        const std::string path = outDir + "/" + file;
-        if (Renderer::CaptureScreenshot(path))
-            std::printf("%s\n", path.c_str());
-        else
-            ++failures;
+        if (subject) capture(subject->position() + offset, subject->position(), file);
     };
     if (onlyPort.empty() || onlyPort == "SeaLife") {
         Transform* bots = worldMap->transform().Find("Bots");

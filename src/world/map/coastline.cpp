@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "platform/core/files.h"
@@ -144,11 +143,11 @@ std::vector<std::uint8_t> Coastline::ToBytes() const {
 }
 
 bool Coastline::Save(const std::string& path) const {
-    std::vector<std::uint8_t> bytes = ToBytes();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) {
-        Log::Error("Coastline: cannot write " + path);
+    const std::vector<std::uint8_t> bytes = ToBytes();
+    std::string error;
+    if (!Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            &error)) {
+        Log::Error("Coastline: cannot write " + path + ": " + error);
         return false;
     }
     return true;
