@@ -4,7 +4,10 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "ports_fixture.h"
+#include "platform/render/mesh_filter.h"
 #include "world/bot_controller.h"
+#include "world/map/coastline.h"
+#include "world/map/land_mesh_builder.h"
 #include "world/map/port_table.h"
 #include "world/world_map_object.h"
 
@@ -73,6 +76,32 @@ TEST_F(WorldMapObjectTest, LandTilesRefineNearTheViewerAndHideFarAway) {
     streamer->RefreshFor(viewer);
     for (const auto& tile : streamer->tiles)
         EXPECT_FALSE(tile.fine && tile.centreX < athens->position.x);
+}
+
+// With the coastline, both the coarse tiles built at the start and the fine ones streamed in near
+// the viewer take the shore's heights from it.
+TEST_F(WorldMapObjectTest, StreamedTilesGetTheirShoreFromTheCoastline) {
+    const Coastline& coast = WorldContentCoast();
+    ASSERT_TRUE(coast.IsLoaded());
+    GameObject* map = BuildWorldMapObject(WorldContentMap(), nullptr, &coast);
+    auto* streamer = map->GetComponent<LandTileStreamer>();
+    ASSERT_NE(streamer, nullptr);
+    const PortRecord* athens = WorldContentPorts().Find("Athens");
+    ASSERT_NE(athens, nullptr);
+    streamer->RefreshFor(Vector3(athens->position.x, 300, athens->position.y));
+    const LandMeshBuilder smooth(WorldContentMap(), &coast), grid(WorldContentMap());
+    int fine = 0;
+    for (const auto& tile : streamer->tiles) {
+        const LandMeshTile expected =
+            tile.fine ? smooth.BuildTile(tile.tileX, tile.tileZ, 1) : smooth.BuildTile(tile.tileX, tile.tileZ, 4);
+        const Mesh& shown = *tile.filter->sharedMesh;
+        ASSERT_EQ(shown.vertices, expected.positions) << tile.tileX << ", " << tile.tileZ;
+        if (tile.fine) {
+            ++fine;
+            EXPECT_NE(shown.vertices, grid.BuildTile(tile.tileX, tile.tileZ, 1).positions);
+        }
+    }
+    EXPECT_GE(fine, 1);
 }
 
 } // namespace
