@@ -2,9 +2,9 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "ports_fixture.h"
-#include "platform/render/mesh_filter.h"
 #include "world/bot_controller.h"
 #include "world/map/coastline.h"
 #include "world/map/land_mesh_builder.h"
