@@ -108,6 +108,14 @@ float OverlapArea(const Face& a, const Face& b) {
 // buffer: the one that wins changes from pixel to pixel and frame to frame as the ship rolls.
 constexpr float kGap = 0.02f;
 
+// How far the farthest corner of `b` lies from `a`'s plane.
+float PlaneDistance(const Face& a, const Face& b) {
+    float d = 0;
+    for (const Vector3& p : b.p)
+        d = std::max(d, std::fabs(Vector3::Dot(a.normal, p) - a.offset));
+    return d;
+}
+
 class ShipDepthTest : public VisualTest, public ::testing::WithParamInterface<int> {};
 
 // Faces of one material and colour may touch (nothing changes whichever wins); faces that differ
@@ -121,17 +129,19 @@ TEST_P(ShipDepthTest, FacesThatLookDifferentNeverShareAPlane) {
     std::ostringstream report;
     int fights = 0;
     for (size_t i = 0; i < faces.size(); ++i)
-        for (size_t j = i + 1; j < faces.size() && faces[j].offset - faces[i].offset < kGap * 4; ++j) {
+        // Nearly parallel planes through points a ship's length apart differ more in offset
+        // than in distance: the window is wide, the test below exact.
+        for (size_t j = i + 1; j < faces.size() && faces[j].offset - faces[i].offset < 1.0f; ++j) {
             const Face &a = faces[i], &b = faces[j];
             if (Vector3::Dot(a.normal, b.normal) < 0.9999f) continue;
-            if (std::fabs(a.offset - b.offset) >= kGap) continue;
+            if (PlaneDistance(a, b) >= kGap) continue;
             if (a.material == b.material && a.color == b.color) continue;
             const float area = OverlapArea(a, b);
             if (area < 1e-3f) continue;
             if (++fights <= 10)
                 report << a.part << " and " << b.part << " facing (" << a.normal.x << ", " << a.normal.y << ", "
                        << a.normal.z << ") near (" << a.p[0].x << ", " << a.p[0].y << ", " << a.p[0].z
-                       << "): " << Vector3::Dot(a.normal, b.p[0] - a.p[0]) << " m apart over " << area << " m2\n";
+                       << "): " << PlaneDistance(a, b) << " m apart over " << area << " m2\n";
         }
     EXPECT_EQ(fights, 0) << report.str();
 }

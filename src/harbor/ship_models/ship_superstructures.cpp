@@ -240,13 +240,17 @@ void BuildCruiseTop(const ShipDesign& d, ShipMeshes& m, ShipLayout& layout) {
         // Terraces step back at the stern near the top; the front steps back every deck.
         float frontZ = fore - float(k) * 0.9f - (k >= bridgeDeck ? 10.0f : 0.0f);
         float backZ = aft + (k > d.houseTiers - 4 ? float(k - d.houseTiers + 4) * L * 0.04f : 0.0f);
-        // The lowest deck stands just inside the hull's sides: where the sheer lifts the hull
+        // The lowest deck overhangs the hull's sides a little: where the sheer lifts the hull
         // above the deck line, a flush wall would share the hull's plane and its paint would
-        // flicker through.
-        float halfW = B * 0.5f - (k == 0 ? 0.05f : 0.3f);
+        // flicker through, and a wall set inside would leave a strip of deck too thin to draw
+        // steadily. It has a floor, so the overhang shows no gap from below.
+        float halfW = B * 0.5f + (k == 0 ? 0.1f : -0.3f);
         Vector3 c(0, y + tier * 0.5f, (frontZ + backZ) * 0.5f);
         Vector3 s(halfW * 2, tier, frontZ - backZ);
-        m.body.Block(2, c, s);
+        if (k == 0)
+            m.body.Box(2, c, s);
+        else
+            m.body.Block(2, c, s);
         // Balcony rows along the sides; promenade windows low down.
         for (float side : {-1.0f, 1.0f})
             m.details.Box(0, Vector3(side * (halfW + 0.06f), y + tier * 0.5f, c.z),
