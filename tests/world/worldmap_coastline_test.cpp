@@ -125,6 +125,16 @@ TEST(CoastlineTest, BytesRoundTripAndDamagedFilesAreRefusedWithALogLine) {
         EXPECT_FALSE(c.SignedDistance({20, 10}).has_value());
         EXPECT_EQ(log.Count("damaged.bin"), 1);
     }
+
+    // Points a world apart would need an index far beyond any coastline's: refused, not allocated.
+    Ring wild;
+    for (int k = 0; k < 40; ++k)
+        wild.push_back(k % 2 ? Vector2{1.0e6f, 1.0e6f} : Vector2{-1.0e6f, -1.0e6f + float(k)});
+    LogCapture log;
+    Coastline c;
+    c.Assign({wild});
+    EXPECT_FALSE(c.IsLoaded());
+    EXPECT_EQ(log.Count("too long to index"), 1);
 }
 
 // A round headland (a 48-gon of radius 118 centred between the samples) with a canal cut into it

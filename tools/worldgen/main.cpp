@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     Coastline outline;
     outline.Assign(Coastline::LandOnTheLeft(coast.Rings(), coast.Holes()), carved);
-    if (!outline.Save(out + "/coast.bin")) return 1;
+    if (!outline.IsLoaded() || !outline.Save(out + "/coast.bin")) return 1;
     std::printf("coastline: %zu rings, %zu points\n", outline.RingCount(), outline.PointCount());
 
     WaterGrid grid;

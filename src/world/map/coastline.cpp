@@ -17,8 +17,12 @@ constexpr char kCoastMagic[4] = {'P', 'C', 'L', '1'};
 constexpr std::uint32_t kMaxCoastPoints = 1u << 22;
 // Coordinates beyond this are not world positions.
 constexpr float kMaxCoastCoordinate = 1.0e6f;
-constexpr std::uint32_t kMaxCoastChannels = 64;
-constexpr std::uint32_t kMaxCoastChannelPoints = 4096;
+// Every query looks at every channel near it, so they stay few and short.
+constexpr std::uint32_t kMaxCoastChannels = 16;
+constexpr std::uint32_t kMaxCoastChannelPoints = 256;
+// The edge index: at most this many buckets a side, and this many edge entries in all.
+constexpr int kMaxCoastBucketSide = 1024;
+constexpr std::size_t kMaxCoastBucketEntries = std::size_t(1) << 24;
 
 std::uint32_t CoastReadU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
@@ -115,7 +119,7 @@ bool Coastline::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::st
     if (at != bytes.size())
         return fail("size " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(at));
     Assign(read, std::move(channels));
-    if (!IsLoaded()) return fail("no ring has three distinct points");
+    if (!IsLoaded()) return fail("no usable ring");
     return true;
 }
 
@@ -183,7 +187,10 @@ void Coastline::Assign(const std::vector<std::vector<Vector2>>& rings, std::vect
             b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x), std::max(b[3], v.y)};
         channelBounds_.push_back({b[0] - margin, b[1] - margin, b[2] + margin, b[3] + margin});
     }
-    BuildIndex();
+    if (!BuildIndex()) {
+        Log::Warning("Coastline: its edges are too long to index; the shore follows the height grid alone");
+        Clear();
+    }
 }
 
 void Coastline::Clear() {
@@ -207,7 +214,7 @@ std::uint32_t Coastline::Previous(std::uint32_t k) const {
     return k > ringStart_[r] ? k - 1 : ringStart_[r + 1] - 1;
 }
 
-void Coastline::BuildIndex() {
+bool Coastline::BuildIndex() {
     float maxX = points_[0].x, maxZ = points_[0].y;
     minX_ = points_[0].x;
     minZ_ = points_[0].y;
@@ -215,13 +222,27 @@ void Coastline::BuildIndex() {
         minX_ = std::min(minX_, v.x), minZ_ = std::min(minZ_, v.y);
         maxX = std::max(maxX, v.x), maxZ = std::max(maxZ, v.y);
     }
-    bucketsX_ = int((maxX - minX_) / kReach) + 1;
-    bucketsZ_ = int((maxZ - minZ_) / kReach) + 1;
+    // Buckets no smaller than the reach, so the 3 x 3 round a point hold every edge within it, and
+    // no more than kMaxCoastBucketSide a side however far apart the points lie.
+    bucket_ = std::max(
+        {kReach, (maxX - minX_) / float(kMaxCoastBucketSide - 1), (maxZ - minZ_) / float(kMaxCoastBucketSide - 1)});
+    bucketsX_ = int((maxX - minX_) / bucket_) + 1;
+    bucketsZ_ = int((maxZ - minZ_) / bucket_) + 1;
     auto bucketRange = [&](std::uint32_t k, int& i0, int& i1, int& j0, int& j1) {
         Vector2 a = points_[k], b = points_[Next(k)];
-        i0 = int((std::min(a.x, b.x) - minX_) / kReach), i1 = int((std::max(a.x, b.x) - minX_) / kReach);
-        j0 = int((std::min(a.y, b.y) - minZ_) / kReach), j1 = int((std::max(a.y, b.y) - minZ_) / kReach);
+        i0 = int((std::min(a.x, b.x) - minX_) / bucket_),
+        i1 = std::min(bucketsX_ - 1, int((std::max(a.x, b.x) - minX_) / bucket_));
+        j0 = int((std::min(a.y, b.y) - minZ_) / bucket_),
+        j1 = std::min(bucketsZ_ - 1, int((std::max(a.y, b.y) - minZ_) / bucket_));
     };
+    // Long edges sit in many buckets; a file whose edges would fill too many is refused.
+    std::size_t entries = 0;
+    for (std::uint32_t k = 0; k < points_.size(); ++k) {
+        int i0, i1, j0, j1;
+        bucketRange(k, i0, i1, j0, j1);
+        entries += std::size_t(i1 - i0 + 1) * std::size_t(j1 - j0 + 1);
+    }
+    if (entries > kMaxCoastBucketEntries) return false;
     // Two passes over the edges: count per bucket, then fill.
     std::vector<std::uint32_t> counts(std::size_t(bucketsX_) * bucketsZ_ + 1, 0);
     for (std::uint32_t k = 0; k < points_.size(); ++k) {
@@ -242,6 +263,7 @@ void Coastline::BuildIndex() {
             for (int i = i0; i <= i1; ++i)
                 bucketEdges_[counts[std::size_t(j) * bucketsX_ + i]++] = k;
     }
+    return true;
 }
 
 std::optional<float> Coastline::SignedDistance(Vector2 p) const {
@@ -275,13 +297,13 @@ std::optional<float> Coastline::ChannelDistance(Vector2 p) const {
 
 bool Coastline::InsideRings(Vector2 p) const {
     if (!IsLoaded()) return false;
-    const int bj = int(std::floor((p.y - minZ_) / kReach));
+    const int bj = int(std::floor((p.y - minZ_) / bucket_));
     if (bj < 0 || bj >= bucketsZ_) return false;
     // A ray towards the east: each edge it crosses is counted in the bucket that holds the crossing.
     bool inside = false;
-    const int first = std::max(0, int(std::floor((p.x - minX_) / kReach)));
+    const int first = std::max(0, int(std::floor((p.x - minX_) / bucket_)));
     for (int i = first; i < bucketsX_; ++i) {
-        const float lo = minX_ + float(i) * kReach, hi = minX_ + float(i + 1) * kReach;
+        const float lo = minX_ + float(i) * bucket_, hi = minX_ + float(i + 1) * bucket_;
         const std::size_t b = std::size_t(bj) * bucketsX_ + i;
         for (std::uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) {
             const std::uint32_t k = bucketEdges_[e];
@@ -296,7 +318,7 @@ bool Coastline::InsideRings(Vector2 p) const {
 }
 
 std::optional<float> Coastline::RingDistance(Vector2 p) const {
-    const int bi = int(std::floor((p.x - minX_) / kReach)), bj = int(std::floor((p.y - minZ_) / kReach));
+    const int bi = int(std::floor((p.x - minX_) / bucket_)), bj = int(std::floor((p.y - minZ_) / bucket_));
     float best = kReach * kReach;
     std::uint32_t bestEdge = 0;
     float bestT = 0;

@@ -62,7 +62,7 @@ public:
                                                            const std::vector<bool>& isHole);
 
 private:
-    void BuildIndex();
+    bool BuildIndex();
     std::optional<float> RingDistance(Vector2 p) const;
     /// Distance outside the nearest channel's edge (negative inside it), or nothing beyond kReach.
     std::optional<float> ChannelDistance(Vector2 p) const;
@@ -72,8 +72,8 @@ private:
     std::vector<Vector2> points_;
     std::vector<std::uint32_t> ringStart_; ///< ring r is points [ringStart_[r], ringStart_[r + 1])
     std::vector<std::uint32_t> ringOf_;    ///< the ring of each point
-    // Edges (by their first point) bucketed in squares of kReach, as offsets into one list.
-    float minX_ = 0, minZ_ = 0;
+    // Edges (by their first point) bucketed in squares of bucket_ (at least kReach), as offsets into one list.
+    float minX_ = 0, minZ_ = 0, bucket_ = kReach;
     int bucketsX_ = 0, bucketsZ_ = 0;
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> bucketEdges_;
