@@ -193,7 +193,9 @@ void Renderer::Render() {
     Camera::SetScreenSize(width_, height_);
     stats_ = {};
     frameUnchanged_ = false;
-    const bool held = g_sceneHeld && sceneKept_ && frameRendered_;
+    // A camera that moved while the scene was held (the ship put elsewhere behind a popup) needs
+    // the scene drawn again.
+    const bool held = g_sceneHeld && sceneKept_ && frameRendered_ && KeptViewsStand();
     const bool overlaysBuilt = held && !g_redrawNextFrame;
     if (overlaysBuilt && !BuildOverlays(true)) {
         frameUnchanged_ = true;
@@ -213,6 +215,7 @@ void Renderer::Render() {
         backend_->ResolveScene();
         MarkPass(Pass::Upscale);
         sceneKept_ = g_sceneHeld && backend_->KeepScene();
+        if (sceneKept_) KeptViewsStand(true);
     }
     if (!overlaysBuilt) BuildOverlays(false);
     stats_.gl = backend_->counts(); // the scene's, before the overlays bind their own
@@ -220,6 +223,27 @@ void Renderer::Render() {
     backend_->EndFrame();
     frameRendered_ = true;
     shown_ = false;
+}
+
+bool Renderer::KeptViewsStand(bool record) {
+    size_t i = 0;
+    bool same = true;
+    for (Camera* camera : Camera::allCameras()) {
+        if (!camera->isActiveAndEnabled()) continue;
+        const Matrix4x4 view = camera->worldToCameraMatrix(), projection = camera->projectionMatrix();
+        if (record) {
+            if (keptViews_.size() < i + 2) keptViews_.resize(i + 2);
+            keptViews_[i] = view;
+            keptViews_[i + 1] = projection;
+        } else if (i + 2 > keptViewCount_ || std::memcmp(&keptViews_[i], &view, sizeof view) != 0 ||
+                   std::memcmp(&keptViews_[i + 1], &projection, sizeof projection) != 0) {
+            same = false;
+            break;
+        }
+        i += 2;
+    }
+    if (record) keptViewCount_ = i;
+    return same && i == keptViewCount_;
 }
 
 void Renderer::RenderScene() {

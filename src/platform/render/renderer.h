@@ -96,6 +96,9 @@ private:
     Renderer(std::unique_ptr<RenderBackend> backend, Window* window, int width, int height);
     void RenderCamera(Camera& camera, const FrameLighting& lighting);
     void RenderScene();
+    /// Whether every enabled camera still looks as it did when the scene was kept; with `record`,
+    /// remembers how they look now.
+    bool KeptViewsStand(bool record = false);
     /// Builds every overlay source's geometry. While the scene is held: true when it differs from
     /// the frame last shown (always, without `compare`), which it then keeps.
     bool BuildOverlays(bool compare);
@@ -110,6 +113,8 @@ private:
     bool frameRendered_ = false;
     bool frameUnchanged_ = false;
     bool sceneKept_ = false;
+    std::vector<Matrix4x4> keptViews_; // view and projection of each enabled camera, in order
+    size_t keptViewCount_ = 0;
     bool shown_ = false; // the last frame drawn has been swapped to the screen
     Stats stats_;
     std::vector<Camera*> cameras_;

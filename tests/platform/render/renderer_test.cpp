@@ -193,9 +193,9 @@ TEST_F(RendererTest, OverlaySourcesBuildEveryFrameAtScreenSize) {
     EXPECT_EQ(source.h, 720);
 }
 
-// A paused game behind a popup: the scene is drawn once and kept; frames draw only when the
-// popup's picture changes.
-TEST_F(RendererTest, HeldSceneIsDrawnOnceAndFramesDrawOnlyWhenTheOverlaysChange) {
+// A paused game behind a popup: the scene is drawn once and kept (again only when a camera moved);
+// frames draw only when the popup's picture changes.
+TEST_F(RendererTest, HeldSceneIsKeptAndFramesDrawOnlyWhenTheOverlaysOrTheCamerasChange) {
     struct Popup : OverlaySource {
         float x = 10;
         std::shared_ptr<Texture> picture = Texture::SolidColor(Color(1, 1, 1, 1));
@@ -208,7 +208,7 @@ TEST_F(RendererTest, HeldSceneIsDrawnOnceAndFramesDrawOnlyWhenTheOverlaysChange)
             out.commands.push_back(command);
         }
     } popup;
-    MakeCamera({0, 0, 0}, {0, 0, 1});
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 1});
     MakeBox("Ship", {0, 0, 10});
     Renderer::AddOverlaySource(&popup);
     auto frame = [&] {
@@ -228,20 +228,27 @@ TEST_F(RendererTest, HeldSceneIsDrawnOnceAndFramesDrawOnlyWhenTheOverlaysChange)
     struct Step {
         const char* what;
         std::function<void()> change;
-        bool drawn;
+        bool drawn, sceneDrawn;
     };
     const Step steps[] = {
-        {"the popup moved", [&] { popup.x = 12; }, true},
-        {"and stands still again", [] {}, false},
-        {"its picture was written", [&] { popup.picture->Apply(); }, true},
-        {"a new picture", [&] { popup.picture = Texture::SolidColor(Color(1, 0, 0, 1)); }, true},
-        {"the window was uncovered", [] { Renderer::RedrawNextFrame(); }, true},
-        {"nothing", [] {}, false},
+        {"the popup moved", [&] { popup.x = 12; }, true, false},
+        {"and stands still again", [] {}, false, false},
+        {"its picture was written", [&] { popup.picture->Apply(); }, true, false},
+        {"a new picture", [&] { popup.picture = Texture::SolidColor(Color(1, 0, 0, 1)); }, true, false},
+        {"the window was uncovered", [] { Renderer::RedrawNextFrame(); }, true, false},
+        {"nothing", [] {}, false, false},
+        {"the camera was put elsewhere",
+         [&] {
+             camera->transform().SetPosition({0, 5, 0});
+         },
+         true, true},
+        {"its zoom changed", [&] { camera->fieldOfView = 40; }, true, true},
+        {"nothing again", [] {}, false, false},
     };
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(frame(), step.drawn) << step.what;
-        EXPECT_EQ(renderer->stats().cameras, 0) << step.what << ": the kept scene is shown, not drawn";
+        EXPECT_EQ(renderer->stats().cameras, step.sceneDrawn ? 1 : 0) << step.what;
         EXPECT_EQ(renderer->stats().overlayCommands, step.drawn ? 1 : 0) << step.what;
     }
 
