@@ -80,11 +80,14 @@ void GenericCameraScript::Follow(const Vector3&, const Vector3&, float) {
     }
 }
 
+float GenericCameraScript::NearPlaneFor(float distance, float baseNear) {
+    return std::clamp(distance * kNearPlaneShare, baseNear, std::max(baseNear, kMaxNearPlane));
+}
+
 void GenericCameraScript::FitNearPlane(float distance) {
     if (!myCamera) return;
     if (baseNearPlane_ <= 0) baseNearPlane_ = myCamera->nearClipPlane;
-    myCamera->nearClipPlane =
-        std::clamp(distance * kNearPlaneShare, baseNearPlane_, std::max(baseNearPlane_, kMaxNearPlane));
+    myCamera->nearClipPlane = NearPlaneFor(distance, baseNearPlane_);
 }
 
 void GenericCameraScript::SetOriginalCamPosition() {

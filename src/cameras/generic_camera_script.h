@@ -61,6 +61,9 @@ public:
     /// camera's own near plane, never beyond kMaxNearPlane.
     static constexpr float kNearPlaneShare = 0.025f;
     static constexpr float kMaxNearPlane = 10.0f;
+    /// The near plane for a camera `distance` from the ship whose own near plane is `baseNear`
+    /// (the harbor stage's camera follows the same rule).
+    static float NearPlaneFor(float distance, float baseNear);
     bool IsActiveRig() const { return active_; }
 
 protected:

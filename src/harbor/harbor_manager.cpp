@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cameras/camera_input.h"
+#include "cameras/generic_camera_script.h"
 #include "common/player_state_lookup.h"
 #include "common/screen_names.h"
 #include "environment/day_time_light_properties.h"
@@ -19,6 +20,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -442,6 +444,13 @@ void HarborManager::Update() {
     cameraPositonInBoat->SetPosition(cameraHarbor->position());
     Vector2 drag = cameraInput ? cameraInput->GetCameraInput().rotateCamera : Vector2::Zero();
     RotateCamera(drag.x, drag.y);
+    // The orbit stands off the largest hulls by hundreds of metres: the near plane goes out with
+    // it, so their far end keeps its depth resolution.
+    if (Camera* camera = cameraHarbor->gameObject().GetComponent<Camera>()) {
+        if (harborNearPlane_ <= 0) harborNearPlane_ = camera->nearClipPlane;
+        camera->nearClipPlane = GenericCameraScript::NearPlaneFor(
+            Vector3::Distance(cameraHarbor->position(), target->position()), harborNearPlane_);
+    }
     if (boatVisual) boatVisual->Buoyancy();
 }
 

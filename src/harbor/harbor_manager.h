@@ -132,6 +132,8 @@ private:
     std::optional<std::pair<BoatName, bool>> pending_;
     Exchange exchange_ = Exchange::Idle;
     uint64_t exchangeFrame_ = 0;
+    /// The stage camera's own near plane, read once; the nearest the fitted one comes.
+    float harborNearPlane_ = 0;
     Ref<CameraInput> cameraInput;
     CameraHarborProperties camProperties;
     Ref<Transform> lookAtFocarPosition, lookAtFocarRotation, cameraPositonInBoat;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "harbor/boat_visual.h"
@@ -9,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "ship/boat_engine.h"
@@ -204,6 +206,24 @@ TEST_F(HarborStage, TheCameraSettlesOnItsEllipseLookingAtTheShip) {
     const Vector3 berth = Berth().position();
     EXPECT_LE(std::fabs(camera.position().x - berth.x),
               harbor->boatDimmensionMica / 2 + harbor->CamProperties().textDistance + 0.5f);
+}
+
+TEST_F(HarborStage, TheLargestHullsFarEndKeepsItsDepthResolution) {
+    // The ship models keep faces of different looks 2 cm apart: a quarter of that is the largest
+    // step of a 24-bit depth buffer allowed at the far end of the hull.
+    harbor->InstantiateBoat(BoatName::Container_Ship_5, false);
+    Settle();
+    Frames(300); // on its default orbit
+    const Camera* camera = harbor->cameraHarbor->gameObject().GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    const Transform& ship = harbor->GetBoatVisual()->transform();
+    const float half = float(BoatCharacteristicList::GetCharacteristic(BoatName::Container_Ship_5)->length) / 2;
+    const Vector3 at = harbor->cameraHarbor->position();
+    const float farEnd = std::max(Vector3::Distance(at, ship.position() + ship.forward() * half),
+                                  Vector3::Distance(at, ship.position() - ship.forward() * half));
+    const float n = camera->nearClipPlane, f = camera->farClipPlane;
+    EXPECT_LE(farEnd * farEnd * (f - n) / (f * n * float(1 << 24)), 0.005f) << farEnd << " m at near " << n;
+    EXPECT_LT(n, farEnd - 2 * half) << "the near end of the hull stays in view";
 }
 
 TEST_F(HarborStage, TheLightsBurnFromAfterEightInTheEveningUntilSeven) {
