@@ -40,8 +40,7 @@ void AddTriangles(const Mesh& mesh, int subMesh, const Matrix4x4& toWorld, std::
 
 // The same triangles, each found once in the other list, to a millimetre.
 ::testing::AssertionResult SameTriangles(std::vector<WorldTriangle> a, std::vector<WorldTriangle> b) {
-    if (a.size() != b.size())
-        return ::testing::AssertionFailure() << a.size() << " triangles against " << b.size();
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << a.size() << " triangles against " << b.size();
     for (const WorldTriangle& t : a) {
         auto match = std::find_if(b.begin(), b.end(), [&](const WorldTriangle& u) {
             for (size_t i = 0; i < t.size(); ++i)
@@ -49,8 +48,8 @@ void AddTriangles(const Mesh& mesh, int subMesh, const Matrix4x4& toWorld, std::
             return true;
         });
         if (match == b.end())
-            return ::testing::AssertionFailure() << "a triangle at " << t[0] << ", " << t[1] << ", " << t[2]
-                                                 << " is missing or moved";
+            return ::testing::AssertionFailure()
+                   << "a triangle at " << t[0] << ", " << t[1] << ", " << t[2] << " is missing or moved";
         b.erase(match);
     }
     return ::testing::AssertionSuccess();
@@ -70,8 +69,7 @@ protected:
         lights = Material::Create("Portolan/Lit");
     }
     MeshRenderer* Piece(const char* name, const Vector3& at, std::shared_ptr<Mesh> mesh,
-                        std::vector<std::shared_ptr<Material>> materials, int layer = 0,
-                        Transform* parent = nullptr) {
+                        std::vector<std::shared_ptr<Material>> materials, int layer = 0, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent ? parent : &root->transform());
         go->SetLayer(layer);
         go->transform().SetLocalPosition(at);
