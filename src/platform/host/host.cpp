@@ -133,18 +133,29 @@ int Host::RunFrames(const FrameLoop& loop) {
     auto reportWhenDue = [&] {
         if (loop.reportSeconds > 0 && waiter->Now() - report.start >= loop.reportSeconds) report.Log(waiter->Now());
     };
+    bool muted = false;
+    float volumeBeforeHidden = 1;
     int frame = 0;
     while (loop.frames < 0 || frame < loop.frames) {
         if (!PollEvents() || Engine::QuitRequested()) break;
         if (waiter && waiter->Hidden()) {
             // Nobody sees the window: no frame at all until it is back, and then a frame of one
-            // slot rather than the whole wait.
+            // slot rather than the whole wait. The game stands still, so its sounds go quiet.
+            if (audio_ && !muted) {
+                volumeBeforeHidden = AudioDevice::MasterVolume();
+                AudioDevice::SetMasterVolume(0);
+                muted = true;
+            }
             const double before = waiter->Now();
             waiter->WaitWhileHidden();
             report.hidden += waiter->Now() - before;
             reportWhenDue();
             pacer.Resume(waiter->Now());
             continue;
+        }
+        if (muted) {
+            AudioDevice::SetMasterVolume(volumeBeforeHidden);
+            muted = false;
         }
         if (loop.beforeFrame) loop.beforeFrame(frame);
         pacer.SetRate(Engine::TargetFrameRate());
@@ -160,6 +171,7 @@ int Host::RunFrames(const FrameLoop& loop) {
             if (wait.inputUntil > wait.until) waiter->WaitForInputUntil(wait.inputUntil);
         }
     }
+    if (muted) AudioDevice::SetMasterVolume(volumeBeforeHidden);
     return frame;
 }
 

@@ -57,10 +57,12 @@ public:
         inputWaits.push_back(seconds - now);
         now = std::max(now, seconds);
     }
+    std::vector<float> volumesWhileHidden;
     bool Hidden() override { return hiddenWaits > 0; }
     void WaitWhileHidden() override {
         now += 0.25;
         --hiddenWaits;
+        volumesWhileHidden.push_back(AudioDevice::MasterVolume());
     }
 };
 
@@ -125,12 +127,13 @@ TEST_F(HostTest, RunFramesCountsFramesCallsHooksInOrderAndStopsOnQuit) {
     EXPECT_EQ(host->RunFrames(open), 5);
 }
 
-TEST_F(HostTest, PlayedRunSleepsToTheCapRunsNoFrameWhileHiddenAndResumesWithOneSlot) {
+TEST_F(HostTest, PlayedRunSleepsToTheCapStandsStillAndSilentWhileHiddenAndResumesWithOneSlot) {
     auto host = Host::CreateHeadless({});
     GameObject* object = GameObject::Create("Played");
     auto* counter = object->AddComponent<QuitAfter>();
     auto* times = object->AddComponent<FrameTimes>();
     counter->quitAt = 6;
+    AudioDevice::SetMasterVolume(0.8f);
     FakeWaiter waiter;
     FrameLoop loop;
     loop.waiter = &waiter;
@@ -145,6 +148,8 @@ TEST_F(HostTest, PlayedRunSleepsToTheCapRunsNoFrameWhileHiddenAndResumesWithOneS
     EXPECT_EQ(host->RunFrames(loop), 6);
     EXPECT_TRUE(updatesWhileHidden.empty()) << "no frame runs while the window is hidden";
     EXPECT_EQ(waiter.hiddenWaits, 0);
+    EXPECT_EQ(waiter.volumesWhileHidden, std::vector<float>(8, 0.0f)) << "nor is it heard";
+    EXPECT_FLOAT_EQ(AudioDevice::MasterVolume(), 0.8f) << "and it is heard again as loud as before";
     ASSERT_EQ(times->seconds.size(), 6u);
     // The first frame starts the clock; then every frame is one slot of 60 fps, also the one after
     // the two hidden seconds.
