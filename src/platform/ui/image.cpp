@@ -1,7 +1,11 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/math/mathf.h"
 #include "platform/render/texture.h"
@@ -15,6 +19,43 @@ Vector2 UvAt(const UiRect& rect, const UiRect& uv, Vector2 p) {
     float u = rect.width != 0 ? (p.x - rect.x) / rect.width : 0;
     float v = rect.height != 0 ? (p.y - rect.y) / rect.height : 0;
     return {uv.x + u * uv.width, uv.y + v * uv.height};
+}
+
+/// Which cells of a coarse grid over a texture hold any visible texel, counting the texels that
+/// filtering reaches from a neighbouring cell. Worked out once per texture version.
+struct Occupancy {
+    std::weak_ptr<Texture> texture;
+    uint64_t version = 0;
+    int n = 0, filled = 0; // n x n cells
+    std::array<bool, size_t(Image::kTrimMaxCells* Image::kTrimMaxCells)> cells{};
+};
+
+const Occupancy& OccupancyOf(const std::shared_ptr<Texture>& texture) {
+    static std::unordered_map<const Texture*, Occupancy> cache;
+    Occupancy& o = cache[texture.get()];
+    if (o.texture.lock() == texture && o.version == texture->version()) return o;
+    o.texture = texture;
+    o.version = texture->version();
+    o.filled = 0;
+    const int w = texture->width(), h = texture->height();
+    // Cells of about a dozen texels: fine enough to follow thin rings and lines.
+    const int n = std::clamp(std::min(w, h) / 12, 8, Image::kTrimMaxCells);
+    o.n = n;
+    // Bilinear filtering reads one texel across a cell's edge; mip levels read further.
+    const int margin = texture->mipmaps ? 4 : 2;
+    const std::vector<uint8_t>& px = texture->pixels();
+    for (int cy = 0; cy < n; ++cy)
+        for (int cx = 0; cx < n; ++cx) {
+            const int x0 = std::max(0, cx * w / n - margin), x1 = std::min(w, (cx + 1) * w / n + margin);
+            const int y0 = std::max(0, cy * h / n - margin), y1 = std::min(h, (cy + 1) * h / n + margin);
+            bool any = false;
+            for (int y = y0; y < y1 && !any; ++y)
+                for (int x = x0; x < x1 && !any; ++x)
+                    any = px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] != 0;
+            o.cells[size_t(cy * n + cx)] = any;
+            o.filled += any ? 1 : 0;
+        }
+    return o;
 }
 
 } // namespace
@@ -31,9 +72,38 @@ void Image::Populate(UiMeshBuilder& mesh, const UiRect& rect, float) {
         PopulateSliced(mesh, rect, c);
     } else if (type == Type::Filled) {
         PopulateFilled(mesh, rect, c);
-    } else {
+    } else if (!PopulateTrimmed(mesh, rect, c)) {
         mesh.Quad(rect, sprite.uv, c);
     }
+}
+
+bool Image::PopulateTrimmed(UiMeshBuilder& mesh, const UiRect& r, const Color& c) {
+    const Texture* tex = sprite.texture.get();
+    if (!tex || tex->width() < kTrimMinTexels || tex->height() < kTrimMinTexels || !(sprite.uv == UiRect{0, 0, 1, 1}) ||
+        tex->pixels().size() != size_t(tex->width()) * size_t(tex->height()) * 4)
+        return false;
+    const Occupancy& o = OccupancyOf(sprite.texture);
+    // Worth it only when a good share of the picture is empty.
+    const int n = o.n;
+    if (o.filled * 4 > n * n * 3) return false;
+    // Each row of cells draws its runs of filled cells as one rectangle each.
+    const float cw = r.width / float(n), ch = r.height / float(n);
+    for (int cy = 0; cy < n; ++cy)
+        for (int cx = 0; cx < n;) {
+            if (!o.cells[size_t(cy * n + cx)]) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end < n && o.cells[size_t(cy * n + end)])
+                ++end;
+            const float u0 = float(cx) / float(n), u1 = float(end) / float(n), v0 = float(cy) / float(n),
+                        v1 = float(cy + 1) / float(n);
+            mesh.Quad({r.x + cw * float(cx), r.y + ch * float(cy), cw * float(end - cx), ch},
+                      {u0, v0, u1 - u0, v1 - v0}, c);
+            cx = end;
+        }
+    return true;
 }
 
 void Image::PopulateSliced(UiMeshBuilder& mesh, const UiRect& r, const Color& c) {

@@ -48,7 +48,14 @@ public:
 
     void Populate(UiMeshBuilder& mesh, const UiRect& rect, float pixelsPerUnit) override;
 
+    /// Simple pictures at least this many texels a side that are mostly empty (a radar sweep, a ring)
+    /// draw only the cells of a grid (up to kTrimMaxCells a side) that hold visible texels: the empty
+    /// ones cost pixels and show nothing.
+    static constexpr int kTrimMinTexels = 128;
+    static constexpr int kTrimMaxCells = 32;
+
 private:
+    bool PopulateTrimmed(UiMeshBuilder& mesh, const UiRect& rect, const Color& c);
     void PopulateSliced(UiMeshBuilder& mesh, const UiRect& rect, const Color& c);
     void PopulateFilled(UiMeshBuilder& mesh, const UiRect& rect, const Color& c);
     void PopulateRadial(UiMeshBuilder& mesh, const UiRect& rect, const Color& c);

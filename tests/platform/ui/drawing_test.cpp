@@ -181,6 +181,58 @@ TEST_F(DrawingTest, GraphicsThatCannotShowAddNoGeometry) {
     }
 }
 
+TEST_F(DrawingTest, MostlyEmptyPicturesDrawOnlyTheirVisibleCells) {
+    // A texture clear but for a block of texels at (x 40..59, y 200..219).
+    auto picture = [](int size, bool blockOnly) {
+        auto tex = std::make_shared<Texture>(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                bool inBlock = x >= 40 && x < 60 && y >= 200 && y < 220;
+                tex->SetPixel(x, y, inBlock || !blockOnly ? Color::White() : Color(1, 1, 1, 0));
+            }
+        tex->Apply();
+        return tex;
+    };
+    Canvas* canvas = MakeCanvas();
+    auto* image = Box("Sweep", *canvas, {256, 256}, {256, 256})->AddComponent<Image>(); // one unit a texel
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture> texture;
+        UiRect uv;
+        bool trimmed;
+    } cases[] = {
+        {"mostly empty", picture(256, true), {0, 0, 1, 1}, true},
+        {"opaque", picture(256, false), {0, 0, 1, 1}, false},
+        {"part of a texture", picture(256, true), {0, 0, 0.5f, 1}, false},
+    };
+    for (const Case& c : cases) {
+        image->sprite = Sprite::Of(c.texture);
+        image->sprite.uv = c.uv;
+        Draw();
+        ASSERT_EQ(list.commands.size(), 1u) << c.name;
+        const float area = CommandArea(list, list.commands[0]);
+        if (!c.trimmed) {
+            EXPECT_NEAR(area, 256 * 256, 1) << c.name;
+            continue;
+        }
+        EXPECT_LT(area, 256 * 256 / 10) << c.name;
+        // What is drawn still covers the block, at the same place in the picture.
+        UiRect bounds = CommandBounds(list, list.commands[0]);
+        EXPECT_LE(bounds.x, 128 + 40) << c.name;
+        EXPECT_GE(bounds.xMax(), 128 + 60) << c.name;
+        EXPECT_LE(bounds.y, 128 + 200) << c.name;
+        EXPECT_GE(bounds.yMax(), 128 + 220) << c.name;
+        const DrawVertex2D& v = list.vertices[list.indices[list.commands[0].firstIndex]];
+        EXPECT_NEAR(v.uv.x, (v.position.x - 128) / 256, 1e-4f) << c.name;
+        EXPECT_NEAR(v.uv.y, (v.position.y - 128) / 256, 1e-4f) << c.name;
+        // A later change to the pixels is seen.
+        c.texture->SetPixel(250, 5, Color::White());
+        c.texture->Apply();
+        Draw();
+        EXPECT_GE(CommandBounds(list, list.commands[0]).xMax(), 128 + 251) << c.name;
+    }
+}
+
 TEST_F(DrawingTest, ASteadyFrameAllocatesNothing) {
     Canvas* canvas = MakeCanvas();
     for (int i = 0; i < 20; ++i) {
