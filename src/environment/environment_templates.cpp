@@ -202,7 +202,7 @@ void BuildRippleWater(GameObject& root) {
     system->main.maxParticles = 0;
     system->main.startLifetime = {0.35f, 0.7f};
     system->main.startSpeed = 0.0f;
-    system->main.startSize = {0.3f, 0.6f};
+    system->main.startSize = {0.36f, 0.72f};
     system->main.startColor = Color(1, 1, 1, 0.45f);
     system->main.simulationSpace = ParticleSystemSimulationSpace::World;
     system->shape.shapeType = ParticleSystemShapeType::Box;

@@ -71,8 +71,10 @@ public:
 
     std::vector<PrecipitationsParticle> rainParticles{
         {PrecipitationLevel::Light, 1000}, {PrecipitationLevel::Medium, 1600}, {PrecipitationLevel::Heavy, 2400}};
+    // A ripple costs a software renderer its two triangles more than its few pixels: fewer, a
+    // little bigger (the template), look as wet.
     std::vector<PrecipitationsParticle> rippleParticles{
-        {PrecipitationLevel::Light, 1000}, {PrecipitationLevel::Medium, 2000}, {PrecipitationLevel::Heavy, 3000}};
+        {PrecipitationLevel::Light, 700}, {PrecipitationLevel::Medium, 1400}, {PrecipitationLevel::Heavy, 2000}};
     std::vector<PrecipitationsParticle> splashParticles{
         {PrecipitationLevel::Light, 1000}, {PrecipitationLevel::Medium, 1600}, {PrecipitationLevel::Heavy, 2000}};
 

@@ -424,7 +424,10 @@ TEST_F(SailingScene, CloudVolumesBringRainAndOnlyLeavingTheLastStopsIt) {
     EXPECT_NEAR(level->GetRainVolume(), 0.5f, 0.05f);
     Frames(95);
     EXPECT_FLOAT_EQ(level->GetRainVolume(), 1.0f);
-    EXPECT_EQ(weather->RippleWater()->main.maxParticles, 2000);
+    for (const auto& row : weather->rippleParticles) {
+        if (row.precipitationLevel != PrecipitationLevel::Medium) continue;
+        EXPECT_EQ(weather->RippleWater()->main.maxParticles, int(row.maxParticle)) << "the medium rain's ripples";
+    }
     EXPECT_EQ(weather->RippleWater()->transform().parent(), &Ship().transform()) << "the ripples ride on the ship";
     EXPECT_FLOAT_EQ(Ship().gameObject().GetComponentInChildren<BoatVisual>()->RainVolume(), 1.0f);
 

@@ -47,6 +47,13 @@ protected:
         weather->Initialize(hour, ship->transform().position(), quality);
         return weather;
     }
+    /// The row of a rain table for the level.
+    static int Table(const std::vector<WeatherManager::PrecipitationsParticle>& table, PrecipitationLevel level) {
+        for (const auto& row : table)
+            if (row.precipitationLevel == level) return int(row.maxParticle);
+        ADD_FAILURE() << "no row for level " << int(level);
+        return -1;
+    }
     static std::string Name(WeatherType type, PrecipitationLevel level) {
         return std::string(ToString(type)) + "_" + std::string(ToString(level));
     }
@@ -135,13 +142,15 @@ TEST_F(Weather, RainRampsUpAndDownInThreeSecondsAndTurnsTheSkyStormy) {
     EXPECT_EQ(weather->GetDistanceFromStorm(), 0.0f);
     Sail(1.5f);
     EXPECT_NEAR(weather->GetRainVolume(), 0.5f, 0.02f);
-    EXPECT_NEAR(weather->CurrentRippleParticle(), 1000, 20);
+    const int ripples = Table(weather->rippleParticles, PrecipitationLevel::Medium);
+    const int drops = Table(weather->splashParticles, PrecipitationLevel::Medium);
+    EXPECT_NEAR(weather->CurrentRippleParticle(), ripples / 2.0, 20);
     EXPECT_TRUE(weather->RippleWater()->gameObject().activeInHierarchy());
     Sail(1.6f);
     EXPECT_FLOAT_EQ(weather->GetRainVolume(), 1.0f);
-    EXPECT_EQ(weather->RippleWater()->main.maxParticles, 2000);
-    EXPECT_EQ(weather->SplashWater()->main.maxParticles, 1600);
-    EXPECT_FLOAT_EQ(weather->CurrentRainParticle(), 1600);
+    EXPECT_EQ(weather->RippleWater()->main.maxParticles, ripples);
+    EXPECT_EQ(weather->SplashWater()->main.maxParticles, drops);
+    EXPECT_FLOAT_EQ(weather->CurrentRainParticle(), Table(weather->rainParticles, PrecipitationLevel::Medium));
     const DayTimeLightProperties& light = *weather->GetDayTimeLightProperties();
     EXPECT_EQ(RenderSettings::fogColor, light.GetFogColor(12, 0)) << "the storm's fog";
     EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, light.stormSky.fogDistance);
@@ -166,13 +175,13 @@ TEST_F(Weather, ALevelChangeDuringASpellWaitsForTheNextSpell) {
     Sail(3.1f);
     weather->SetPrecipitationLevel(PrecipitationLevel::Heavy);
     Sail(1);
-    EXPECT_EQ(weather->RippleWater()->main.maxParticles, 1000);
+    EXPECT_EQ(weather->RippleWater()->main.maxParticles, Table(weather->rippleParticles, PrecipitationLevel::Light));
     weather->SetIsRaining(false);
     Sail(3.1f);
     weather->SetIsRaining(true);
     Sail(3.1f);
-    EXPECT_EQ(weather->RippleWater()->main.maxParticles, 3000);
-    EXPECT_EQ(weather->SplashWater()->main.maxParticles, 2000);
+    EXPECT_EQ(weather->RippleWater()->main.maxParticles, Table(weather->rippleParticles, PrecipitationLevel::Heavy));
+    EXPECT_EQ(weather->SplashWater()->main.maxParticles, Table(weather->splashParticles, PrecipitationLevel::Heavy));
 }
 
 TEST_F(Weather, TheDropsDriftAgainstTheShipUnlessTheGameIsPaused) {

@@ -127,7 +127,8 @@ void main() {
     }
     vWorld = centre + right * corner.x + up * corner.y;
     vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
-    vUv = aUv;
+    // A streak is a drop seen moving: bright along most of its length, fading only at the ends.
+    vUv = aNormal.y > 0.0 ? vec2(aUv.x, 0.5 + (aUv.y - 0.5) * 0.6) : aUv;
     vColor = aColor * _Color * _TintColor * _EmisColor;
     // Things beyond the fog that still show through it (the stars) opt out.
     float d = distance(vWorld, uCameraPos);
@@ -140,14 +141,15 @@ void main() {
 
 // The soft round dot of every particle is worked out from the corner rather than read from a
 // texture, which costs a software renderer several times as much. Where the particle is only a
-// few pixels across (a far ripple, the width of a rain streak) the dot is spread over the pixel
-// and dimmed to match, as a texture's mipmaps would, so that it neither flickers nor breaks up.
+// few pixels across (a far ripple, the width of a rain streak) the dot is spread out by its
+// narrower side and dimmed to match, as a texture's mipmaps would: a thin streak shows as a
+// faint line along its whole length, and nothing flickers or breaks up.
 const char* const kParticleFragment = R"(
 in float vFog;
 uniform float uFogToBlack;
 void main() {
     vec2 spread = 1.0 + fwidth(vUv) * 2.0;
-    vec2 d = (vUv * 2.0 - 1.0) / spread;
+    vec2 d = (vUv * 2.0 - 1.0) / max(spread.x, spread.y);
     float a = clamp(1.0 - sqrt(dot(d, d)), 0.0, 1.0);
     vec4 c = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a) / (spread.x * spread.y));
     if (c.a < 0.004) discard; // nothing to blend: spare the empty corners

@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 
 namespace portolan {
 namespace {
@@ -204,6 +205,21 @@ void ParticleSystem::PrepareForRender() {
     if (cam && renderer.verticalStretch <= 0)
         pixelsPerUnit = float(Camera::ScreenHeight()) / (2 * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad));
     const float octagonSquared = kOctagonPixels * kOctagonPixels;
+    // Only particles that some camera sees get corners: rain falls all round the ship, and the
+    // drops behind the camera would cost their vertices for nothing. Without a camera all stay.
+    renderMatrix = GetRenderMatrix();
+    const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    const int layer = gameObject().layer();
+    size_t viewCount = 0;
+    for (Camera* c : Camera::allCameras()) {
+        if (!c->isActiveAndEnabled() || layer < 0 || layer > 31 || !(c->cullingMask & (1u << layer))) continue;
+        if (viewCount == views_.size()) {
+            viewCount = 0; // more cameras than kept: cull against none
+            break;
+        }
+        views_[viewCount++] = Frustum::FromClip(c->projectionMatrix() * c->worldToCameraMatrix());
+    }
+    const float radiusPerSize = 0.5f * std::max(1.0f, renderer.verticalStretch);
 
     // Four corners per particle (eight for an octagon): the centre in position, the size in
     // normal.x (and a streak's height in normal.y), the corner in uv. The particle shader turns
@@ -235,6 +251,13 @@ void ParticleSystem::PrepareForRender() {
         Color c = colorOverLifetime.enabled ? p.color * colorOverLifetime.color.Evaluate(t) : p.color;
         if (c.a < kClearAlpha) continue;
         float size = p.size * (sizeOverLifetime.enabled ? sizeOverLifetime.size.Evaluate(t) : 1.0f);
+        if (viewCount > 0) {
+            const Vector3 centre = local ? renderMatrix.MultiplyPoint3x4(p.position) : p.position;
+            bool seen = false;
+            for (size_t v = 0; v < viewCount && !seen; ++v)
+                seen = !views_[v].SphereOutside(centre, size * radiusPerSize);
+            if (!seen) continue;
+        }
         const float across = size * pixelsPerUnit;
         const bool octagon = pixelsPerUnit > 0 && across * across >= octagonSquared * (p.position - eye).SqrMagnitude();
         const Vector2* corners = octagon ? kOctagon.data() : kSquare;
@@ -263,7 +286,6 @@ void ParticleSystem::PrepareForRender() {
     mesh_.colors.resize(vertexCount);
     mesh_.indices.resize(indexCount);
     mesh_.MarkChanged();
-    renderMatrix = GetRenderMatrix();
     if (vertexCount == 0) {
         UpdateBounds(nullptr, renderMatrix);
         return;

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gradient.h"
 #include "platform/render/renderable.h"
 
@@ -128,6 +130,7 @@ private:
 
     std::vector<Particle> particles_;
     Mesh mesh_;
+    std::array<Frustum, 4> views_; // the cameras' frusta of the frame being prepared
     bool playing_ = false;
     bool stopped_ = false;
     bool started_ = false;

@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
@@ -33,33 +34,6 @@ Renderer* g_instance = nullptr;
 std::vector<OverlaySource*>& OverlaySources() {
     static std::vector<OverlaySource*> sources;
     return sources;
-}
-
-struct Plane {
-    Vector3 n;
-    float d;
-};
-
-// Frustum planes from a clip matrix (inside: dot(n, p) + d >= 0).
-void ExtractPlanes(const Matrix4x4& m, Plane (&planes)[6]) {
-    auto row = [&](int r) { return Vector4(m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)); };
-    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const Vector4 raw[6] = {
-        {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
-        {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
-        {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
-    };
-    for (int i = 0; i < 6; ++i) {
-        float len = raw[i].xyz().Magnitude();
-        if (len < 1e-12f) len = 1;
-        planes[i] = {raw[i].xyz() / len, raw[i].w / len};
-    }
-}
-
-bool SphereOutside(const Plane (&planes)[6], const Vector3& c, float r) {
-    for (const Plane& p : planes)
-        if (Vector3::Dot(p.n, c) + p.d < -r) return true;
-    return false;
 }
 
 } // namespace
@@ -297,8 +271,7 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
         view.clearFlags = CameraClearFlags::SolidColor;
     backend_->BeginCamera(view, lighting);
 
-    Plane planes[6];
-    ExtractPlanes(view.viewProjection, planes);
+    const Frustum frustum = Frustum::FromClip(view.viewProjection);
     opaque_.clear();
     transparent_.clear();
     const auto& all = Renderable::All();
@@ -317,7 +290,7 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
             ++stats_.culledByDistance;
             continue;
         }
-        if (SphereOutside(planes, r->boundsCenter(), r->boundsRadius())) {
+        if (frustum.SphereOutside(r->boundsCenter(), r->boundsRadius())) {
             ++stats_.culledByFrustum;
             continue;
         }

@@ -249,6 +249,47 @@ TEST_F(ParticleQuadTest, ParticlesFadedOutGetNoQuads) {
     EXPECT_EQ(ps->GetRenderMesh(), nullptr);
 }
 
+TEST_F(ParticleQuadTest, OnlyParticlesACameraSeesGetQuads) {
+    // The camera at z = -10 looks along +z.
+    ParticleSystem* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    std::vector<ParticleSystem::Particle> placed(3);
+    placed[0].position = {0, 0, 20};  // in front
+    placed[1].position = {0, 0, -40}; // behind
+    placed[2].position = {200, 0, 0}; // far off to the side
+    for (auto& p : placed) {
+        p.size = 0.1f;
+        p.lifetime = 10;
+    }
+    ps->SetParticles(placed);
+    Frames(1);
+    ASSERT_NE(ps->GetRenderMesh(), nullptr);
+    EXPECT_EQ(ps->GetRenderMesh()->vertexCount(), 4);
+    EXPECT_NEAR(ps->boundsCenter().z, 20, 0.01f) << "bounds round what is drawn";
+
+    // A big one reaching into the view from just outside it is kept.
+    placed[1].position = {0, 0, -12};
+    placed[1].size = 10;
+    ps->SetParticles(placed);
+    Frames(1);
+    EXPECT_EQ(ps->GetRenderMesh()->vertexCount(), 4 + 8);
+
+    // A second camera looking back sees the ones behind.
+    placed[1].size = 0.1f;
+    placed[1].position = {0, 0, -40};
+    ps->SetParticles(placed);
+    MakeCamera({0, 0, -10}, {0, 0, -20}, "Back");
+    Frames(1);
+    EXPECT_EQ(ps->GetRenderMesh()->vertexCount(), 8);
+
+    // Out of every view, the system draws nothing at all.
+    ps->transform().SetPosition({0, 0, 0});
+    ps->SetParticles({placed[2]});
+    Frames(1);
+    EXPECT_EQ(ps->GetRenderMesh(), nullptr);
+}
+
 TEST_F(ParticleQuadTest, AHemisphereEmitsOnlyOnItsFrontSide) {
     ParticleSystem* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;
