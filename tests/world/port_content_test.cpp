@@ -7,7 +7,9 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "ports_fixture.h"
+#include "world/map/land_mesh_builder.h"
 #include "world/map/port_table.h"
+#include "world/world_map_object.h"
 
 namespace portolan::testing {
 namespace {
@@ -106,6 +108,31 @@ TEST_F(PortContentTest, BuildingsKeepTheBerthClearAndStandOnGround) {
             EXPECT_NEAR(std::fmod(quay.transform.rotation.y - berth.yaw + 360.0f, 180.0f), 0.0f, 0.01f) << port.name;
         }
     }
+}
+
+// What stands on dry ground stands on the land mesh that is drawn, whose beach lies lower than the
+// grid's: nothing may float over it.
+TEST_F(PortContentTest, NothingAshoreFloatsOverTheDrawnGround) {
+    const LandMeshBuilder ground(WorldContentMap(), &WorldContentCoast());
+    int ashore = 0;
+    for (const PortRecord& port : Table().Ports()) {
+        bool ok = false;
+        const PortGraphics g = LoadPortFile(port.name, ok);
+        ASSERT_TRUE(ok);
+        for (const auto* list :
+             {&g.lowBuildings, &g.mediumBuildings, &g.highBuildings, &g.lowProps, &g.mediumProps, &g.highProps})
+            for (const Building& b : *list) {
+                const Vector2 p{b.transform.position.x + port.position.x, b.transform.position.z + port.position.y};
+                const BuildingTemplateInfo* info = BuildingTemplates::Find(b.prefabName);
+                ASSERT_NE(info, nullptr);
+                const float surface = ground.SurfaceHeight(p.x, p.y) - WorldMapData::kSeaLevel;
+                if (info->site != BuildingSite::Land || surface < 0.0f) continue;
+                ++ashore;
+                EXPECT_LE(b.transform.position.y, surface + 0.05f)
+                    << port.name << ": " << b.prefabName << " at " << p.x << ", " << p.y;
+            }
+    }
+    EXPECT_GT(ashore, 1000);
 }
 
 TEST_F(PortContentTest, StructuresCollideOnThePortLayerAndMarkersOnlyTrigger) {

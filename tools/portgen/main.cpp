@@ -12,6 +12,7 @@
 #include "platform/services/save_package.h"
 #include "port_layout.h"
 #include "world/building_templates.h"
+#include "world/map/coastline.h"
 #include "world/port_properties.h"
 
 using namespace portolan;
@@ -53,13 +54,17 @@ int main(int argc, char** argv) {
     WorldMapData map;
     PortTable ports;
     if (!map.Load(world + "/heightmap.bin") || !ports.Load(world + "/ports.txt")) return 1;
+    // The shore's own heights, so that nothing floats over the land mesh's beach.
+    Coastline coast;
+    if (!coast.Load(world + "/coast.bin")) return 1;
+    const LandMeshBuilder ground(map, &coast);
     std::error_code error;
     std::filesystem::create_directories(out + "/PortFiles", error);
 
     if (!Write(PortProperties::FromPortTable(ports), out + "/" + PortProperties::kResourcePath)) return 1;
     int warnings = 0;
     for (const PortRecord& port : ports.Ports()) {
-        portgen::PortLayout layout(map, port);
+        portgen::PortLayout layout(map, ground, port);
         const PortGraphics graphics = layout.Build();
         for (const std::string& w : layout.Warnings())
             std::fprintf(stderr, "portgen: warning: %s\n", w.c_str());

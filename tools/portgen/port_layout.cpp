@@ -89,7 +89,7 @@ void PortLayout::BuildCity(PortGraphics& g) {
     const Vector2 right{f.y, -f.x};
     Rng rng{0x9E3779B9u ^ uint32_t(port_.index * 2654435761u)};
 
-    auto groundAt = [&](Vector2 w) { return map_.HeightAt(w.x, w.y) - WorldMapData::kSeaLevel; };
+    auto groundAt = [&](Vector2 w) { return ground_.SurfaceHeight(w.x, w.y) - WorldMapData::kSeaLevel; };
     auto local = [&](Vector2 w, float y) { return Vector3(w.x - root.x, y, w.y - root.y); };
     auto add = [&](std::vector<Building>& list, std::string_view prefab, Vector2 w, float y, float yaw,
                    Vector3 scale = {1, 1, 1}) {

@@ -40,6 +40,18 @@ float LandMeshBuilder::MeshHeight(int i, int j) const {
     return shore + (grid - shore) * SmoothRamp(1.5f * cell, 3.0f * cell, std::fabs(*s));
 }
 
+float LandMeshBuilder::SurfaceHeight(float x, float z) const {
+    if (!map_.IsLoaded()) return map_.HeightAt(x, z);
+    const float u = std::clamp((x - map_.OriginX()) / map_.CellSize() - 0.5f, 0.0f, float(map_.Width() - 1));
+    const float v = std::clamp((z - map_.OriginZ()) / map_.CellSize() - 0.5f, 0.0f, float(map_.Height() - 1));
+    const int i = std::min(int(u), map_.Width() - 2), j = std::min(int(v), map_.Height() - 2);
+    const float fu = u - float(i), fv = v - float(j);
+    const float sw = MeshHeight(i, j), se = MeshHeight(i + 1, j), nw = MeshHeight(i, j + 1),
+                ne = MeshHeight(i + 1, j + 1);
+    // The cell's two triangles, split from south-west to north-east as BuildTile splits them.
+    return fv >= fu ? sw + (ne - nw) * fu + (nw - sw) * fv : sw + (se - sw) * fu + (ne - se) * fv;
+}
+
 float LandMeshBuilder::DrynessAt(float z) {
     float latitude = MapProjection::ToGeo({0.0f, z}).y;
     return 1.0f - Ramp(31.0f, 34.0f, latitude);

@@ -45,6 +45,9 @@ public:
     LandMeshTile BuildTile(int tileX, int tileZ, int step = 1) const;
     /// The local height the mesh gives sample (i, j); indices are clamped to the grid.
     float MeshHeight(int i, int j) const;
+    /// The local height of the full-detail mesh's surface at world (x, z), on its own triangles:
+    /// where things that stand on the ground must stand to meet it.
+    float SurfaceHeight(float x, float z) const;
 
     /// Vertex colour by height above the sea (metres) and slope (0 flat ... 1 vertical):
     /// wet sand under water, sand at the shore, green then brown hills, grey rock, white peaks.
