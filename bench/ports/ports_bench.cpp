@@ -4,6 +4,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/static_batching.h"
 #include "world/building_templates.h"
 #include "world/map/land_mesh_builder.h"
 #include "world/map/world_map_data.h"
@@ -50,21 +53,36 @@ void BM_LoadPort(benchmark::State& state) {
     PortsManager* ports = MakePorts(quality);
     Transform* root = ports->GetPortTransform(port);
     size_t objects = 0;
+    int draws = 0, unmerged = 0;
     for (auto _ : state) {
         ports->LoadPortNow(int(port));
         state.PauseTiming();
         Transform* parent = root->Find(std::string(ToString(port)) + PortsManager::kParentSuffix);
-        objects = parent ? size_t(parent->childCount()) : 0;
+        objects = 0;
+        if (parent)
+            for (Transform* child : parent->children())
+                objects += child->gameObject().name() != kStaticBatchName;
+        // Draw calls with the whole port in view: merged as loaded, and had every prop drawn alone.
+        draws = unmerged = 0;
+        if (parent)
+            for (MeshRenderer* r : parent->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+                const auto* filter = r->gameObject().GetComponent<MeshFilter>();
+                const int calls = filter && filter->mesh() ? filter->mesh()->subMeshCount() : 0;
+                if (r->enabled()) draws += calls;
+                if (r->gameObject().name() != kStaticBatchName) unmerged += calls;
+            }
         if (parent) DestroyImmediate(&parent->gameObject());
         state.ResumeTiming();
     }
     state.counters["objects"] = double(objects);
+    state.counters["draws"] = draws;
+    state.counters["draws_unmerged"] = unmerged;
     state.SetLabel(std::string(ToString(port)));
     Engine::Reset();
 }
 BENCHMARK(BM_LoadPort)
     ->ArgsProduct({{int(AllPorts::Athens), int(AllPorts::Venice), int(AllPorts::Istanbul), int(AllPorts::Alexandria),
-                    int(AllPorts::Beirut), int(AllPorts::TelAviv), int(AllPorts::Europa)},
+                    int(AllPorts::Beirut), int(AllPorts::TelAviv), int(AllPorts::Barcelona), int(AllPorts::Europa)},
                    {int(QualityLevel::High)}})
     ->Args({int(AllPorts::Athens), int(QualityLevel::Low)})
     ->Args({int(AllPorts::Athens), int(QualityLevel::Medium)})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/render_layers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -165,8 +166,13 @@ void PortsManager::LoadPortNow(int index) {
         instantiate(portBuildings.highBuildings);
         instantiate(portBuildings.highProps);
     }
-    // Hundreds of houses, trees and containers share two materials: drawn a few squares at a time.
-    const StaticBatch batch = CombineStaticMeshes(*parent, kPropBatchCell);
+    // Hundreds of houses, trees and containers share two materials: drawn a few squares at a time,
+    // small squares for the props the cameras cut off at a distance, wide ones for the rest.
+    const StaticBatch batch = CombineStaticMeshes(*parent, [](int layer) {
+        for (PropSize size : {PropSize::Small, PropSize::Medium, PropSize::Large})
+            if (layer == RenderLayers::Props(size) || layer == RenderLayers::NonReflected(size)) return kPropBatchCell;
+        return kBuildingBatchCell;
+    });
     Log::Debug("PortsManager: " + portName + " draws " + std::to_string(batch.merged) + " props in " +
                std::to_string(batch.batches) + " batches");
 }

@@ -96,9 +96,11 @@ public:
     std::optional<QualityLevel> qualityOverride;
 
     static constexpr const char* kParentSuffix = "_ParentObjects";
-    /// Side of the ground squares a port's static props are merged over, metres: small beside the
-    /// 600 m to which large props are drawn, so they still come and go about where they stand.
+    /// Sides of the ground squares a port's static props are merged over, metres. Props: small
+    /// beside the 300 to 600 m to which large props are drawn, so they still come and go about
+    /// where they stand. Buildings, drawn as far as the camera sees: squares for the frustum only.
     static constexpr float kPropBatchCell = 160;
+    static constexpr float kBuildingBatchCell = 480;
 
 private:
     Transform* FirstOf(const std::vector<ReferencePoint>& list, AllPorts port) const;

@@ -18,8 +18,8 @@ struct Frustum {
             return Vector4(a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z, a.w + sign * b.w);
         };
         const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        const Vector4 raw[6] = {add(r3, r0, 1), add(r3, r0, -1), add(r3, r1, 1),
-                                add(r3, r1, -1), add(r3, r2, 1), add(r3, r2, -1)};
+        const Vector4 raw[6] = {add(r3, r0, 1),  add(r3, r0, -1), add(r3, r1, 1),
+                                add(r3, r1, -1), add(r3, r2, 1),  add(r3, r2, -1)};
         Frustum f;
         for (int i = 0; i < 6; ++i) {
             float len = raw[i].xyz().Magnitude();

@@ -37,24 +37,27 @@ struct Piece {
 
 using BatchKey = std::tuple<int, std::vector<const Material*>, long, long>;
 
-void Collect(GameObject& object, GameObject& root, const Matrix4x4& rootFromWorld, float cellSize,
-             std::map<BatchKey, std::vector<Piece>>& batches) {
+void Collect(GameObject& object, GameObject& root, const Matrix4x4& rootFromWorld,
+             const StaticBatchCellSize& cellSizeOf, std::map<BatchKey, std::vector<Piece>>& batches) {
     if (!object.activeSelf() || !OnlyStaticParts(object)) return;
     auto* renderer = object.GetComponent<MeshRenderer>();
     auto* filter = object.GetComponent<MeshFilter>();
     if (&object != &root && renderer && renderer->enabled() && filter && filter->mesh() &&
         !filter->mesh()->indices.empty() && !renderer->sharedMaterials().empty() && !filter->mesh()->dynamic) {
-        Piece piece{renderer, filter->mesh().get(), rootFromWorld * object.transform().localToWorldMatrix()};
-        std::vector<const Material*> materials;
-        for (const auto& m : renderer->sharedMaterials())
-            materials.push_back(m.get());
-        const Vector3 at = piece.toRoot.MultiplyPoint3x4(piece.mesh->bounds().center);
-        batches[{object.layer(), std::move(materials), long(std::floor(at.x / cellSize)),
-                 long(std::floor(at.z / cellSize))}]
-            .push_back(piece);
+        const float cellSize = cellSizeOf(object.layer());
+        if (cellSize > 0) {
+            Piece piece{renderer, filter->mesh().get(), rootFromWorld * object.transform().localToWorldMatrix()};
+            std::vector<const Material*> materials;
+            for (const auto& m : renderer->sharedMaterials())
+                materials.push_back(m.get());
+            const Vector3 at = piece.toRoot.MultiplyPoint3x4(piece.mesh->bounds().center);
+            batches[{object.layer(), std::move(materials), long(std::floor(at.x / cellSize)),
+                     long(std::floor(at.z / cellSize))}]
+                .push_back(piece);
+        }
     }
     for (Transform* child : object.transform().children())
-        Collect(child->gameObject(), root, rootFromWorld, cellSize, batches);
+        Collect(child->gameObject(), root, rootFromWorld, cellSizeOf, batches);
 }
 
 // One mesh from the pieces, in the root's space, a submesh per material slot as the pieces have.
@@ -109,8 +112,11 @@ std::shared_ptr<Mesh> Merge(const std::vector<Piece>& pieces, int slots) {
 } // namespace
 
 StaticBatch CombineStaticMeshes(GameObject& root, float cellSize) {
+    return CombineStaticMeshes(root, [cellSize](int) { return cellSize; });
+}
+
+StaticBatch CombineStaticMeshes(GameObject& root, const StaticBatchCellSize& cellSize) {
     StaticBatch result;
-    if (!(cellSize > 0)) return result;
     std::map<BatchKey, std::vector<Piece>> batches;
     Collect(root, root, root.transform().worldToLocalMatrix(), cellSize, batches);
     for (auto& [key, pieces] : batches) {

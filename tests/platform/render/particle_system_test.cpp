@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/particle_system.h"
+#include "platform/render/quality_settings.h"
 #include "render_fixture.h"
 
 namespace portolan {
@@ -33,6 +34,25 @@ TEST_F(ParticleTest, RateLifetimeAndCap) {
     EXPECT_EQ(capped->particleCount(), 50);
     capped->Emit(10);
     EXPECT_EQ(capped->particleCount(), 50);
+}
+
+TEST_F(ParticleTest, EachQualityPresetEmitsItsShareOfTheRate) {
+    // Low, medium, high, and the preset of a machine short of memory between low and medium.
+    float share[QualitySettings::kPresetCount];
+    for (int level = 0; level < QualitySettings::kPresetCount; ++level) {
+        QualitySettings::SetQualityLevel(level);
+        share[level] = QualitySettings::ParticleBudget();
+        ParticleSystem* ps = Make(300, 10.0f, 1000);
+        Frames(60);
+        EXPECT_NEAR(ps->particleCount(), 300 * share[level], 2) << "preset " << level;
+        Destroy(&ps->gameObject());
+        Frames(1);
+    }
+    QualitySettings::SetQualityLevel(2);
+    EXPECT_EQ(share[2], 1.0f) << "high emits everything";
+    EXPECT_LT(share[0], share[3]);
+    EXPECT_LT(share[3], share[1]);
+    EXPECT_LT(share[1], share[2]);
 }
 
 TEST_F(ParticleTest, StopLetsParticlesDieAndClearEmpties) {

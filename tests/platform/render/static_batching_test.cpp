@@ -152,12 +152,30 @@ TEST_F(StaticBatchingTest, MergedPiecesKeepEveryTriangleWhereItWasAndDrawInFewer
 
 TEST_F(StaticBatchingTest, SquaresOfTheGroundKeepFarPiecesApartForCulling) {
     for (int i = 0; i < 4; ++i)
-        Piece("Row", {float(i) * 150, 0, 0}, box, {walls});
+        Piece("Row", {float(i) * 150 + 10, 0, 10}, box, {walls});
     const StaticBatch batch = CombineStaticMeshes(*root, 200);
-    // In the root's space the pieces stand at 0, 150, 300 and 450 m: squares 0, 0, 1 and 2.
+    // In the root's space the pieces stand at 10, 160, 310 and 460 m: squares 0, 0, 1 and 2.
     EXPECT_EQ(batch.merged, 2);
     EXPECT_EQ(batch.batches, 1);
     EXPECT_EQ(CombineStaticMeshes(*root, 0).batches, 0) << "no squares, no batches";
+}
+
+TEST_F(StaticBatchingTest, EachLayerHasItsOwnSquaresAndALayerWithoutIsLeftAlone) {
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 at{float(i) * 150 + 10, 0, 10};
+        Piece("Near", at, box, {walls}, 3);
+        Piece("Far", at, box, {walls}, 4);
+        Piece("Kept", at, box, {walls}, 6);
+    }
+    const StaticBatch batch = CombineStaticMeshes(*root, [](int layer) {
+        return layer == 3 ? 200.0f : layer == 4 ? 1000.0f : 0.0f;
+    });
+    EXPECT_EQ(batch.merged, 2 + 4);
+    EXPECT_EQ(batch.batches, 2);
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
+        if (r->gameObject().layer() != 6) continue;
+        EXPECT_TRUE(r->enabled());
+    }
 }
 
 } // namespace
