@@ -18,6 +18,7 @@
 #include "platform/host/host.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "ship/boat_engine.h"
 #include "state/game_status_tracker.h"
@@ -67,6 +68,8 @@ LevelManager* StartWeatherScene(Host& host, const WeatherShot& shot, const std::
     settings.input = InputOptions::Keyboard;
     settings.quality.qualityLevel = shot.quality;
     status->savedGameProperties.settings = settings;
+    // What the engine draws at that quality (particles, sea), as the settings would set it.
+    QualitySettings::SetQualityLevel(int(shot.quality));
     for (int i = 0; i < 12; ++i)
         status->MarkAsSeen(ShowOneTime(i));
     status->SetCurrentPort("Athens");

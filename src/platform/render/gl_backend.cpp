@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,7 +38,6 @@ struct Program {
     GLuint id = 0;
     GLint model = -1, normalMatrix = -1, viewProj = -1, view = -1, cameraPos = -1, time = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogParams = -1, fogToBlack = -1;
-    GLint invViewProj = -1;
     struct MaterialUniform {
         int propertyId;
         GLint location;
@@ -128,6 +128,7 @@ private:
     void ResizeSceneTarget(int width, int height);
     void ResolveScene() override;
     void SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource = nullptr);
+    void BuildSkyDome();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(Texture& texture);
     void UseProgram(Program& p);
@@ -172,7 +173,9 @@ private:
     float sceneScale_ = 1.0f;
     bool sceneOpen_ = false;
     int frameWidth_ = 1, frameHeight_ = 1;
-    GLuint emptyVao_ = 0;
+    // The sky dome: unit directions in rings of equal height.
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     size_t overlayVboBytes_ = 0, overlayIboBytes_ = 0;
     std::shared_ptr<Texture> white_, missing_;
@@ -210,7 +213,7 @@ bool GlRenderBackend::Initialise() {
         p.view = glGetUniformLocation(p.id, "uScreen");
     }
 
-    glGenVertexArrays(1, &emptyVao_);
+    BuildSkyDome();
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
     glGenBuffers(1, &overlayIbo_);
@@ -272,10 +275,52 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteFramebuffers(1, &keptFbo_);
         glDeleteRenderbuffers(1, &keptColor_);
     }
-    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
+    glDeleteBuffers(1, &skyIbo_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteBuffers(1, &overlayIbo_);
+}
+
+void GlRenderBackend::BuildSkyDome() {
+    // Heights in degrees: close together round the horizon, where haze and ground colour change
+    // within a few degrees; wide apart overhead and underfoot.
+    static const float kRings[] = {-90,  -30,   -12, -6, -3, -1.5f, 0,  1.5f, 3,  5,
+                                   7.5f, 10.5f, 14,  19, 25, 33,    43, 55,   70, 90};
+    constexpr int kSegments = 48;
+    constexpr int kRingCount = int(sizeof kRings / sizeof kRings[0]);
+    std::vector<float> vertices;
+    vertices.reserve(size_t(kRingCount * kSegments * 3));
+    for (float ring : kRings) {
+        const float elevation = ring * 3.14159265f / 180.0f;
+        for (int i = 0; i < kSegments; ++i) {
+            const float azimuth = float(i) * 6.2831853f / float(kSegments);
+            vertices.push_back(std::cos(elevation) * std::cos(azimuth));
+            vertices.push_back(std::sin(elevation));
+            vertices.push_back(std::cos(elevation) * std::sin(azimuth));
+        }
+    }
+    std::vector<uint32_t> indices;
+    for (int r = 0; r + 1 < kRingCount; ++r)
+        for (int i = 0; i < kSegments; ++i) {
+            const uint32_t a = uint32_t(r * kSegments + i), b = uint32_t(r * kSegments + (i + 1) % kSegments);
+            const uint32_t c = a + kSegments, d = b + kSegments;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    skyIndexCount_ = GLsizei(indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
 }
 
 void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource) {
@@ -295,7 +340,6 @@ void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* f
     p.fogColor = loc("uFogColor");
     p.fogParams = loc("uFogParams");
     p.fogToBlack = loc("uFogToBlack");
-    p.invViewProj = loc("uInvViewProj");
     // Every uniform named like a material property ("_Color") is fed from the material.
     GLint count = 0;
     glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
@@ -483,7 +527,6 @@ void GlRenderBackend::SetFrameUniforms(Program& p) {
     p.frameUniformsSerial = cameraSerial_;
     if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, camera_.viewProjection.Data());
     if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, camera_.view.Data());
-    if (p.invViewProj >= 0) glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, camera_.inverseViewProjection.Data());
     if (p.cameraPos >= 0) glUniform3f(p.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
     if (p.time >= 0) glUniform1f(p.time, lighting_.time);
     const Vector3& d = lighting_.lightDirection;
@@ -701,8 +744,8 @@ void GlRenderBackend::DrawSky(const Material& sky) {
     SetCull(false);
     SetDepthWrite(false);
     glDepthFunc(GL_LEQUAL);
-    BindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    BindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderBackend::Draw(const DrawItem& item) {

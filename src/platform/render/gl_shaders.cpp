@@ -282,36 +282,24 @@ void main() {
 }
 )";
 
-// Sky: one triangle over the screen; each pixel's view ray picks the gradient and the sun.
+// Sky: a dome round the eye at infinity, on the far plane so it shows only where nothing else is.
+// The gradient, the haze and the overcast change slowly across the sky and are worked out for each
+// of the dome's vertices (its rings crowd round the horizon, where they change fastest); only the
+// sun's disk and glow, too small for the dome's cells, are worked out per pixel.
 const char* const kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: drawn only where nothing else is
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 vRay;
-out vec4 fragColor;
-uniform vec3 uLightDir;
-uniform vec4 uFogColor;
-uniform vec3 uFogParams;
-uniform float _SunSize;
+in vec3 aPosition; // a unit direction
+uniform mat4 uViewProj;
 uniform float _SkyExponent;
-uniform vec4 _SunTint;
 uniform vec4 _SkyTopColor;
 uniform vec4 _SkyMidColor;
 uniform vec4 _SkyEquatorColor;
 uniform vec4 _GroundColor;
 uniform vec4 _HazeColor;
 uniform float _StormBlend;
+out vec3 vRay;
+out vec3 vSky;
 void main() {
-    vec3 dir = normalize(vRay);
+    vec3 dir = aPosition;
     vec3 sky;
     if (dir.y >= 0.0) {
         float h = 1.0 - pow(1.0 - dir.y, max(_SkyExponent, 0.01));
@@ -320,16 +308,32 @@ void main() {
     } else {
         sky = mix(_SkyEquatorColor.rgb, _GroundColor.rgb, smoothstep(0.0, 0.08, -dir.y));
     }
-    vec3 sunDir = -normalize(uLightDir);
-    float d = dot(dir, sunDir);
-    float size = max(_SunSize, 0.0001);
-    float disk = 1.0 - smoothstep(size * 0.02, size * 0.03, 1.0 - d);
-    float glow = pow(max(d, 0.0), 48.0) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
     // Haze toward the horizon (alpha says how much), and an overcast dome in rain.
     float haze = (1.0 - smoothstep(0.0, 0.2, abs(dir.y))) * _HazeColor.a;
-    sky = mix(sky, _HazeColor.rgb, max(haze, _StormBlend * 0.9));
-    sky += _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend);
-    fragColor = vec4(sky, 1.0);
+    vSky = mix(sky, _HazeColor.rgb, max(haze, _StormBlend * 0.9));
+    vRay = dir;
+    // A direction (w = 0) moves with the view's turn only; z just short of w puts it on the far
+    // plane without the clipper shaving it off there.
+    vec4 clip = uViewProj * vec4(dir, 0.0);
+    gl_Position = vec4(clip.xy, clip.w * 0.999999, clip.w);
+}
+)";
+
+// d^48 as exp2(69.25 (d - 1)), the same near the sun where the glow shows.
+const char* const kSkyFragment = R"(
+in vec3 vRay;
+in vec3 vSky;
+out vec4 fragColor;
+uniform vec3 uLightDir;
+uniform float _SunSize;
+uniform vec4 _SunTint;
+uniform float _StormBlend;
+void main() {
+    float d = dot(normalize(vRay), -uLightDir);
+    float size = max(_SunSize, 0.0001);
+    float disk = 1.0 - smoothstep(size * 0.02, size * 0.03, 1.0 - d);
+    float glow = exp2(69.25 * (d - 1.0)) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
+    fragColor = vec4(vSky + _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend), 1.0);
 }
 )";
 

@@ -19,7 +19,6 @@ struct CameraView {
     Matrix4x4 view;
     Matrix4x4 projection;
     Matrix4x4 viewProjection;
-    Matrix4x4 inverseViewProjection;
     Vector3 position;
     int viewport[4] = {0, 0, 1, 1};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;

@@ -259,7 +259,6 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     view.view = camera.worldToCameraMatrix();
     view.projection = camera.projectionMatrix();
     view.viewProjection = view.projection * view.view;
-    view.inverseViewProjection = view.viewProjection.Inverse();
     view.position = camera.transform().position();
     view.viewport[0] = int(camera.rect[0] * float(width_));
     view.viewport[1] = int(camera.rect[1] * float(height_));
