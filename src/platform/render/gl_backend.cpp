@@ -175,6 +175,8 @@ private:
     int frameWidth_ = 1, frameHeight_ = 1;
     // The sky dome: unit directions in rings of equal height.
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    // The stretch of a reduced scene over the window: one triangle, no vertex data.
+    GLuint upscale_ = 0, emptyVao_ = 0;
     GLsizei skyIndexCount_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     size_t overlayVboBytes_ = 0, overlayIboBytes_ = 0;
@@ -214,6 +216,9 @@ bool GlRenderBackend::Initialise() {
     }
 
     BuildSkyDome();
+    glGenVertexArrays(1, &emptyVao_);
+    upscale_ = Link(kUpscaleVertexSource, kUpscaleFragmentSource, "upscale");
+    if (!upscale_) return false;
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
     glGenBuffers(1, &overlayIbo_);
@@ -276,6 +281,8 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteRenderbuffers(1, &keptColor_);
     }
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    if (upscale_) glDeleteProgram(upscale_);
     glDeleteBuffers(1, &skyVbo_);
     glDeleteBuffers(1, &skyIbo_);
     glDeleteVertexArrays(1, &overlayVao_);
@@ -388,11 +395,21 @@ void GlRenderBackend::ResizeSceneTarget(int width, int height) {
 void GlRenderBackend::ResolveScene() {
     if (!sceneOpen_) return;
     sceneOpen_ = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // One textured rectangle over the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    SetBlend(BlendMode::Opaque);
+    SetCull(false);
+    glUseProgram(upscale_);
+    currentProgram_ = upscale_;
+    currentMaterial_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    BindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEnable(GL_DEPTH_TEST);
 }
 
 bool GlRenderBackend::KeepScene() {

@@ -391,6 +391,26 @@ const char* GlFragmentSource(ShaderProgram program) {
     }
 }
 
+// The reduced scene over the whole window: a rectangle of two triangles, with a fragment shader
+// that only samples, the form llvmpipe draws on its fast path for rectangles.
+const char* const kUpscaleVertexSource = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragmentSource = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
 const char* GlWaterFragmentSource(int detail) {
     static const std::string sources[QualitySettings::kWaterDetailCount] = {
         std::string("#define WATER_PIXEL_WAVES 0\n") + kFragmentCommon + kWaveCommon + kWaterFragment,

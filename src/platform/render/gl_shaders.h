@@ -14,6 +14,8 @@ const char* GlFragmentSource(ShaderProgram program);
 /// The sea's fragment shader at a water detail (QualitySettings::WaterDetail); GlFragmentSource
 /// gives the finest.
 const char* GlWaterFragmentSource(int detail);
+extern const char* const kUpscaleVertexSource;
+extern const char* const kUpscaleFragmentSource;
 extern const char* const kOverlayVertexSource;
 extern const char* const kOverlayFragmentSource;
 extern const char* const kOverlayGlyphFragmentSource;
