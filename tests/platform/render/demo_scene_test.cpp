@@ -3,6 +3,8 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,8 +14,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
@@ -448,6 +452,73 @@ TEST(GlStateTest, RepeatedProgramMaterialAndMeshAreBoundOnce) {
         }
         green->SetColor(Color(0, 0, 1)); // seen in the second frame
     }
+    Engine::Reset();
+    Engine::RemoveSystem(renderer.get());
+    Log::SetConsoleEnabled(true);
+}
+
+} // namespace
+} // namespace portolan
+
+namespace portolan {
+namespace {
+
+// The quality preset's water detail reaches the sea's pixels: at Low the sea away from the sun is
+// one even colour, at Medium and High its waves show in every pixel.
+TEST(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
+    Log::SetConsoleEnabled(false);
+    Engine::Reset();
+    WindowOptions wo;
+    wo.vsync = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    auto renderer = Renderer::CreateForWindow(*window);
+    ASSERT_NE(renderer, nullptr);
+    Engine::AddSystem(renderer.get());
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 12, 0});
+    eye->transform().LookAt({0, 0, 80});
+    Camera* cam = eye->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->farClipPlane = 2000;
+    // The sun behind the eye, so no glint falls where the picture is read.
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().LookAt({0, -1, 1});
+    sun->AddComponent<Light>();
+    GameObject* sea = GameObject::Create("Sea");
+    sea->AddComponent<MeshFilter>()->SetMesh(Mesh::CreateGrid(600, 600, 60, 60));
+    sea->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Portolan/Water"));
+
+    struct Case {
+        int preset;
+        bool waves;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+        QualitySettings::SetQualityLevel(c.preset);
+        Engine::RunFrame(1.0f / 60.0f);
+        Picture pic;
+        ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+        // A patch of sea some 50 to 75 m out: how much neighbours a few pixels apart along a row
+        // (at one distance from the eye) differ.
+        float brightness = 0, change = 0;
+        int n = 0;
+        auto luma = [](const Color& p) { return 0.3f * p.r + 0.6f * p.g + 0.1f * p.b; };
+        for (int y = 220; y < 320; y += 3)
+            for (int x = 440; x < 840; x += 3, ++n) {
+                brightness += luma(pic.At(x, y));
+                change += std::fabs(luma(pic.At(x + 6, y)) - luma(pic.At(x, y)));
+            }
+        brightness /= float(n);
+        change /= float(n);
+        EXPECT_GT(brightness, 0.02f) << "preset " << c.preset << ": the sea is drawn";
+        if (c.waves)
+            EXPECT_GT(change, 0.002f) << "preset " << c.preset << " shows its waves";
+        else
+            EXPECT_LT(change, 0.001f) << "preset " << c.preset << " is even";
+    }
+    QualitySettings::SetQualityLevel(2);
     Engine::Reset();
     Engine::RemoveSystem(renderer.get());
     Log::SetConsoleEnabled(true);
