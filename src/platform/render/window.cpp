@@ -1,6 +1,12 @@
 #include "platform/render/window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -38,7 +44,25 @@ SDL_Window* W(void* p) {
 
 } // namespace
 
+namespace {
+
+// Mesa's software renderer starts a drawing thread for every processor of the machine, even when
+// the game may run on only a few of them; the spare threads then wait for one another every frame.
+// It is told the processors the game may use, unless the player chose a count.
+void FitSoftwareRendererThreads() {
+#ifdef __linux__
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return;
+    const int count = CPU_COUNT(&cpus);
+    if (count > 0) setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 0);
+#endif
+}
+
+} // namespace
+
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    FitSoftwareRendererThreads(); // before the first GL display is opened
     auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
         if (error) *error = why;
         Log::Error(why);
