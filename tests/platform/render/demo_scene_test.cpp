@@ -394,19 +394,39 @@ TEST(DemoSceneEs, DrawsTheSceneOnOpenGlEs) {
 namespace portolan {
 namespace {
 
+// An empty scene in a real window with the renderer registered, for tests that read its pixels.
+class GlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleEnabled(false);
+        Engine::Reset();
+        WindowOptions wo;
+        wo.vsync = false;
+        std::string error;
+        window = Window::Create(wo, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        renderer = Renderer::CreateForWindow(*window);
+        ASSERT_NE(renderer, nullptr);
+        Engine::AddSystem(renderer.get());
+    }
+    void TearDown() override {
+        Engine::Reset();
+        if (renderer) Engine::RemoveSystem(renderer.get());
+        renderer.reset();
+        window.reset();
+        Log::SetConsoleEnabled(true);
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+class GlStateTest : public GlWindowTest {};
+class WaterDetailTest : public GlWindowTest {};
+
 // Draws that share a program, a material or a mesh do not send them again, yet every draw still
 // shows its own material, and a material changed between frames shows the change.
-TEST(GlStateTest, RepeatedProgramMaterialAndMeshAreBoundOnce) {
-    Log::SetConsoleEnabled(false);
-    Engine::Reset();
-    WindowOptions wo;
-    wo.vsync = false;
-    std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    auto renderer = Renderer::CreateForWindow(*window);
-    ASSERT_NE(renderer, nullptr);
-    Engine::AddSystem(renderer.get());
+TEST_F(GlStateTest, RepeatedProgramMaterialAndMeshAreBoundOnce) {
     GameObject* eye = GameObject::Create("Camera");
     eye->transform().SetPosition({0, 0, -10});
     Camera* cam = eye->AddComponent<Camera>();
@@ -452,9 +472,6 @@ TEST(GlStateTest, RepeatedProgramMaterialAndMeshAreBoundOnce) {
         }
         green->SetColor(Color(0, 0, 1)); // seen in the second frame
     }
-    Engine::Reset();
-    Engine::RemoveSystem(renderer.get());
-    Log::SetConsoleEnabled(true);
 }
 
 } // namespace
@@ -465,17 +482,7 @@ namespace {
 
 // The quality preset's water detail reaches the sea's pixels: at Low the sea away from the sun is
 // one even colour, at Medium and High its waves show in every pixel.
-TEST(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
-    Log::SetConsoleEnabled(false);
-    Engine::Reset();
-    WindowOptions wo;
-    wo.vsync = false;
-    std::string error;
-    auto window = Window::Create(wo, &error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    auto renderer = Renderer::CreateForWindow(*window);
-    ASSERT_NE(renderer, nullptr);
-    Engine::AddSystem(renderer.get());
+TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
     GameObject* eye = GameObject::Create("Camera");
     eye->transform().SetPosition({0, 12, 0});
     eye->transform().LookAt({0, 0, 80});
@@ -519,9 +526,6 @@ TEST(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
             EXPECT_LT(change, 0.001f) << "preset " << c.preset << " is even";
     }
     QualitySettings::SetQualityLevel(2);
-    Engine::Reset();
-    Engine::RemoveSystem(renderer.get());
-    Log::SetConsoleEnabled(true);
 }
 
 } // namespace
