@@ -274,6 +274,7 @@ void SailingStartUp::LoadCameras(const GameStatusTracker* status) {
 void SailingStartUp::CreateCameraInput() {
     parts_.cameraInput = host_.gameObject().AddComponent<CameraInput>();
     parts_.cameraInput->InitializeInput();
+    MapPopup::SetSailingGestures(parts_.cameraInput.Get());
 }
 
 void SailingStartUp::LoadWater(const GameStatusTracker& status) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cameras/camera_input.h"
 #include "common/general_functions.h"
 #include "core/game_manager.h"
 #include "core/game_scenes.h"
@@ -14,6 +15,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/input/scripted_input.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/ui/rect_transform.h"
@@ -386,6 +388,26 @@ TEST_F(RadarTest, TheSeaMapCentresTheShipAndDrawsTheWayBySeaToTheDestination) {
     RunUntil([] { return !AssetsLoaderManager::CurrentPopUp(); });
     EXPECT_EQ(Shown<MapPopup>(), nullptr);
     EXPECT_FALSE(level->IsPaused());
+}
+
+TEST_F(RadarTest, AtSeaTheMapZoomsWithTheControllersGesturesAndLeavesThemWorkingWhenClosed) {
+    ScriptedInput mouse;
+    Input::SetBackend(&mouse);
+    level->GetInGameInterface()->PerformClickActions(GameObject::Create("RadarButton"), -1);
+    MapPopup* map = WaitFor<MapPopup>();
+    ASSERT_NE(map, nullptr);
+    CameraInput* gestures = level->gameObject().GetComponent<CameraInput>();
+    ASSERT_NE(gestures, nullptr);
+    EXPECT_EQ(map->cameraInput.Get(), gestures);
+    const float before = map->zoomMap->transform().localScale().x;
+    mouse.Next().Scroll({0, -1}); // a notch towards the player zooms out
+    Frames(2);
+    EXPECT_NEAR(map->zoomMap->transform().localScale().x, before - 0.4f, 1e-4f);
+
+    UserInputManager::TriggerBackButtonPressedEvent();
+    RunUntil([] { return !AssetsLoaderManager::CurrentPopUp(); });
+    EXPECT_TRUE(gestures->IsInitialized()) << "the cameras keep reading the gestures";
+    Input::SetBackend(nullptr);
 }
 
 TEST_F(RadarTest, FromTheHarborScreenOverAVoyageTheMapShowsTheVoyageNotTheHomePortChoice) {

@@ -59,11 +59,15 @@ void MapPopup::Build() {
     portsProperties = source_.ports ? *source_.ports : PortProperties::Load();
 
     if (InSailingScene()) {
+        if (!cameraInput) cameraInput = sailingGestures_;
         if (closeButton) closeButton->SetActive(true);
         if (playButton) playButton->SetActive(false);
         if (selectStartPortText) selectStartPortText->gameObject().SetActive(false);
     } else {
-        if (!cameraInput) cameraInput = gameObject().AddComponent<CameraInput>();
+        if (!cameraInput) {
+            cameraInput = gameObject().AddComponent<CameraInput>();
+            ownsCameraInput_ = true;
+        }
         if (closeButton) closeButton->SetActive(false);
         if (playButton) playButton->SetActive(true);
         if (playText) playText->SetText(TextLoaderManager::GetText("Play"));
@@ -230,9 +234,14 @@ void MapPopup::SetSailingScene(RadarSource source) {
     hasSailingScene_ = true;
 }
 
+void MapPopup::SetSailingGestures(CameraInput* gestures) {
+    sailingGestures_ = gestures;
+}
+
 void MapPopup::ClearSailingScene() {
     sailingScene_ = {};
     hasSailingScene_ = false;
+    sailingGestures_ = nullptr;
 }
 
 void MapPopup::Update() {
@@ -294,7 +303,8 @@ void MapPopup::BackButtonPresssed() {
 }
 
 void MapPopup::OnDestroy() {
-    if (cameraInput) cameraInput->DisableInput();
+    // The controller's reader goes on serving its cameras.
+    if (cameraInput && ownsCameraInput_) cameraInput->DisableInput();
     if (!sailing_ && FpsCounter::Existing())
         if (SettingsManager* settings = FindObjectOfType<SettingsManager>(true); settings && settings->autoSet)
             settings->ChooseQualityFromFrameRate();

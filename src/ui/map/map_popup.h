@@ -86,6 +86,9 @@ public:
     /// The voyage as the map reads it (ship, world map node, berths, ports), set by the sailing
     /// controller while its scene runs.
     static void SetSailingScene(RadarSource source);
+    /// The sailing controller's gesture reader, which the map scrolls and zooms with while the
+    /// voyage runs; elsewhere the map makes its own.
+    static void SetSailingGestures(CameraInput* gestures);
     static void ClearSailingScene();
 
     /// Registers "Popups/MapPopup".
@@ -106,6 +109,8 @@ private:
     RadarSource source_;
     static inline RadarSource sailingScene_;
     static inline bool hasSailingScene_ = false;
+    static inline Ref<CameraInput> sailingGestures_;
+    bool ownsCameraInput_ = false;
     std::vector<Ref<PortNameTag>> tags_;
     bool leaving_ = false;
     bool sailing_ = false;
