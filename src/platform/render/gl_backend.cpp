@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/overlay_layers.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/texture.h"
@@ -139,6 +141,9 @@ private:
     void SetCull(bool on);
     void BindVertexArray(GLuint vao);
     void ReleaseDead();
+    void DrawOverlayLayered(const DrawList2D& list, int width, int height);
+    void DrawOverlayCommand(const DrawList2D& list, const DrawCommand2D& cmd, const OverlayLayers::Rect* within);
+    bool EnsureOverlayLayer(int layer, int width, int height);
 
 public:
     // A dying mesh or texture: its GL objects go at the next frame, on the GL thread.
@@ -156,9 +161,17 @@ private:
     // Live uploaded textures, so a later context does not mistake their handles for its own.
     std::vector<std::pair<GLuint, Texture*>> textures_;
     std::array<Program, size_t(ShaderProgram::Count)> programs_{};
-    // The UI's programs by kind of draw: plain colour, picture, glyph coverage.
-    enum OverlayKind { kOverlayPlain, kOverlayImage, kOverlayGlyph, kOverlayKinds };
+    // The UI's programs by kind of draw: plain colour, picture, glyph coverage, a kept layer.
+    enum OverlayKind { kOverlayPlain, kOverlayImage, kOverlayGlyph, kOverlayLayer, kOverlayKinds };
     std::array<Program, kOverlayKinds> overlay_{};
+    int overlayKind_ = kOverlayPlain;
+    // The first overlay of each frame goes through kept layers at frame size (premultiplied RGBA).
+    OverlayLayers overlayLayers_;
+    bool overlayLayersOn_ = true, overlayLayered_ = false;
+    std::array<GLuint, OverlayLayers::kMaxLayers> layerFbo_{}, layerColor_{};
+    int layerWidth_ = 0, layerHeight_ = 0;
+    std::vector<DrawVertex2D> layerVertices_;
+    std::vector<uint32_t> layerIndices_;
     // The sea by water detail; programs_[Water] is unused.
     std::array<Program, QualitySettings::kWaterDetailCount> water_{};
     std::vector<GpuMesh> meshes_;
@@ -206,7 +219,7 @@ bool GlRenderBackend::Initialise() {
         return false;
     }
     const char* const overlaySources[kOverlayKinds] = {kOverlayPlainFragmentSource, kOverlayFragmentSource,
-                                                       kOverlayGlyphFragmentSource};
+                                                       kOverlayGlyphFragmentSource, kOverlayLayerFragmentSource};
     for (int kind = 0; kind < kOverlayKinds; ++kind) {
         Program& p = overlay_[size_t(kind)];
         p.id = Link(kOverlayVertexSource, overlaySources[kind], "overlay");
@@ -236,6 +249,10 @@ bool GlRenderBackend::Initialise() {
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex2D),
                           reinterpret_cast<void*>(offsetof(DrawVertex2D, color)));
     glBindVertexArray(0);
+
+    // PORTOLAN_UI_LAYERS=0 draws the UI straight each frame (to compare the two).
+    if (const char* layers = std::getenv("PORTOLAN_UI_LAYERS"); layers && std::string(layers) == "0")
+        overlayLayersOn_ = false;
 
     white_ = Texture::SolidColor(Color::White());
     missing_ = Texture::Missing();
@@ -269,6 +286,11 @@ GlRenderBackend::~GlRenderBackend() {
         if (p.id) glDeleteProgram(p.id);
     for (auto& p : overlay_)
         if (p.id) glDeleteProgram(p.id);
+    for (int layer = 0; layer < OverlayLayers::kMaxLayers; ++layer)
+        if (layerFbo_[size_t(layer)]) {
+            glDeleteFramebuffers(1, &layerFbo_[size_t(layer)]);
+            glDeleteTextures(1, &layerColor_[size_t(layer)]);
+        }
     for (auto& p : water_)
         if (p.id) glDeleteProgram(p.id);
     if (sceneFbo_) {
@@ -471,6 +493,7 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     frameWidth_ = std::max(1, width);
     frameHeight_ = std::max(1, height);
     hasFrame_ = false;
+    overlayLayered_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_SCISSOR_TEST);
@@ -813,49 +836,192 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
         glUseProgram(p.id);
         glUniform2f(p.view, float(width), float(height));
     }
-    int kind = kOverlayGlyph; // the last one set up above
-    currentProgram_ = overlay_[size_t(kind)].id;
-
+    overlayKind_ = kOverlayLayer; // the last one set up above
+    currentProgram_ = overlay_[size_t(overlayKind_)].id;
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
-    const size_t vbytes = list.vertices.size() * sizeof(DrawVertex2D), ibytes = list.indices.size() * sizeof(uint32_t);
+    currentVao_ = overlayVao_;
+
+    if (overlayLayersOn_ && !overlayLayered_) {
+        overlayLayered_ = true;
+        DrawOverlayLayered(list, width, height);
+    } else {
+        const size_t vbytes = list.vertices.size() * sizeof(DrawVertex2D),
+                     ibytes = list.indices.size() * sizeof(uint32_t);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+        if (vbytes > overlayVboBytes_) {
+            overlayVboBytes_ = std::max(vbytes, overlayVboBytes_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVboBytes_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+        if (ibytes > overlayIboBytes_) {
+            overlayIboBytes_ = std::max(ibytes, overlayIboBytes_ * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlayIboBytes_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+        for (const DrawCommand2D& cmd : list.commands)
+            DrawOverlayCommand(list, cmd, nullptr);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    currentVao_ = 0;
+}
+
+void GlRenderBackend::DrawOverlayCommand(const DrawList2D& list, const DrawCommand2D& cmd,
+                                         const OverlayLayers::Rect* within) {
+    if (uint64_t(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount == 0) return;
+    if (cmd.clip || within) {
+        int x0 = 0, y0 = 0, x1 = frameWidth_, y1 = frameHeight_;
+        if (cmd.clip) {
+            x0 = cmd.clipRect[0];
+            y0 = cmd.clipRect[1];
+            x1 = x0 + std::max(0, cmd.clipRect[2]);
+            y1 = y0 + std::max(0, cmd.clipRect[3]);
+        }
+        if (within) {
+            x0 = std::max(x0, within->x);
+            y0 = std::max(y0, within->y);
+            x1 = std::min(x1, within->x + within->width);
+            y1 = std::min(y1, within->y + within->height);
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const int want = !cmd.texture ? kOverlayPlain : cmd.alphaTexture ? kOverlayGlyph : kOverlayImage;
+    if (want != overlayKind_) {
+        overlayKind_ = want;
+        glUseProgram(overlay_[size_t(want)].id);
+        currentProgram_ = overlay_[size_t(want)].id;
+    }
+    if (cmd.texture) Upload(*cmd.texture);
+    glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+}
+
+bool GlRenderBackend::EnsureOverlayLayer(int layer, int width, int height) {
+    if (layerWidth_ != width || layerHeight_ != height) {
+        for (int i = 0; i < OverlayLayers::kMaxLayers; ++i)
+            if (layerFbo_[size_t(i)]) {
+                glDeleteFramebuffers(1, &layerFbo_[size_t(i)]);
+                glDeleteTextures(1, &layerColor_[size_t(i)]);
+                layerFbo_[size_t(i)] = layerColor_[size_t(i)] = 0;
+            }
+        layerWidth_ = width;
+        layerHeight_ = height;
+        overlayLayers_.Invalidate();
+    }
+    if (layerFbo_[size_t(layer)]) return true;
+    glGenFramebuffers(1, &layerFbo_[size_t(layer)]);
+    glGenTextures(1, &layerColor_[size_t(layer)]);
+    glBindTexture(GL_TEXTURE_2D, layerColor_[size_t(layer)]);
+    // Eight bits a channel: its blends round as the window's do (sixteen bits strays further).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Put back pixel for pixel: nearest is exact and the cheapest sample.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_[size_t(layer)]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor_[size_t(layer)], 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        Log::Error("UI layers unavailable (framebuffer incomplete); the UI is drawn straight");
+        overlayLayersOn_ = false;
+    }
+    return complete;
+}
+
+void GlRenderBackend::DrawOverlayLayered(const DrawList2D& list, int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (layerWidth_ != width || layerHeight_ != height) EnsureOverlayLayer(0, width, height);
+    overlayLayers_.Plan(list, width, height);
+    for (int layer = 0; layer < overlayLayers_.layersUsed(); ++layer)
+        if (!EnsureOverlayLayer(layer, width, height)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+            for (const DrawCommand2D& cmd : list.commands)
+                DrawOverlayCommand(list, cmd, nullptr);
+            return;
+        }
+
+    // The list, then one rectangle per kept area of a layer, in a single upload.
+    layerVertices_.assign(list.vertices.begin(), list.vertices.end());
+    layerIndices_.assign(list.indices.begin(), list.indices.end());
+    const float sx = 1.0f / float(width), sy = 1.0f / float(height);
+    for (const OverlayLayers::Rect& r : overlayLayers_.compositeRects()) {
+        const uint32_t base = uint32_t(layerVertices_.size());
+        const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.width), y1 = float(r.y + r.height);
+        layerVertices_.push_back({{x0, y0}, {x0 * sx, y0 * sy}, Color::White()});
+        layerVertices_.push_back({{x1, y0}, {x1 * sx, y0 * sy}, Color::White()});
+        layerVertices_.push_back({{x1, y1}, {x1 * sx, y1 * sy}, Color::White()});
+        layerVertices_.push_back({{x0, y1}, {x0 * sx, y1 * sy}, Color::White()});
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            layerIndices_.push_back(base + k);
+    }
+    const size_t vbytes = layerVertices_.size() * sizeof(DrawVertex2D),
+                 ibytes = layerIndices_.size() * sizeof(uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     if (vbytes > overlayVboBytes_) {
         overlayVboBytes_ = std::max(vbytes, overlayVboBytes_ * 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVboBytes_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), layerVertices_.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
     if (ibytes > overlayIboBytes_) {
         overlayIboBytes_ = std::max(ibytes, overlayIboBytes_ * 2);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlayIboBytes_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), layerIndices_.data());
 
-    glActiveTexture(GL_TEXTURE0);
-    bool scissor = false;
-    for (const DrawCommand2D& cmd : list.commands) {
-        if (uint64_t(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount == 0) continue;
-        if (cmd.clip) {
-            if (!scissor) glEnable(GL_SCISSOR_TEST);
-            scissor = true;
-            glScissor(cmd.clipRect[0], cmd.clipRect[1], std::max(0, cmd.clipRect[2]), std::max(0, cmd.clipRect[3]));
-        } else if (scissor) {
-            glDisable(GL_SCISSOR_TEST);
-            scissor = false;
+    // Changed areas of the layers: cleared to transparent, then drawn again. The UI's blend leaves
+    // premultiplied colour and coverage there.
+    const auto& commandOrder = overlayLayers_.redrawCommands();
+    int boundLayer = -1;
+    for (const OverlayLayers::Redraw& redraw : overlayLayers_.redraws()) {
+        if (redraw.layer != boundLayer) {
+            boundLayer = redraw.layer;
+            glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_[size_t(redraw.layer)]);
+            glViewport(0, 0, width, height);
         }
-        const int want = !cmd.texture ? kOverlayPlain : cmd.alphaTexture ? kOverlayGlyph : kOverlayImage;
-        if (want != kind) {
-            kind = want;
-            glUseProgram(overlay_[size_t(kind)].id);
-            currentProgram_ = overlay_[size_t(kind)].id;
-        }
-        if (cmd.texture) Upload(*cmd.texture);
-        glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(redraw.rect.x, redraw.rect.y, redraw.rect.width, redraw.rect.height);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (uint32_t k = redraw.first; k < redraw.first + redraw.count; ++k)
+            DrawOverlayCommand(list, list.commands[commandOrder[k]], &redraw.rect);
     }
-    if (scissor) glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
+    if (boundLayer >= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        glViewport(0, 0, frameWidth_, frameHeight_);
+    }
+
+    // The frame: each layer's kept areas over what lies beneath, the straight commands between.
+    const size_t compositeIndexStart = list.indices.size();
+    for (const OverlayLayers::Step& step : overlayLayers_.steps()) {
+        if (step.layer < 0) {
+            SetBlend(BlendMode::Alpha);
+            DrawOverlayCommand(list, list.commands[step.first], nullptr);
+            continue;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        if (overlayKind_ != kOverlayLayer) {
+            overlayKind_ = kOverlayLayer;
+            glUseProgram(overlay_[kOverlayLayer].id);
+            currentProgram_ = overlay_[kOverlayLayer].id;
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        blend_ = -1; // not one of the scene's modes
+        glBindTexture(GL_TEXTURE_2D, layerColor_[size_t(step.layer)]);
+        glDrawElements(GL_TRIANGLES, GLsizei(step.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>((compositeIndexStart + size_t(step.first) * 6) * sizeof(uint32_t)));
+    }
+    SetBlend(BlendMode::Alpha);
 }
 
 void GlRenderBackend::EndFrame() {

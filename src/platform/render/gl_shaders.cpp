@@ -457,6 +457,16 @@ void main() {
 }
 )";
 
+// A kept UI layer put back pixel for pixel; it holds premultiplied colour.
+const char* const kOverlayLayerFragmentSource = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
 const char* const kOverlayPlainFragmentSource = R"(
 in vec4 vColor;
 out vec4 fragColor;

@@ -20,5 +20,6 @@ extern const char* const kOverlayVertexSource;
 extern const char* const kOverlayFragmentSource;
 extern const char* const kOverlayGlyphFragmentSource;
 extern const char* const kOverlayPlainFragmentSource;
+extern const char* const kOverlayLayerFragmentSource;
 
 } // namespace portolan

@@ -2,8 +2,11 @@
 // glyphs and clipping must come out where the layout puts them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
+#include "platform/math/quaternion.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/window.h"
@@ -124,4 +127,89 @@ TEST_F(UiWindowTest, ImagesTextAndClipsAppearWhereTheLayoutPutsThem) {
     EXPECT_GT(yellow, 4 * 30 * 50) << "four blocks of ink";
     EXPECT_TRUE(Near(pic.At(900, 200), Color::White())) << "inside the mask";
     EXPECT_TRUE(Near(pic.At(1000, 200), Color::Black())) << "outside the mask";
+}
+
+namespace {
+
+int MaxDifference(const Picture& a, const Picture& b, int* overOne) {
+    int most = 0;
+    *overOne = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        most = std::max(most, d);
+        *overOne += d > 1;
+    }
+    return most;
+}
+
+} // namespace
+
+// The UI is kept in layers between frames; whatever changes must still show in the frame it changes in.
+TEST_F(UiWindowTest, AChangeShowsInTheVeryNextFrameAndKeepsItsPlaceInTheOrder) {
+    Canvas* canvas = MakeCanvas();
+    auto* panel = Box("Panel", *canvas, {400, 300}, {400, 300})->AddComponent<Image>();
+    panel->color = Color(0.1f, 0.1f, 0.4f, 1);
+    auto* marker = Box("Marker", *canvas, {300, 300}, {60, 60})->AddComponent<Image>();
+    marker->color = Color::Red();
+    // Turns every frame, like the radar's sweep, under a cover drawn after it.
+    GameObject* sweep = Box("Sweep", *canvas, {500, 300}, {120, 20});
+    auto* sweepImage = sweep->AddComponent<Image>();
+    sweepImage->color = Color::Green();
+    auto* cover = Box("Cover", *canvas, {560, 300}, {40, 40})->AddComponent<Image>();
+    cover->color = Color::White();
+    Draw();
+
+    marker->color = Color::Yellow();
+    Engine::RunFrame(1.0f / 60.0f);
+    Picture pic;
+    ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+    EXPECT_TRUE(Near(pic.At(300, 300), Color::Yellow())) << "the new colour in the next frame";
+
+    for (int frame = 0; frame < 6; ++frame) {
+        sweep->transform().SetLocalRotation(Quaternion::Euler(0, 0, float(frame) * 30));
+        Engine::RunFrame(1.0f / 60.0f);
+        ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+        SCOPED_TRACE(frame);
+        // The far end of the sweep at this angle, away from the cover; the cover stays on top.
+        const float a = float(frame) * 30 * Mathf::Deg2Rad;
+        EXPECT_TRUE(Near(pic.At(int(500 - 45 * std::cos(a)), int(300 - 45 * std::sin(a))), Color::Green()));
+        EXPECT_TRUE(Near(pic.At(560, 300), Color::White())) << "the cover over the turning sweep";
+        EXPECT_TRUE(Near(pic.At(300, 300), Color::Yellow()));
+    }
+    // Taken away, it leaves the panel behind.
+    marker->gameObject().SetActive(false);
+    Engine::RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+    EXPECT_TRUE(Near(pic.At(300, 300), Color(0.1f, 0.1f, 0.4f))) << "nothing left of the marker";
+}
+
+TEST_F(UiWindowTest, LayersGiveThePictureOfDrawingEveryCommandStraight) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* bg = CreateUiObject("Background", *canvas);
+    RectTransform::Of(*bg).SetStretch();
+    bg->AddComponent<Image>()->color = Color(0.8f, 0.5f, 0.3f, 1);
+    // Translucent panels over each other, with text on them: the blends that rounding can upset.
+    for (int i = 0; i < 4; ++i) {
+        auto* glass = Box("Glass", *canvas, {300.0f + 60 * float(i), 300}, {300, 200})->AddComponent<Image>();
+        glass->color = Color(0.1f * float(i), 0.3f, 0.9f - 0.2f * float(i), 0.3f + 0.15f * float(i));
+    }
+    auto* label = Box("Label", *canvas, {500, 300}, {500, 100})->AddComponent<Text>();
+    label->SetText("DAMAGE 42 KN");
+    label->fontSize = 40;
+    label->color = Color(1, 1, 1, 0.8f);
+    const Picture layered = Draw();
+
+    setenv("PORTOLAN_UI_LAYERS", "0", 1);
+    Engine::RemoveSystem(renderer.get());
+    renderer.reset();
+    renderer = Renderer::CreateForWindow(*window);
+    unsetenv("PORTOLAN_UI_LAYERS");
+    ASSERT_NE(renderer, nullptr);
+    Engine::AddSystem(renderer.get());
+    const Picture straight = Draw();
+    int overOne = 0;
+    EXPECT_LE(MaxDifference(layered, straight, &overOne), 2);
+    EXPECT_LE(overOne, 20) << "at most one step of colour but for a few pixels";
 }
