@@ -108,6 +108,18 @@ GLuint Link(const char* vs, const char* fs, const char* what) {
     return p;
 }
 
+// The dome's lowest ring, in degrees. Below it the sky's colour is the same in every direction
+// (the ground colour under the overcast, with no haze: it ends 11.5 degrees down).
+constexpr float kSkyLowestRing = -12;
+
+Color SkyUnderfootColor(const Material& sky) {
+    static const int ground = Shader::PropertyToID("_GroundColor"), haze = Shader::PropertyToID("_HazeColor"),
+                     storm = Shader::PropertyToID("_StormBlend");
+    const Color g = sky.GetColor(ground), h = sky.GetColor(haze);
+    const float t = std::max(sky.GetFloat(storm) * 0.9f, 0.0f);
+    return Color(g.r + (h.r - g.r) * t, g.g + (h.g - g.g) * t, g.b + (h.b - g.b) * t, 1);
+}
+
 class GlRenderBackend final : public RenderBackend {
 public:
     bool Initialise();
@@ -129,8 +141,10 @@ public:
 private:
     void ResizeSceneTarget(int width, int height);
     void ResolveScene() override;
-    void SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource = nullptr);
+    void SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource = nullptr,
+                      const char* vertexSource = nullptr);
     void BuildSkyDome();
+    void BuildSunDisc();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(Texture& texture);
     void UseProgram(Program& p);
@@ -186,8 +200,12 @@ private:
     float sceneScale_ = 1.0f;
     bool sceneOpen_ = false;
     int frameWidth_ = 1, frameHeight_ = 1;
-    // The sky dome: unit directions in rings of equal height.
+    // The sky dome: unit directions in rings of equal height, down to kSkyLowestRing.
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    // The sun's disc of rings, drawn over the dome; its program is fed the sky's material.
+    Program sun_;
+    GLuint sunVao_ = 0, sunVbo_ = 0, sunIbo_ = 0;
+    GLsizei sunIndexCount_ = 0;
     // The stretch of a reduced scene over the window: one triangle, no vertex data.
     GLuint upscale_ = 0, emptyVao_ = 0;
     GLsizei skyIndexCount_ = 0;
@@ -229,6 +247,8 @@ bool GlRenderBackend::Initialise() {
     }
 
     BuildSkyDome();
+    SetupProgram(sun_, ShaderProgram::Sky, kSunFragmentSource, kSunVertexSource);
+    BuildSunDisc();
     glGenVertexArrays(1, &emptyVao_);
     upscale_ = Link(kUpscaleVertexSource, kUpscaleFragmentSource, "upscale");
     if (!upscale_) return false;
@@ -307,6 +327,10 @@ GlRenderBackend::~GlRenderBackend() {
     if (upscale_) glDeleteProgram(upscale_);
     glDeleteBuffers(1, &skyVbo_);
     glDeleteBuffers(1, &skyIbo_);
+    if (sun_.id) glDeleteProgram(sun_.id);
+    glDeleteVertexArrays(1, &sunVao_);
+    glDeleteBuffers(1, &sunVbo_);
+    glDeleteBuffers(1, &sunIbo_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteBuffers(1, &overlayIbo_);
@@ -314,9 +338,10 @@ GlRenderBackend::~GlRenderBackend() {
 
 void GlRenderBackend::BuildSkyDome() {
     // Heights in degrees: close together round the horizon, where haze and ground colour change
-    // within a few degrees; wide apart overhead and underfoot.
-    static const float kRings[] = {-90,  -30,   -12, -6, -3, -1.5f, 0,  1.5f, 3,  5,
-                                   7.5f, 10.5f, 14,  19, 25, 33,    43, 55,   70, 90};
+    // within a few degrees; wide apart overhead. Below the lowest ring the sky is one colour, which
+    // the camera clears to, so the dome's underside costs no pixels.
+    static const float kRings[] = {kSkyLowestRing, -6, -3, -1.5f, 0,  1.5f, 3,  5,  7.5f,
+                                   10.5f,          14, 19, 25,    33, 43,   55, 70, 90};
     constexpr int kSegments = 48;
     constexpr int kRingCount = int(sizeof kRings / sizeof kRings[0]);
     std::vector<float> vertices;
@@ -352,9 +377,48 @@ void GlRenderBackend::BuildSkyDome() {
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource) {
+void GlRenderBackend::BuildSunDisc() {
+    // The centre, the disk's two edges, then rings at these angles (radians) past its edge: close
+    // where the glow curves most, the last where it has faded out.
+    static const float kRings[] = {-2, -1, 0, 0.02f, 0.045f, 0.07f, 0.1f, 0.135f, 0.175f, 0.22f, 0.27f, 0.32f, 0.375f};
+    constexpr int kSegments = 40;
+    constexpr int kRingCount = int(sizeof kRings / sizeof kRings[0]);
+    std::vector<float> vertices;
+    for (int r = 0; r < kRingCount; ++r)
+        for (int i = 0; i < (r == 0 ? 1 : kSegments); ++i) {
+            const float bearing = float(i) * 6.2831853f / float(kSegments);
+            vertices.insert(vertices.end(), {std::cos(bearing), std::sin(bearing), kRings[r]});
+        }
+    std::vector<uint32_t> indices;
+    for (int i = 0; i < kSegments; ++i)
+        indices.insert(indices.end(), {0u, uint32_t(1 + i), uint32_t(1 + (i + 1) % kSegments)});
+    for (int r = 1; r + 1 < kRingCount; ++r)
+        for (int i = 0; i < kSegments; ++i) {
+            const uint32_t a = uint32_t(1 + (r - 1) * kSegments + i),
+                           b = uint32_t(1 + (r - 1) * kSegments + (i + 1) % kSegments);
+            const uint32_t c = a + kSegments, d = b + kSegments;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    sunIndexCount_ = GLsizei(indices.size());
+    glGenVertexArrays(1, &sunVao_);
+    glGenBuffers(1, &sunVbo_);
+    glGenBuffers(1, &sunIbo_);
+    glBindVertexArray(sunVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sunIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource,
+                                   const char* vertexSource) {
     static const char* const kNames[] = {"lit", "unlit", "particle", "line", "text", "water", "sky", "error"};
-    p.id = Link(GlVertexSource(kind), fragmentSource ? fragmentSource : GlFragmentSource(kind), kNames[int(kind)]);
+    p.id = Link(vertexSource ? vertexSource : GlVertexSource(kind),
+                fragmentSource ? fragmentSource : GlFragmentSource(kind), kNames[int(kind)]);
     if (!p.id) return; // Draw falls back to the error program
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = loc("uModel");
@@ -542,7 +606,9 @@ void GlRenderBackend::BeginCamera(const CameraView& camera, const FrameLighting&
     glScissor(vp[0], vp[1], vp[2], vp[3]);
     SetDepthWrite(true);
     if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) {
-        const Color& c = camera.clearFlags == CameraClearFlags::SolidColor ? camera.background : lighting.fogColor;
+        const Color c = camera.clearFlags == CameraClearFlags::SolidColor ? camera.background
+                        : camera.sky                                      ? SkyUnderfootColor(*camera.sky)
+                                                                          : lighting.fogColor;
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
@@ -786,6 +852,14 @@ void GlRenderBackend::DrawSky(const Material& sky) {
     glDepthFunc(GL_LEQUAL);
     BindVertexArray(skyVao_);
     glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    // The sun adds its light over the sky pixels round it; an overcast hides it.
+    static const int storm = Shader::PropertyToID("_StormBlend");
+    if (!sun_.id || sky.GetFloat(storm) >= 1.0f) return;
+    UseProgram(sun_);
+    ApplyMaterial(sun_, sky);
+    SetBlend(BlendMode::Additive);
+    BindVertexArray(sunVao_);
+    glDrawElements(GL_TRIANGLES, sunIndexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderBackend::Draw(const DrawItem& item) {

@@ -284,8 +284,8 @@ void main() {
 
 // Sky: a dome round the eye at infinity, on the far plane so it shows only where nothing else is.
 // The gradient, the haze and the overcast change slowly across the sky and are worked out for each
-// of the dome's vertices (its rings crowd round the horizon, where they change fastest); only the
-// sun's disk and glow, too small for the dome's cells, are worked out per pixel.
+// of the dome's vertices (its rings crowd round the horizon, where they change fastest), so a sky
+// pixel costs only its interpolated colour. The sun is drawn over it by kSunVertex.
 const char* const kSkyVertex = R"(
 in vec3 aPosition; // a unit direction
 uniform mat4 uViewProj;
@@ -296,7 +296,6 @@ uniform vec4 _SkyEquatorColor;
 uniform vec4 _GroundColor;
 uniform vec4 _HazeColor;
 uniform float _StormBlend;
-out vec3 vRay;
 out vec3 vSky;
 void main() {
     vec3 dir = aPosition;
@@ -311,7 +310,6 @@ void main() {
     // Haze toward the horizon (alpha says how much), and an overcast dome in rain.
     float haze = (1.0 - smoothstep(0.0, 0.2, abs(dir.y))) * _HazeColor.a;
     vSky = mix(sky, _HazeColor.rgb, max(haze, _StormBlend * 0.9));
-    vRay = dir;
     // A direction (w = 0) moves with the view's turn only; z just short of w puts it on the far
     // plane without the clipper shaving it off there.
     vec4 clip = uViewProj * vec4(dir, 0.0);
@@ -319,21 +317,52 @@ void main() {
 }
 )";
 
-// d^48 as exp2(69.25 (d - 1)), the same near the sun where the glow shows.
 const char* const kSkyFragment = R"(
-in vec3 vRay;
 in vec3 vSky;
 out vec4 fragColor;
+void main() {
+    fragColor = vec4(vSky, 1.0);
+}
+)";
+
+// The sun's disk and glow, added over the sky by a disc of rings round the sun: the centre
+// (aPosition.z -2), the disk's inner edge (-1), its outer edge (0) and rings further out by
+// aPosition.z radians; x and y are the bearing round the sun. The glow falls off smoothly enough
+// to be worked out at the rings, and reaches zero at the outermost (kSunReach past the edge).
+// d^48 as exp2(69.25 (d - 1)), the same near the sun where the glow shows.
+const char* const kSunVertex = R"(
+in vec3 aPosition;
+uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform float _SunSize;
 uniform vec4 _SunTint;
 uniform float _StormBlend;
+out vec3 vSun;
+const float kSunReach = 0.375;
+float Glow(float d) { return exp2(69.25 * (d - 1.0)); }
 void main() {
-    float d = dot(normalize(vRay), -uLightDir);
+    vec3 sun = -normalize(uLightDir);
+    vec3 side = normalize(cross(sun, abs(sun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 other = cross(sun, side);
     float size = max(_SunSize, 0.0001);
+    float inner = acos(1.0 - size * 0.02), outer = acos(1.0 - size * 0.03);
+    float ring = aPosition.z;
+    float angle = ring >= 0.0 ? outer + ring : ring > -1.5 ? inner : 0.0;
+    vec3 dir = sun * cos(angle) + (side * aPosition.x + other * aPosition.y) * sin(angle);
+    float d = cos(angle);
     float disk = 1.0 - smoothstep(size * 0.02, size * 0.03, 1.0 - d);
-    float glow = exp2(69.25 * (d - 1.0)) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
-    fragColor = vec4(vSky + _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend), 1.0);
+    float glow = max(Glow(d) - Glow(cos(outer + kSunReach)), 0.0) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
+    vSun = _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend);
+    vec4 clip = uViewProj * vec4(dir, 0.0);
+    gl_Position = vec4(clip.xy, clip.w * 0.999999, clip.w);
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 vSun;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vSun, 1.0);
 }
 )";
 
@@ -390,6 +419,9 @@ const char* GlFragmentSource(ShaderProgram program) {
         return error.c_str();
     }
 }
+
+const char* const kSunVertexSource = kSunVertex;
+const char* const kSunFragmentSource = kSunFragment;
 
 // The reduced scene over the whole window: a rectangle of two triangles, with a fragment shader
 // that only samples, the form llvmpipe draws on its fast path for rectangles.

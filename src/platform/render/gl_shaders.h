@@ -14,6 +14,10 @@ const char* GlFragmentSource(ShaderProgram program);
 /// The sea's fragment shader at a water detail (QualitySettings::WaterDetail); GlFragmentSource
 /// gives the finest.
 const char* GlWaterFragmentSource(int detail);
+/// The sun's disk and glow, added over the sky on a disc of rings round the sun (kSunReach radians
+/// past the disk's edge).
+extern const char* const kSunVertexSource;
+extern const char* const kSunFragmentSource;
 extern const char* const kUpscaleVertexSource;
 extern const char* const kUpscaleFragmentSource;
 extern const char* const kOverlayVertexSource;

@@ -23,6 +23,9 @@ struct CameraView {
     int viewport[4] = {0, 0, 1, 1};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color background;
+    /// The sky drawn behind the scene (with Skybox clear flags): the camera clears to its colour
+    /// underfoot, where the dome leaves off.
+    const Material* sky = nullptr;
 };
 
 /// Scene-wide lighting for one frame.

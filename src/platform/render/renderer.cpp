@@ -268,6 +268,7 @@ void Renderer::RenderCamera(Camera& camera, const FrameLighting& lighting) {
     view.background = camera.backgroundColor;
     if (view.clearFlags == CameraClearFlags::Skybox && !RenderSettings::skybox)
         view.clearFlags = CameraClearFlags::SolidColor;
+    if (view.clearFlags == CameraClearFlags::Skybox) view.sky = RenderSettings::skybox.get();
     backend_->BeginCamera(view, lighting);
 
     const Frustum frustum = Frustum::FromClip(view.viewProjection);

@@ -13,6 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/math/mathf.h"
+#include "platform/math/quaternion.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -526,6 +528,87 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
             EXPECT_LT(change, 0.001f) << "preset " << c.preset << " is even";
     }
     QualitySettings::SetQualityLevel(2);
+}
+
+} // namespace
+} // namespace portolan
+
+namespace portolan {
+namespace {
+
+// The sky fills every pixel nothing else covers, in one piece: looking down past the dome's lowest
+// ring it has the colour the dome ends on, with no seam where the dome leaves off, in clear weather
+// and under an overcast; the sun's disk and glow show round the sun and not under a full overcast.
+TEST(SkyTest, FillsTheViewWithoutASeamAndShowsTheSun) {
+    Log::SetConsoleEnabled(false);
+    Engine::Reset();
+    WindowOptions wo;
+    wo.vsync = false;
+    std::string error;
+    auto window = Window::Create(wo, &error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    auto renderer = Renderer::CreateForWindow(*window);
+    ASSERT_NE(renderer, nullptr);
+    Engine::AddSystem(renderer.get());
+    GameObject* eye = GameObject::Create("Camera");
+    Camera* cam = eye->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::Skybox;
+    const Vector3 toSun = Vector3(0, std::sin(15 * Mathf::Deg2Rad), std::cos(15 * Mathf::Deg2Rad));
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().LookAt(-toSun);
+    sun->AddComponent<Light>();
+    auto sky = Material::Create("Skybox/Procedural");
+    sky->SetColor("_GroundColor", Color(0.6f, 0.25f, 0.1f));
+    sky->SetColor("_HazeColor", Color(0.1f, 0.3f, 0.9f, 0.6f));
+    sky->SetColor("_SunTint", Color(0.5f, 0.45f, 0.3f));
+    RenderSettings::skybox = sky;
+
+    auto luma = [](const Color& c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
+    for (float storm : {0.0f, 0.5f, 1.0f}) {
+        sky->SetFloat("_StormBlend", storm);
+        const Color g = sky->GetColor("_GroundColor"), h = sky->GetColor("_HazeColor");
+        const Color underfoot = Color::Lerp(g, h, storm * 0.9f);
+        for (float pitch : {60.0f, 20.0f, 0.0f, -45.0f}) { // down, toward the horizon, level, up
+            eye->transform().SetEulerAngles({pitch, 0, 0});
+            Engine::RunFrame(1.0f / 60.0f);
+            Picture pic;
+            ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+            // Down a column away from the sun, neighbouring rows differ only by the gradient.
+            const int x = pic.width / 8;
+            float worst = 0;
+            for (int y = 1; y < pic.height; ++y) {
+                const Color a = pic.At(x, y), b = pic.At(x, y - 1);
+                worst = std::max({worst, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+            }
+            EXPECT_LT(worst, 0.03f) << "storm " << storm << " pitch " << pitch;
+            if (pitch == 60.0f) {
+                const Color c = pic.Average(pic.width / 2, pic.height / 2, 2);
+                EXPECT_NEAR(c.r, underfoot.r, 0.02f) << "storm " << storm << " " << Describe(c);
+                EXPECT_NEAR(c.g, underfoot.g, 0.02f) << "storm " << storm << " " << Describe(c);
+                EXPECT_NEAR(c.b, underfoot.b, 0.02f) << "storm " << storm << " " << Describe(c);
+            }
+            if (pitch != 0.0f) continue;
+            // The disk at the sun, the glow 8 degrees beside it, nothing of either 30 degrees away
+            // at the same height.
+            auto seen = [&](float bearing) {
+                const Vector3 d = Quaternion::Euler(0, bearing, 0) * toSun;
+                const Vector3 at = cam->WorldToScreenPoint(d * 500.0f);
+                return luma(pic.Average(int(at.x), int(at.y), 1));
+            };
+            const float disk = seen(0), glow = seen(8), plain = seen(30);
+            if (storm < 1) {
+                EXPECT_GT(disk - plain, 0.25f * (1 - storm)) << "storm " << storm;
+                EXPECT_GT(glow - plain, 0.05f * (1 - storm)) << "storm " << storm;
+            } else {
+                EXPECT_NEAR(disk, plain, 0.02f);
+                EXPECT_NEAR(glow, plain, 0.02f);
+            }
+        }
+    }
+    RenderSettings::skybox.reset();
+    Engine::Reset();
+    Engine::RemoveSystem(renderer.get());
+    Log::SetConsoleEnabled(true);
 }
 
 } // namespace
