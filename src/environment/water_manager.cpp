@@ -1,6 +1,9 @@
 #include "environment/water_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "environment/day_time_light_properties.h"
 #include "environment/weather_manager.h"
@@ -17,8 +20,8 @@ namespace portolan {
 
 namespace {
 
-// Half the width of every surface, metres: past the clear fog's end, so its rim is never seen.
-constexpr float kSeaHalfSize = 2600.0f;
+// The radius of every surface, metres: past the clear fog's end, so its rim is never seen.
+constexpr float kSeaRadius = 2600.0f;
 
 // The sea's own colour, lit by the shader: blue by day, grey-green in rain, nearly black at night.
 const Gradient& ClearSeaColor() {
@@ -35,10 +38,10 @@ const Gradient& StormSeaColor() {
     return g;
 }
 
-void BuildWater(GameObject& root, int cells, float glossiness, bool followsItself) {
+void BuildWater(GameObject& root, int segments, float glossiness, bool followsItself) {
     static std::shared_ptr<Mesh> meshes[3];
-    std::shared_ptr<Mesh>& mesh = meshes[cells >= 96 ? 2 : cells >= 64 ? 1 : 0];
-    if (!mesh) mesh = BuildSeaMesh(kSeaHalfSize, cells);
+    std::shared_ptr<Mesh>& mesh = meshes[segments >= 48 ? 2 : segments >= 40 ? 1 : 0];
+    if (!mesh) mesh = BuildSeaMesh(kSeaRadius, segments);
     auto material = Material::Create("Portolan/Water");
     material->SetFloat("_Glossiness", glossiness);
     if (followsItself) {
@@ -64,13 +67,48 @@ DayTimeLightProperties* RunningDayTimeLight() {
 
 } // namespace
 
-std::shared_ptr<Mesh> BuildSeaMesh(float halfSize, int cells) {
-    auto mesh = Mesh::CreateGrid(2.0f, 2.0f, cells, cells);
-    for (Vector3& v : mesh->vertices) {
-        auto warp = [halfSize](float u) { return halfSize * (0.12f * u + 0.88f * u * u * u); };
-        v = {warp(v.x), 0, warp(v.z)};
-    }
+std::shared_ptr<Mesh> BuildSeaMesh(float radius, int segments) {
+    segments = std::max(8, segments);
+    auto mesh = std::make_shared<Mesh>();
     mesh->SetName("Sea");
+    // Rings about as far apart as their segments are wide, so the cells are square and every ring
+    // looks alike from the middle; no finer than a metre (the shortest wave is four), and spreading
+    // out faster past a few hundred metres, where the grid carries no wave any more.
+    const float step = 6.2831853f / float(segments);
+    std::vector<float> rings = {0.0f};
+    while (rings.back() < radius) {
+        const float r = rings.back();
+        rings.push_back(std::min(radius, r + std::max(1.0f, step * r * (1.0f + r / 300.0f))));
+    }
+    // uv.x: how large a cell is round the vertex, metres; the shader leaves out the waves too short
+    // for it.
+    mesh->vertices.push_back({0, 0, 0});
+    mesh->uv.push_back({rings[1], 0});
+    for (size_t i = 1; i < rings.size(); ++i) {
+        const float r = rings[i], outward = i + 1 < rings.size() ? rings[i + 1] - r : 0.0f;
+        const float spacing = std::max({r * step, r - rings[i - 1], outward});
+        for (int s = 0; s < segments; ++s) {
+            const float a = float(s) * step;
+            mesh->vertices.push_back({r * std::cos(a), 0, r * std::sin(a)});
+            mesh->uv.push_back({spacing, 0});
+        }
+    }
+    mesh->normals.assign(mesh->vertices.size(), Vector3::Up());
+    auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 n = Vector3::Cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
+        if (n.y < 0) std::swap(b, c);
+        mesh->indices.insert(mesh->indices.end(), {a, b, c});
+    };
+    const auto at = [segments](size_t ring, int s) {
+        return uint32_t(1 + (ring - 1) * size_t(segments) + size_t(s % segments));
+    };
+    for (int s = 0; s < segments; ++s)
+        add(0, at(1, s), at(1, s + 1));
+    for (size_t i = 1; i + 1 < rings.size(); ++i)
+        for (int s = 0; s < segments; ++s) {
+            add(at(i, s), at(i + 1, s), at(i + 1, s + 1));
+            add(at(i, s), at(i + 1, s + 1), at(i, s + 1));
+        }
     mesh->RecalculateBounds();
     mesh->MarkChanged();
     return mesh;
@@ -82,11 +120,11 @@ void RegisterWaterTemplates() {
     registered = true;
     auto path = [](WaterTiles tile) { return "Water/" + std::string(ToString(tile)); };
     Resources::RegisterTemplate(path(WaterTiles::Water_Low),
-                                [](GameObject& root) { BuildWater(root, 40, 0.4f, false); });
+                                [](GameObject& root) { BuildWater(root, 32, 0.4f, false); });
     Resources::RegisterTemplate(path(WaterTiles::Water_Medium),
-                                [](GameObject& root) { BuildWater(root, 64, 0.6f, true); });
+                                [](GameObject& root) { BuildWater(root, 40, 0.6f, true); });
     Resources::RegisterTemplate(path(WaterTiles::Water_High),
-                                [](GameObject& root) { BuildWater(root, 96, 0.8f, true); });
+                                [](GameObject& root) { BuildWater(root, 48, 0.8f, true); });
 }
 
 void WaterPlane::ApplyLook(Material& material, const DayTimeLightProperties& light, float hour, float d,

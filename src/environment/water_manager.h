@@ -66,8 +66,9 @@ public:
     void OnDestroy() override;
 };
 
-/// The sea surfaces' mesh: fine cells near the centre growing toward `halfSize`, `cells` a side.
-std::shared_ptr<Mesh> BuildSeaMesh(float halfSize, int cells);
+/// The sea surfaces' mesh: a disc of `radius` in rings of `segments`, its cells square and growing
+/// with the distance from the centre (where the eye is); each vertex's uv.x is the size of its cells.
+std::shared_ptr<Mesh> BuildSeaMesh(float radius, int segments);
 
 /// Registers "Water/Water_Low", "Water/Water_Medium" and "Water/Water_High" (idempotent).
 void RegisterWaterTemplates();

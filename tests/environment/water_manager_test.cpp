@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "environment/day_time_light_properties.h"
 #include "environment/water_manager.h"
 #include "environment/weather_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
 
@@ -91,6 +95,35 @@ TEST_F(Water, TheFinerSeaFollowsTheShipAndGrowsDarkAndRoughInRain) {
     EXPECT_FALSE(manager->waterPlane->activeSelf());
     manager->ShowWaterPlane(true);
     EXPECT_TRUE(manager->waterPlane->activeSelf());
+}
+
+// The sea's grid is drawn with back faces culled and its waves left out where its cells are too
+// coarse for them: every triangle must face up, and no cell be larger than its corners say.
+TEST(SeaMesh, FacesUpReachesItsRimAndKnowsItsCellSizes) {
+    for (int segments : {32, 48}) {
+        auto mesh = BuildSeaMesh(2600, segments);
+        ASSERT_TRUE(mesh->IsValid());
+        float farthest = 0;
+        for (const Vector3& v : mesh->vertices) {
+            EXPECT_EQ(v.y, 0);
+            farthest = std::max(farthest, std::sqrt(v.x * v.x + v.z * v.z));
+        }
+        EXPECT_NEAR(farthest, 2600, 0.01f) << segments;
+        EXPECT_LE(mesh->uv[0].x, 1.0f) << "a metre at the centre, where the eye is";
+        int wrong = 0, oversized = 0;
+        for (size_t t = 0; t < mesh->indices.size(); t += 3) {
+            const uint32_t c[3] = {mesh->indices[t], mesh->indices[t + 1], mesh->indices[t + 2]};
+            const Vector3 &a = mesh->vertices[c[0]], &b = mesh->vertices[c[1]], &d = mesh->vertices[c[2]];
+            if (Vector3::Cross(b - a, d - a).y <= 0) ++wrong;
+            // The two shorter edges are the cell's sides, the longest its diagonal.
+            float edges[3] = {Vector3::Distance(a, b), Vector3::Distance(b, d), Vector3::Distance(d, a)};
+            std::sort(edges, edges + 3);
+            for (uint32_t corner : c)
+                if (edges[1] > 1.25f * mesh->uv[corner].x) ++oversized;
+        }
+        EXPECT_EQ(wrong, 0) << segments << " segments: triangles facing down";
+        EXPECT_EQ(oversized, 0) << segments << " segments: cells larger than their corners say";
+    }
 }
 
 } // namespace

@@ -28,6 +28,8 @@ namespace {
 
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
 constexpr int kFloatsPerVertex = 12;
+// Material textures take the units from 0 up; the sea's ripples stay bound on this one.
+constexpr int kRippleUnit = 7;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -145,6 +147,7 @@ private:
                       const char* vertexSource = nullptr);
     void BuildSkyDome();
     void BuildSunDisc();
+    void BuildRipples();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(Texture& texture);
     void UseProgram(Program& p);
@@ -206,6 +209,8 @@ private:
     Program sun_;
     GLuint sunVao_ = 0, sunVbo_ = 0, sunIbo_ = 0;
     GLsizei sunIndexCount_ = 0;
+    // The sea's tiling ripple slopes, on a texture unit of their own that no material uses.
+    GLuint ripples_ = 0;
     // The stretch of a reduced scene over the window: one triangle, no vertex data.
     GLuint upscale_ = 0, emptyVao_ = 0;
     GLsizei skyIndexCount_ = 0;
@@ -230,8 +235,15 @@ bool GlRenderBackend::Initialise() {
     g_glslHeader = epoxy_is_desktop_gl() ? kGlslHeader : kGlslEsHeader;
     for (int i = 0; i < int(ShaderProgram::Count); ++i)
         if (ShaderProgram(i) != ShaderProgram::Water) SetupProgram(programs_[size_t(i)], ShaderProgram(i));
-    for (int detail = 0; detail < QualitySettings::kWaterDetailCount; ++detail)
-        SetupProgram(water_[size_t(detail)], ShaderProgram::Water, GlWaterFragmentSource(detail));
+    BuildRipples();
+    for (int detail = 0; detail < QualitySettings::kWaterDetailCount; ++detail) {
+        Program& water = water_[size_t(detail)];
+        SetupProgram(water, ShaderProgram::Water, GlWaterFragmentSource(detail));
+        if (!water.id) continue;
+        glUseProgram(water.id);
+        glUniform1i(glGetUniformLocation(water.id, "uRipples"), kRippleUnit);
+        glUseProgram(0);
+    }
     if (!programs_[size_t(ShaderProgram::Error)].id) {
         Log::Error("The renderer's fallback shader does not compile; OpenGL cannot be used");
         return false;
@@ -323,6 +335,7 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteRenderbuffers(1, &keptColor_);
     }
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteTextures(1, &ripples_);
     glDeleteVertexArrays(1, &emptyVao_);
     if (upscale_) glDeleteProgram(upscale_);
     glDeleteBuffers(1, &skyVbo_);
@@ -412,6 +425,59 @@ void GlRenderBackend::BuildSunDisc() {
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
+}
+
+void GlRenderBackend::BuildRipples() {
+    // Slopes (x in red, z in green, 0.5 level) of a few dozen small waves whose crests all fit the
+    // tile a whole number of times, so that it tiles without a seam; shorter ones are gentler.
+    constexpr int kSize = 128, kWaves = 24;
+    struct Ripple {
+        float kx, kz, slope, phase;
+    };
+    std::array<Ripple, kWaves> waves{};
+    for (int i = 0; i < kWaves; ++i) {
+        const float turn = float(i) * 2.3999632f + 0.4f; // golden angle: directions spread evenly
+        const float cycles = 7.0f + 21.0f * float((i * 7) % kWaves) / float(kWaves - 1);
+        const float m = std::round(cycles * std::cos(turn)), n = std::round(cycles * std::sin(turn));
+        const float k = std::max(std::sqrt(m * m + n * n), 1.0f);
+        waves[size_t(i)] = {m, n, 1.0f / std::sqrt(k), float(i) * 1.7f};
+    }
+    std::vector<float> slopes(size_t(kSize * kSize * 2));
+    float largest = 1e-6f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float sx = 0, sz = 0;
+            for (const Ripple& w : waves) {
+                const float k = std::sqrt(w.kx * w.kx + w.kz * w.kz);
+                const float c =
+                    w.slope * std::cos(6.2831853f * (w.kx * float(x) + w.kz * float(y)) / float(kSize) + w.phase);
+                sx += c * w.kx / k;
+                sz += c * w.kz / k;
+            }
+            float* s = &slopes[size_t(y * kSize + x) * 2];
+            s[0] = sx;
+            s[1] = sz;
+            largest = std::max({largest, std::fabs(sx), std::fabs(sz)});
+        }
+    std::vector<uint8_t> rgba(size_t(kSize * kSize * 4));
+    for (size_t i = 0; i < size_t(kSize * kSize); ++i) {
+        rgba[i * 4] = uint8_t(std::lround(127.5f + 127.0f * slopes[i * 2] / largest));
+        rgba[i * 4 + 1] = uint8_t(std::lround(127.5f + 127.0f * slopes[i * 2 + 1] / largest));
+        rgba[i * 4 + 2] = 128;
+        rgba[i * 4 + 3] = 255;
+    }
+    glGenTextures(1, &ripples_);
+    glActiveTexture(GL_TEXTURE0 + kRippleUnit);
+    glBindTexture(GL_TEXTURE_2D, ripples_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // One mipmap level per pixel: half the fetches of blending two.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* fragmentSource,

@@ -187,98 +187,129 @@ void main() {
 }
 )";
 
-// Water: three travelling waves. The grid is lifted only near the eye, where its cells are
-// finer than a wave; the slopes are worked out again for every pixel (WATER_PIXEL_WAVES of them,
-// by quality), so the far sea keeps its ripples without the striping of a coarse grid. Without
-// per-pixel waves the surface is lit flat, and the sun's glitter path is drawn from how steep the
-// ripples would have to be to show the sun, banded by one wave.
-const char* const kWaveCommon = R"(
+// Water: three travelling waves, worked out at the vertices of the sea's grid (heights and
+// slopes), each only where the cells are fine enough to carry it: the mesh gives its cell size in
+// uv.x, and its rings are finest round the eye. The pixels add ripples from a small tiling texture
+// of slopes (WATER_RIPPLES fetches of it, by quality; its mipmaps calm them with the distance, so
+// nothing sparkles). Fog, the horizon blend, the directions to the eye and the sun and the lighting
+// that does not depend on the slope are worked out per vertex too: a software renderer pays for
+// every instruction of every pixel, and the sea covers half the picture.
+const char* const kWaterVertex = R"(
 uniform float _WaveHeight;
 uniform float _WaveLength;
 uniform float _WaveSpeed;
-const vec2 kDir0 = vec2(0.8, 0.6);
-const vec2 kDir1 = vec2(-0.53, 0.85);
-const vec2 kDir2 = vec2(0.96, -0.28);
-void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, float time, inout float h, inout vec2 slope) {
-    float k = 6.2831853 / max(_WaveLength * lengthScale, 0.01);
-    float phase = dot(dir, xz) * k + time * _WaveSpeed * sqrt(9.81 * k);
+uniform vec4 _Color;
+uniform vec4 _HorizonColor;
+uniform float _HorizonStart;
+uniform float _HorizonEnd;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams; // start, end, on
+out vec3 vToEye;
+out vec3 vHalf; // between the eye and the sun, normalised per pixel
+out vec3 vSlope; // the waves' slope in x and z, and in y how strongly the ripples tilt it
+out vec4 vRippleUv;
+out vec4 vTint; // what fog and horizon add (rgb) and how much of the lit water is left (a)
+out float vBand;
+flat out vec3 vBase;
+flat out vec3 vLit;
+// How much of a wave `len` long cells `cell` wide carry: one on cells a third of its length would
+// swim as the grid moves with the ship.
+float Carried(float len, float cell) {
+    return 1.0 - smoothstep(0.25 * len, 0.4 * len, cell);
+}
+void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, float cell, inout float h, inout vec2 slope) {
+    float len = max(_WaveLength * lengthScale, 0.01);
+    float k = 6.2831853 / len;
+    amp *= Carried(len, cell);
+    float phase = dot(dir, xz) * k + uTime * _WaveSpeed * sqrt(9.81 * k);
     h += amp * sin(phase);
     slope += dir * (amp * k * cos(phase));
 }
-void Waves(vec2 xz, float amp, float time, int count, inout float h, inout vec2 slope) {
-    Wave(kDir0, 1.0, amp, xz, time, h, slope);
-    if (count > 1) Wave(kDir1, 0.53, amp * 0.5, xz, time, h, slope);
-    if (count > 2) Wave(kDir2, 0.29, amp * 0.25, xz, time, h, slope);
-}
-)";
-
-const char* const kWaterVertex = R"(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    float cell = aUv.x * length(uModel[0].xyz);
+    float len = max(_WaveLength, 0.01);
     float h = 0.0;
     vec2 slope = vec2(0.0);
-    float near = 1.0 - smoothstep(30.0, 160.0, distance(uCameraPos.xz, world.xz));
-    Waves(world.xz, _WaveHeight * near, uTime, 3, h, slope);
+    Wave(vec2(0.8, 0.6), 1.0, _WaveHeight, world.xz, cell, h, slope);
+    Wave(vec2(-0.53, 0.85), 0.53, _WaveHeight * 0.5, world.xz, cell, h, slope);
+    Wave(vec2(0.96, -0.28), 0.29, _WaveHeight * 0.25, world.xz, cell, h, slope);
     world.y += h;
-    vWorld = world.xyz;
-    vNormal = vec3(0.0, 1.0, 0.0);
-    vUv = aUv;
-    vColor = aColor;
+    vec3 eye = uCameraPos - world.xyz;
+    float eyeDistance = length(eye);
+    vToEye = eye / max(eyeDistance, 0.001);
+    vHalf = vToEye - uLightDir;
+    // Ripples as steep as the waves, fading far out where the mipmaps have evened them anyway.
+    float dist = length(eye.xz);
+    float ripples = 14.0 * _WaveHeight / len * (1.0 - smoothstep(250.0, 900.0, dist));
+    vSlope = vec3(slope.x, ripples, slope.y);
+    vRippleUv.xy = world.xz / (1.6 * len) + vec2(0.6, 0.8) * (uTime * _WaveSpeed * 1.2 / (1.6 * len));
+    vRippleUv.zw = mat2(0.8, -0.6, 0.6, 0.8) * world.xz / (4.3 * len) +
+                   vec2(0.8, 0.6) * (uTime * _WaveSpeed * 2.5 / (4.3 * len));
+    // The glitter path's banding by the longest wave, even where the grid cannot carry that.
+    float band = sin(dot(vec2(0.8, 0.6), world.xz) * 6.2831853 / len + uTime * _WaveSpeed);
+    vBand = 0.55 + 0.45 * band * Carried(len, cell);
+    // Far water takes the horizon colour itself, so the sea meets the sky without a seam.
+    float far = smoothstep(_HorizonStart, _HorizonEnd, dist);
+    float fog = uFogParams.z < 0.5
+                    ? 1.0
+                    : clamp((uFogParams.y - eyeDistance) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    vTint = vec4(_HorizonColor.rgb * (far * fog) + uFogColor.rgb * (1.0 - fog), (1.0 - far) * fog);
+    vBase = _Color.rgb * (uAmbient + uLightColor * 0.35);
+    vLit = _Color.rgb * uLightColor * 0.65;
     gl_Position = uViewProj * world;
 }
 )";
 
-// x^n for x in [0, 1] as exp2(n (x - 1) / ln 2): the same near 1, where a highlight is, for one
-// exp2 instead of pow's log2 and exp2.
+// The sun's highlight about dot(n, half)^120, as (1 - 30 (1 - d))^4: no pow. Without ripples (Low)
+// the surface is lit by the grid's waves only, and the sun's glitter path is drawn from how steep
+// the ripples would have to be to show the sun (about 0.14 either way), banded by the longest wave.
 const char* const kWaterFragment = R"(
-uniform float uTime;
-uniform vec4 _Color;
+in vec3 vToEye;
+in vec3 vHalf;
+in vec3 vSlope;
+in vec4 vRippleUv;
+in vec4 vTint;
+in float vBand;
+flat in vec3 vBase;
+flat in vec3 vLit;
+out vec4 fragColor;
+uniform sampler2D uRipples;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _SkyColor;
 uniform float _Glossiness;
-uniform float _HorizonStart;
-uniform float _HorizonEnd;
 void main() {
-    vec3 eyeRay = uCameraPos - vWorld;
-    float dist = length(eyeRay.xz);
-#if WATER_PIXEL_WAVES > 0
-    // Ripples smaller than a pixel would sparkle: they calm down with the distance.
-    float calm = 1.0 - smoothstep(40.0, 280.0, dist);
-    float h = 0.0;
-    vec2 slope = vec2(0.0);
-    Waves(vWorld.xz, _WaveHeight * calm, uTime, WATER_PIXEL_WAVES, h, slope);
-    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-#else
-    vec3 n = vec3(0.0, 1.0, 0.0);
+    vec2 slope = vSlope.xz;
+#if WATER_RIPPLES > 0
+    slope += (texture(uRipples, vRippleUv.xy).xy * 2.0 - 1.0) * vSlope.y;
 #endif
-    float eyeDistance = length(eyeRay);
-    vec3 toEye = eyeRay / max(eyeDistance, 0.001);
-    float facing = max(dot(n, toEye), 0.0);
-    float glance = 1.0 - facing;
+#if WATER_RIPPLES > 1
+    slope += (texture(uRipples, vRippleUv.zw).xy * 2.0 - 1.0) * (vSlope.y * 0.8);
+#endif
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    float glance = 1.0 - clamp(dot(n, vToEye), 0.0, 1.0);
     glance *= glance;
     float fresnel = glance * glance;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 body = _Color.rgb * (uAmbient + uLightColor * (0.35 + 0.65 * diffuse));
+    vec3 body = vBase + vLit * max(dot(n, -uLightDir), 0.0);
     // The sea mirrors the sky overhead when seen from above and the horizon at a glance; a
     // mirrored colour is not lit again.
-    vec3 mirrored = mix(_SkyColor.rgb, _HorizonColor.rgb, fresnel);
-    vec3 water = mix(body, mirrored, 0.15 + 0.6 * fresnel);
-#if WATER_PIXEL_WAVES > 0
-    vec3 hv = normalize(toEye - uLightDir);
-    float specular = exp2(173.0 * (max(dot(n, hv), 0.0) - 1.0)) * _Glossiness * 2.0; // x^120
+    vec3 water = mix(body, mix(_SkyColor.rgb, _HorizonColor.rgb, fresnel), 0.15 + 0.6 * fresnel);
+    vec3 hv = normalize(vHalf);
+#if WATER_RIPPLES > 0
+    float toSun = max(30.0 * dot(n, hv) - 29.0, 0.0);
+    toSun *= toSun;
+    float specular = toSun * toSun * _Glossiness * 2.0;
 #else
-    // The ripples' slopes spread the sun's mirror image: the slope a facet would need to show it
-    // is weighed by how often the waves have one that steep (about 0.14 either way).
-    vec3 hv = normalize(toEye - uLightDir);
-    vec2 needed = hv.xz / max(hv.y, 0.05);
-    float band = 0.55 + 0.45 * sin(dot(kDir0, vWorld.xz) * 6.2831853 / max(_WaveLength, 0.01) + uTime * _WaveSpeed);
-    float specular = exp2(-36.0 * dot(needed, needed)) * band * _Glossiness * 2.5;
+    float up = max(hv.y, 0.05);
+    up *= up;
+    float specular = exp2(-36.0 * (1.0 - up) / up) * vBand * _Glossiness * 2.5;
 #endif
-    water += uLightColor * specular;
-    // Far water takes the horizon colour itself, so the sea meets the sky without a seam.
-    float far = smoothstep(_HorizonStart, _HorizonEnd, dist);
-    water = mix(water, _HorizonColor.rgb, far);
-    fragColor = vec4(mix(uFogColor.rgb, water, FogAt(eyeDistance)), 1.0);
+    fragColor = vec4((water + uLightColor * specular) * vTint.a + vTint.rgb, 1.0);
 }
 )";
 
@@ -380,7 +411,7 @@ const char* GlVertexSource(ShaderProgram program) {
     static const std::string standard = Join(kVertexCommon, kStandardVertex);
     static const std::string particle = Join(kVertexCommon, kParticleVertex);
     static const std::string line = Join(kVertexCommon, kLineVertex);
-    static const std::string water = Join(kVertexCommon, (std::string(kWaveCommon) + kWaterVertex).c_str());
+    static const std::string water = Join(kVertexCommon, kWaterVertex);
     switch (program) {
     case ShaderProgram::Particle:
         return particle.c_str();
@@ -445,9 +476,9 @@ void main() {
 
 const char* GlWaterFragmentSource(int detail) {
     static const std::string sources[QualitySettings::kWaterDetailCount] = {
-        std::string("#define WATER_PIXEL_WAVES 0\n") + kFragmentCommon + kWaveCommon + kWaterFragment,
-        std::string("#define WATER_PIXEL_WAVES 2\n") + kFragmentCommon + kWaveCommon + kWaterFragment,
-        std::string("#define WATER_PIXEL_WAVES 3\n") + kFragmentCommon + kWaveCommon + kWaterFragment,
+        std::string("#define WATER_RIPPLES 0\n") + kWaterFragment,
+        std::string("#define WATER_RIPPLES 1\n") + kWaterFragment,
+        std::string("#define WATER_RIPPLES 2\n") + kWaterFragment,
     };
     return sources[std::clamp(detail, 0, QualitySettings::kWaterDetailCount - 1)].c_str();
 }

@@ -483,8 +483,9 @@ namespace portolan {
 namespace {
 
 // The quality preset's water detail reaches the sea's pixels: at Low the sea away from the sun is
-// one even colour, at Medium and High its waves show in every pixel.
-TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
+// one even colour where its grid is too coarse for waves, at Medium and High the ripples show in
+// every pixel, and High's second layer of them changes the picture again.
+TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
     GameObject* eye = GameObject::Create("Camera");
     eye->transform().SetPosition({0, 12, 0});
     eye->transform().LookAt({0, 0, 80});
@@ -495,15 +496,21 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().LookAt({0, -1, 1});
     sun->AddComponent<Light>();
+    // Cells of 10 m, which the sea's own mesh says in uv.x: too coarse for any wave of the grid.
+    auto grid = Mesh::CreateGrid(600, 600, 60, 60);
+    for (Vector2& uv : grid->uv)
+        uv = {10, 0};
+    grid->MarkChanged();
     GameObject* sea = GameObject::Create("Sea");
-    sea->AddComponent<MeshFilter>()->SetMesh(Mesh::CreateGrid(600, 600, 60, 60));
+    sea->AddComponent<MeshFilter>()->SetMesh(grid);
     sea->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Portolan/Water"));
 
     struct Case {
         int preset;
-        bool waves;
+        bool ripples;
     };
     const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+    Picture medium;
     for (const Case& c : cases) {
         QualitySettings::SetQualityLevel(c.preset);
         Engine::RunFrame(1.0f / 60.0f);
@@ -522,10 +529,18 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
         brightness /= float(n);
         change /= float(n);
         EXPECT_GT(brightness, 0.02f) << "preset " << c.preset << ": the sea is drawn";
-        if (c.waves)
-            EXPECT_GT(change, 0.002f) << "preset " << c.preset << " shows its waves";
+        if (c.ripples)
+            EXPECT_GT(change, 0.002f) << "preset " << c.preset << " shows its ripples";
         else
             EXPECT_LT(change, 0.001f) << "preset " << c.preset << " is even";
+        if (c.preset == 1) medium = pic;
+        if (c.preset == 2) {
+            float apart = 0;
+            for (int y = 220; y < 320; y += 3)
+                for (int x = 440; x < 840; x += 3)
+                    apart += std::fabs(luma(pic.At(x, y)) - luma(medium.At(x, y)));
+            EXPECT_GT(apart / float(n), 0.002f) << "High ripples in two layers, Medium in one";
+        }
     }
     QualitySettings::SetQualityLevel(2);
 }
