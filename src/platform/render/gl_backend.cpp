@@ -161,6 +161,7 @@ private:
     void DrawOverlayLayered(const DrawList2D& list, int width, int height);
     void DrawOverlayCommand(const DrawList2D& list, const DrawCommand2D& cmd, const OverlayLayers::Rect* within);
     bool EnsureOverlayLayer(int layer, int width, int height);
+    void UploadOverlayGeometry(const std::vector<DrawVertex2D>& vertices, const std::vector<uint32_t>& indices);
 
 public:
     // A dying mesh or texture: its GL objects go at the next frame, on the GL thread.
@@ -189,6 +190,7 @@ private:
     int layerWidth_ = 0, layerHeight_ = 0;
     std::vector<DrawVertex2D> layerVertices_;
     std::vector<uint32_t> layerIndices_;
+    std::vector<uint8_t> layerReadback_;
     // The sea by water detail; programs_[Water] is unused.
     std::array<Program, QualitySettings::kWaterDetailCount> water_{};
     std::vector<GpuMesh> meshes_;
@@ -986,20 +988,7 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list, int width, int height)
         overlayLayered_ = true;
         DrawOverlayLayered(list, width, height);
     } else {
-        const size_t vbytes = list.vertices.size() * sizeof(DrawVertex2D),
-                     ibytes = list.indices.size() * sizeof(uint32_t);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-        if (vbytes > overlayVboBytes_) {
-            overlayVboBytes_ = std::max(vbytes, overlayVboBytes_ * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVboBytes_), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-        if (ibytes > overlayIboBytes_) {
-            overlayIboBytes_ = std::max(ibytes, overlayIboBytes_ * 2);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlayIboBytes_), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+        UploadOverlayGeometry(list.vertices, list.indices);
         for (const DrawCommand2D& cmd : list.commands)
             DrawOverlayCommand(list, cmd, nullptr);
     }
@@ -1076,9 +1065,28 @@ bool GlRenderBackend::EnsureOverlayLayer(int layer, int width, int height) {
     return complete;
 }
 
+void GlRenderBackend::UploadOverlayGeometry(const std::vector<DrawVertex2D>& vertices,
+                                            const std::vector<uint32_t>& indices) {
+    const size_t vbytes = vertices.size() * sizeof(DrawVertex2D), ibytes = indices.size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    if (vbytes > overlayVboBytes_) {
+        overlayVboBytes_ = std::max(vbytes, overlayVboBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    if (ibytes > overlayIboBytes_) {
+        overlayIboBytes_ = std::max(ibytes, overlayIboBytes_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlayIboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices.data());
+}
+
 void GlRenderBackend::DrawOverlayLayered(const DrawList2D& list, int width, int height) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // The list first; the layers' rectangles follow it once the redraws have told what they hold.
+    UploadOverlayGeometry(list.vertices, list.indices);
     if (layerWidth_ != width || layerHeight_ != height) EnsureOverlayLayer(0, width, height);
     overlayLayers_.Plan(list, width, height);
     for (int layer = 0; layer < overlayLayers_.layersUsed(); ++layer)
@@ -1088,35 +1096,6 @@ void GlRenderBackend::DrawOverlayLayered(const DrawList2D& list, int width, int 
                 DrawOverlayCommand(list, cmd, nullptr);
             return;
         }
-
-    // The list, then one rectangle per kept area of a layer, in a single upload.
-    layerVertices_.assign(list.vertices.begin(), list.vertices.end());
-    layerIndices_.assign(list.indices.begin(), list.indices.end());
-    const float sx = 1.0f / float(width), sy = 1.0f / float(height);
-    for (const OverlayLayers::Rect& r : overlayLayers_.compositeRects()) {
-        const uint32_t base = uint32_t(layerVertices_.size());
-        const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.width), y1 = float(r.y + r.height);
-        layerVertices_.push_back({{x0, y0}, {x0 * sx, y0 * sy}, Color::White()});
-        layerVertices_.push_back({{x1, y0}, {x1 * sx, y0 * sy}, Color::White()});
-        layerVertices_.push_back({{x1, y1}, {x1 * sx, y1 * sy}, Color::White()});
-        layerVertices_.push_back({{x0, y1}, {x0 * sx, y1 * sy}, Color::White()});
-        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-            layerIndices_.push_back(base + k);
-    }
-    const size_t vbytes = layerVertices_.size() * sizeof(DrawVertex2D),
-                 ibytes = layerIndices_.size() * sizeof(uint32_t);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    if (vbytes > overlayVboBytes_) {
-        overlayVboBytes_ = std::max(vbytes, overlayVboBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVboBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), layerVertices_.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-    if (ibytes > overlayIboBytes_) {
-        overlayIboBytes_ = std::max(ibytes, overlayIboBytes_ * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlayIboBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), layerIndices_.data());
 
     // Changed areas of the layers: cleared to transparent, then drawn again. The UI's blend leaves
     // premultiplied colour and coverage there.
@@ -1135,13 +1114,40 @@ void GlRenderBackend::DrawOverlayLayered(const DrawList2D& list, int width, int 
         for (uint32_t k = redraw.first; k < redraw.first + redraw.count; ++k)
             DrawOverlayCommand(list, list.commands[commandOrder[k]], &redraw.rect);
     }
+    // What the redrawn areas hold now: clear cells need not be put back, opaque ones need no blend.
+    for (const OverlayLayers::Redraw& redraw : overlayLayers_.redraws()) {
+        if (redraw.layer != boundLayer) {
+            boundLayer = redraw.layer;
+            glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_[size_t(redraw.layer)]);
+        }
+        layerReadback_.resize(size_t(redraw.rect.width) * size_t(redraw.rect.height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(redraw.rect.x, redraw.rect.y, redraw.rect.width, redraw.rect.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     layerReadback_.data());
+        overlayLayers_.NoteCoverage(redraw.layer, redraw.rect, layerReadback_.data(), size_t(redraw.rect.width) * 4);
+    }
     if (boundLayer >= 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         glViewport(0, 0, frameWidth_, frameHeight_);
     }
+    overlayLayers_.Compose();
+    layerVertices_.assign(list.vertices.begin(), list.vertices.end());
+    layerIndices_.assign(list.indices.begin(), list.indices.end());
+    const size_t compositeIndexStart = list.indices.size();
+    const float sx = 1.0f / float(width), sy = 1.0f / float(height);
+    for (const OverlayLayers::Rect& r : overlayLayers_.compositeRects()) {
+        const uint32_t base = uint32_t(layerVertices_.size());
+        const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.width), y1 = float(r.y + r.height);
+        layerVertices_.push_back({{x0, y0}, {x0 * sx, y0 * sy}, Color::White()});
+        layerVertices_.push_back({{x1, y0}, {x1 * sx, y0 * sy}, Color::White()});
+        layerVertices_.push_back({{x1, y1}, {x1 * sx, y1 * sy}, Color::White()});
+        layerVertices_.push_back({{x0, y1}, {x0 * sx, y1 * sy}, Color::White()});
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            layerIndices_.push_back(base + k);
+    }
+    if (!overlayLayers_.compositeRects().empty()) UploadOverlayGeometry(layerVertices_, layerIndices_);
 
     // The frame: each layer's kept areas over what lies beneath, the straight commands between.
-    const size_t compositeIndexStart = list.indices.size();
     for (const OverlayLayers::Step& step : overlayLayers_.steps()) {
         if (step.layer < 0) {
             SetBlend(BlendMode::Alpha);
@@ -1154,8 +1160,12 @@ void GlRenderBackend::DrawOverlayLayered(const DrawList2D& list, int width, int 
             glUseProgram(overlay_[kOverlayLayer].id);
             currentProgram_ = overlay_[kOverlayLayer].id;
         }
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (step.opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         blend_ = -1; // not one of the scene's modes
         glBindTexture(GL_TEXTURE_2D, layerColor_[size_t(step.layer)]);
         glDrawElements(GL_TRIANGLES, GLsizei(step.count * 6), GL_UNSIGNED_INT,

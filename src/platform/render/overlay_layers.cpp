@@ -10,6 +10,7 @@ namespace portolan {
 namespace {
 
 constexpr int kSkipped = -2; // draws no pixel
+enum Coverage : uint8_t { kUnknown, kClear, kPartial, kSolid };
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0x9E3779B97F4A7C15ull;
@@ -256,9 +257,9 @@ void OverlayLayers::MarkCells(const DrawList2D& list) {
         }
     }
 
-    int groups = 0;
+    groups_ = 0;
     for (const CommandState& s : commands_)
-        if (s.layer == -1) groups = std::max(groups, s.group + 1);
+        if (s.layer == -1) groups_ = std::max(groups_, s.group + 1);
 
     for (int layer = 0; layer < layersUsed_; ++layer) {
         std::vector<uint64_t>& signatures = signatures_[layer];
@@ -266,6 +267,7 @@ void OverlayLayers::MarkCells(const DrawList2D& list) {
         if (!valid_[layer] || signatures.size() != cellCount) {
             // A layer whose picture is unknown: every cell is drawn, the empty ones cleared.
             signatures.assign(cellCount, ~0ull);
+            coverage_[layer].assign(cellCount, kUnknown);
             valid_[layer] = true;
         }
         dirty_.assign(cellCount, 0);
@@ -273,6 +275,7 @@ void OverlayLayers::MarkCells(const DrawList2D& list) {
         for (size_t c = 0; c < cellCount; ++c)
             if (signatures[c] != fresh[c]) {
                 dirty_[c] = 1;
+                coverage_[layer][c] = kUnknown;
                 any = true;
             }
         signatures = fresh;
@@ -294,19 +297,59 @@ void OverlayLayers::MarkCells(const DrawList2D& list) {
         }
         compositeRects_.resize(start);
     }
+}
 
-    const int passes = std::max(layersUsed_, groups);
+void OverlayLayers::NoteCoverage(int layer, const Rect& rect, const uint8_t* rgba, size_t rowBytes) {
+    if (layer < 0 || layer >= kMaxLayers || coverage_[layer].size() != size_t(columns_) * size_t(rows_)) return;
+    const Bounds cells = CellsOf({rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
+    for (int cy = cells.y0; cy < cells.y1; ++cy)
+        for (int cx = cells.x0; cx < cells.x1; ++cx) {
+            const Rect c = CellRect(cx, cy, cx + 1, cy + 1);
+            const int x0 = std::max(c.x, rect.x), x1 = std::min(c.x + c.width, rect.x + rect.width);
+            const int y0 = std::max(c.y, rect.y), y1 = std::min(c.y + c.height, rect.y + rect.height);
+            bool clear = true, solid = true;
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* row = rgba + size_t(y - rect.y) * rowBytes;
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t a = row[size_t(x - rect.x) * 4 + 3];
+                    clear = clear && a == 0;
+                    solid = solid && a == 255;
+                }
+            }
+            // A cell only partly read stays as it was known (it is read whole when it is redrawn).
+            if (x0 != c.x || x1 != c.x + c.width || y0 != c.y || y1 != c.y + c.height) continue;
+            coverage_[layer][size_t(cy) * size_t(columns_) + size_t(cx)] = clear ? kClear : solid ? kSolid : kPartial;
+        }
+}
+
+void OverlayLayers::Compose() {
+    steps_.clear();
+    compositeRects_.clear();
+    const size_t cellCount = size_t(columns_) * size_t(rows_);
+    const int passes = std::max(layersUsed_, groups_);
     for (int g = 0; g < passes; ++g) {
         if (g < layersUsed_) {
-            Step step;
-            step.layer = g;
-            step.first = uint32_t(compositeRects_.size());
-            CollectRects(occupied_[g], compositeRects_);
-            step.count = uint32_t(compositeRects_.size()) - step.first;
-            if (step.count) steps_.push_back(step);
+            solid_.assign(cellCount, 0);
+            blended_.assign(cellCount, 0);
+            const std::vector<uint8_t>& coverage = coverage_[g];
+            for (size_t c = 0; c < cellCount; ++c) {
+                if (!occupied_[g][c]) continue;
+                const uint8_t k = c < coverage.size() ? coverage[c] : uint8_t(kUnknown);
+                solid_[c] = k == kSolid;
+                blended_[c] = k == kUnknown || k == kPartial;
+            }
+            for (bool opaque : {true, false}) {
+                Step step;
+                step.layer = g;
+                step.opaque = opaque;
+                step.first = uint32_t(compositeRects_.size());
+                CollectRects(opaque ? solid_ : blended_, compositeRects_);
+                step.count = uint32_t(compositeRects_.size()) - step.first;
+                if (step.count) steps_.push_back(step);
+            }
         }
         for (size_t i = 0; i < commands_.size(); ++i)
-            if (commands_[i].layer == -1 && commands_[i].group == g) steps_.push_back(Step{-1, uint32_t(i), 1});
+            if (commands_[i].layer == -1 && commands_[i].group == g) steps_.push_back(Step{-1, uint32_t(i), 1, false});
     }
 }
 

@@ -31,14 +31,21 @@ public:
         uint32_t first = 0, count = 0;
     };
     /// Putting the frame together: a layer's rectangles compositeRects()[first ... first + count),
-    /// or (layer < 0) the list's command `first` drawn straight.
+    /// blended or (opaque) copied, or (layer < 0) the list's command `first` drawn straight.
     struct Step {
         int layer = -1;
         uint32_t first = 0, count = 0;
+        bool opaque = false;
     };
 
-    /// Plans the frame for this list on a window of this size. A new size forgets every layer.
+    /// Plans the frame for this list on a window of this size: what to draw again. A new size
+    /// forgets every layer.
     void Plan(const DrawList2D& list, int width, int height);
+    /// What a redrawn rectangle of a layer holds now (RGBA rows, bottom first, as GL reads them):
+    /// cells wholly clear are then not put back, wholly opaque ones are put back without blending.
+    void NoteCoverage(int layer, const Rect& rect, const uint8_t* rgba, size_t rowBytes);
+    /// After the redraws: the steps that put the frame together.
+    void Compose();
     /// Forgets what the layers hold (their pictures were lost); the next plan redraws them all.
     void Invalidate();
 
@@ -84,6 +91,9 @@ private:
     std::vector<CommandState> commands_, previous_;
     std::vector<uint64_t> signatures_[kMaxLayers], fresh_[kMaxLayers];
     std::vector<uint8_t> occupied_[kMaxLayers], dirty_;
+    // Per cell of each layer: unknown, clear, partly covered or opaque, as last read back.
+    std::vector<uint8_t> coverage_[kMaxLayers], solid_, blended_;
+    int groups_ = 0;
     bool valid_[kMaxLayers] = {};
     std::vector<Redraw> redraws_;
     std::vector<uint32_t> redrawCommands_;

@@ -39,6 +39,11 @@ DrawList2D MakeList(const std::vector<Quad>& quads) {
     return list;
 }
 
+void PlanFrame(OverlayLayers& plan, const DrawList2D& list, int width = kWidth, int height = kHeight) {
+    plan.Plan(list, width, height);
+    plan.Compose();
+}
+
 bool Covers(const OverlayLayers::Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
@@ -57,16 +62,22 @@ void ExpectFaithful(const OverlayLayers& plan, const DrawList2D& list, const std
         }
         for (size_t i = 0; i < quads.size(); ++i) {
             if (plan.LayerOf(i) != step.layer) continue;
-            ASSERT_EQ(slot[i], -1) << "layer " << step.layer << " put back twice";
-            slot[i] = int(s);
-            // The middle of what lies on the screen.
-            const int cx = int(std::max(quads[i].x0, 0.0f) + std::min(quads[i].x1, float(kWidth))) / 2;
-            const int cy = int(std::max(quads[i].y0, 0.0f) + std::min(quads[i].y1, float(kHeight))) / 2;
-            bool covered = false;
-            for (uint32_t r = step.first; r < step.first + step.count; ++r)
-                covered = covered || Covers(plan.compositeRects()[r], cx, cy);
-            EXPECT_TRUE(covered) << "command " << i << " lies outside what its layer puts back";
+            if (slot[i] < 0) slot[i] = int(s); // a layer's opaque and blended cells go one after the other
+            EXPECT_GE(slot[i], int(s) - 1) << "layer " << step.layer << " put back apart";
         }
+    }
+    // Each kept command lies within what its layer puts back.
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (plan.LayerOf(i) < 0) continue;
+        // The middle of what lies on the screen.
+        const int cx = int(std::max(quads[i].x0, 0.0f) + std::min(quads[i].x1, float(kWidth))) / 2;
+        const int cy = int(std::max(quads[i].y0, 0.0f) + std::min(quads[i].y1, float(kHeight))) / 2;
+        bool covered = false;
+        for (const OverlayLayers::Step& step : plan.steps())
+            if (step.layer == plan.LayerOf(i))
+                for (uint32_t r = step.first; r < step.first + step.count; ++r)
+                    covered = covered || Covers(plan.compositeRects()[r], cx, cy);
+        EXPECT_TRUE(covered) << "command " << i << " lies outside what its layer puts back";
     }
     for (size_t i = 0; i < quads.size(); ++i)
         ASSERT_GE(slot[i], 0) << "command " << i << " is neither kept nor drawn straight";
@@ -91,10 +102,10 @@ TEST(OverlayLayersTest, AnUnchangedListIsDrawnOnceAndThenOnlyPutBack) {
     const std::vector<Quad> quads = {{10, 10, 200, 100}, {50, 50, 120, 80, Color::Red()}, {900, 600, 1270, 710}};
     const DrawList2D list = MakeList(quads);
     OverlayLayers plan;
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
     EXPECT_GE(plan.RedrawnPixels(), int64_t(kWidth) * kHeight) << "a new layer is drawn whole";
     ExpectFaithful(plan, list, quads);
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
     EXPECT_TRUE(plan.redraws().empty());
     ASSERT_EQ(plan.steps().size(), 1u);
     EXPECT_EQ(plan.steps()[0].layer, 0);
@@ -107,8 +118,8 @@ TEST(OverlayLayersTest, AnUnchangedListIsDrawnOnceAndThenOnlyPutBack) {
 TEST(OverlayLayersTest, AChangeIsDrawnAgainInTheNextPlanOnlyWhereItLies) {
     std::vector<Quad> quads = {{0, 0, 640, 360}, {100, 100, 140, 120, Color::Red()}, {900, 600, 1270, 710}};
     OverlayLayers plan;
-    plan.Plan(MakeList(quads), kWidth, kHeight);
-    plan.Plan(MakeList(quads), kWidth, kHeight);
+    PlanFrame(plan, MakeList(quads));
+    PlanFrame(plan, MakeList(quads));
 
     struct Case {
         const char* what;
@@ -122,7 +133,7 @@ TEST(OverlayLayersTest, AChangeIsDrawnAgainInTheNextPlanOnlyWhereItLies) {
         SCOPED_TRACE(c.what);
         c.change(quads);
         const DrawList2D list = MakeList(quads);
-        plan.Plan(list, kWidth, kHeight);
+        PlanFrame(plan, list);
         ASSERT_FALSE(plan.redraws().empty());
         for (const auto& redraw : plan.redraws()) {
             EXPECT_TRUE(Covers(redraw.rect, 120, 110));
@@ -133,7 +144,7 @@ TEST(OverlayLayersTest, AChangeIsDrawnAgainInTheNextPlanOnlyWhereItLies) {
             EXPECT_EQ(plan.redrawCommands()[redraw.first + 1], 1u);
         }
         ExpectFaithful(plan, list, quads);
-        plan.Plan(list, kWidth, kHeight);
+        PlanFrame(plan, list);
         EXPECT_TRUE(plan.redraws().empty()) << "settled after one frame";
     }
 }
@@ -143,20 +154,20 @@ TEST(OverlayLayersTest, NewTexturePixelsSizeAndLostLayersAreDrawnAgain) {
     const std::vector<Quad> quads = {{100, 100, 300, 300, Color::White(), texture}};
     const DrawList2D list = MakeList(quads);
     OverlayLayers plan;
-    plan.Plan(list, kWidth, kHeight);
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
+    PlanFrame(plan, list);
     texture->Apply();
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
     EXPECT_FALSE(plan.redraws().empty()) << "the texture's pixels changed";
 
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
     plan.Invalidate();
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
     EXPECT_GE(plan.RedrawnPixels(), int64_t(kWidth) * kHeight) << "lost layers";
 
-    plan.Plan(list, 1600, 900);
+    PlanFrame(plan, list, 1600, 900);
     EXPECT_GE(plan.RedrawnPixels(), int64_t(1600) * 900) << "a new window size";
-    plan.Plan(list, 1600, 900);
+    PlanFrame(plan, list, 1600, 900);
     EXPECT_TRUE(plan.redraws().empty());
 }
 
@@ -173,7 +184,7 @@ TEST(OverlayLayersTest, WhatChangesEveryFrameGoesStraightAndWhatCoversItIntoALat
         quads[1].color = Color(1, 1, 1, 0.5f + 0.1f * float(frame));
         quads[4].color = Color(1, 0, 0, 0.2f * float(frame));
         const DrawList2D list = MakeList(quads);
-        plan.Plan(list, kWidth, kHeight);
+        PlanFrame(plan, list);
         ExpectFaithful(plan, list, quads);
     }
     EXPECT_EQ(plan.LayerOf(1), -1);
@@ -193,7 +204,7 @@ TEST(OverlayLayersTest, WhatChangesEveryFrameGoesStraightAndWhatCoversItIntoALat
     // Once still for a while, the sweep is kept in a layer again.
     const DrawList2D still = MakeList(quads);
     for (int frame = 0; frame <= OverlayLayers::kSettleFrames; ++frame)
-        plan.Plan(still, kWidth, kHeight);
+        PlanFrame(plan, still);
     EXPECT_EQ(plan.LayerOf(1), 0);
     EXPECT_EQ(plan.layersUsed(), 1);
     ExpectFaithful(plan, still, quads);
@@ -213,11 +224,46 @@ TEST(OverlayLayersTest, AnyMixOfChangingAndStillCommandsKeepsTheirOrder) {
         for (size_t i = 0; i < quads.size(); ++i)
             if (i % 5 == 0 || (i % 7 == 0 && frame % 3 == 0)) quads[i].color = Color(1, 1, 1, float(frame % 4) / 4);
         const DrawList2D list = MakeList(quads);
-        plan.Plan(list, kWidth, kHeight);
+        PlanFrame(plan, list);
         SCOPED_TRACE(frame);
         ExpectFaithful(plan, list, quads);
         EXPECT_LE(plan.layersUsed(), OverlayLayers::kMaxLayers);
     }
+}
+
+TEST(OverlayLayersTest, ClearCellsAreNotPutBackAndOpaqueOnesWithoutBlending) {
+    // One command over three cells of a row (the top row of the window): what the layer holds
+    // there is read back as opaque, partly covered and clear.
+    const int y0 = kHeight - OverlayLayers::kCell, cell = OverlayLayers::kCell;
+    const std::vector<Quad> quads = {{0, float(y0), float(3 * cell), float(kHeight)}};
+    const DrawList2D list = MakeList(quads);
+    OverlayLayers plan;
+    plan.Plan(list, kWidth, kHeight);
+    std::vector<uint8_t> rgba(size_t(kWidth) * size_t(kHeight) * 4, 0);
+    for (int y = y0; y < kHeight; ++y)
+        for (int x = 0; x < 2 * cell; ++x)
+            rgba[(size_t(y) * kWidth + size_t(x)) * 4 + 3] = x < cell || (x == cell + 3 && y == y0 + 5) ? 255 : 0;
+    ASSERT_EQ(plan.redraws().size(), 1u);
+    EXPECT_EQ(plan.redraws()[0].rect, (OverlayLayers::Rect{0, 0, kWidth, kHeight}));
+    plan.NoteCoverage(0, plan.redraws()[0].rect, rgba.data(), size_t(kWidth) * 4);
+    plan.Compose();
+    ASSERT_EQ(plan.steps().size(), 2u);
+    EXPECT_TRUE(plan.steps()[0].opaque);
+    ASSERT_EQ(plan.steps()[0].count, 1u);
+    EXPECT_EQ(plan.compositeRects()[plan.steps()[0].first], (OverlayLayers::Rect{0, y0, cell, cell}));
+    EXPECT_FALSE(plan.steps()[1].opaque);
+    ASSERT_EQ(plan.steps()[1].count, 1u);
+    EXPECT_EQ(plan.compositeRects()[plan.steps()[1].first], (OverlayLayers::Rect{cell, y0, cell, cell}));
+
+    // The next frame redraws nothing and keeps what it knew; a change makes its cells blended
+    // again until they are read back.
+    PlanFrame(plan, list);
+    EXPECT_EQ(plan.steps().size(), 2u);
+    const DrawList2D moved = MakeList({{0, float(y0), float(3 * cell), float(kHeight), Color::Red()}});
+    PlanFrame(plan, moved);
+    ASSERT_EQ(plan.steps().size(), 1u);
+    EXPECT_FALSE(plan.steps()[0].opaque) << "a redrawn cell not read back is blended";
+    EXPECT_EQ(plan.compositeRects()[plan.steps()[0].first], (OverlayLayers::Rect{0, y0, 3 * cell, cell}));
 }
 
 TEST(OverlayLayersTest, CommandsThatDrawNothingAreLeftOut) {
@@ -227,8 +273,8 @@ TEST(OverlayLayersTest, CommandsThatDrawNothingAreLeftOut) {
     list.commands[2].indexCount = 0;
     list.commands.push_back(DrawCommand2D{nullptr, 0, 600}); // beyond the indices
     OverlayLayers plan;
-    plan.Plan(list, kWidth, kHeight);
-    plan.Plan(list, kWidth, kHeight);
+    PlanFrame(plan, list);
+    PlanFrame(plan, list);
     EXPECT_TRUE(plan.steps().empty());
     EXPECT_TRUE(plan.redraws().empty());
 }

@@ -213,3 +213,55 @@ TEST_F(UiWindowTest, LayersGiveThePictureOfDrawingEveryCommandStraight) {
     EXPECT_LE(MaxDifference(layered, straight, &overOne), 2);
     EXPECT_LE(overOne, 20) << "at most one step of colour but for a few pixels";
 }
+
+// A popup fading in over the held game keeps the display under it in the picture, frame by frame,
+// and a window of a new size gets layers of its size.
+TEST_F(UiWindowTest, APopupAnimatesOverTheHeldSceneAndANewWindowSizeIsFollowed) {
+    Canvas* hud = MakeCanvas("Hud");
+    GameObject* bg = CreateUiObject("Background", *hud);
+    RectTransform::Of(*bg).SetStretch();
+    bg->AddComponent<Image>()->color = Color::Green();
+    auto* gauge = Box("Gauge", *hud, {200, 200}, {100, 100})->AddComponent<Image>();
+    gauge->color = Color::Red();
+    Draw();
+
+    Renderer::SetSceneHeld(true);
+    Canvas* popupCanvas = MakeCanvas("Popup", 10);
+    GameObject* dim = CreateUiObject("Dim", *popupCanvas);
+    RectTransform::Of(*dim).SetStretch();
+    auto* dimImage = dim->AddComponent<Image>();
+    GameObject* panel = Box("Panel", *popupCanvas, {640, 360}, {300, 200});
+    panel->AddComponent<Image>()->color = Color::White();
+    Picture pic;
+    for (int frame = 1; frame <= 8; ++frame) {
+        const float alpha = 0.08f * float(frame);
+        dimImage->color = Color(0, 0, 0, alpha);
+        const float scale = 0.5f + 0.06f * float(frame);
+        panel->transform().SetLocalScale(Vector3(scale, scale, 1));
+        window->PollEvents();
+        Engine::RunFrame(1.0f / 60.0f);
+        ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(Near(pic.At(200, 200), Color(1 - alpha, 0, 0))) << "the gauge under this frame's dim";
+        EXPECT_TRUE(Near(pic.At(900, 200), Color(0, 1 - alpha, 0)));
+        EXPECT_TRUE(Near(pic.At(640 + int(140 * scale), 360), Color::White())) << "the panel at this frame's size";
+    }
+    popupCanvas->gameObject().SetActive(false);
+    Renderer::SetSceneHeld(false);
+    pic = Draw();
+    EXPECT_TRUE(Near(pic.At(640, 360), Color::Green())) << "nothing of the popup is left";
+
+    window->SetSize(1600, 900);
+    for (int i = 0; i < 30 && window->drawableWidth() == 1280; ++i)
+        Draw();
+    if (window->drawableWidth() == 1280) GTEST_SKIP() << "the display did not resize the window";
+    ui.SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    pic = Draw();
+    ASSERT_EQ(pic.width, window->drawableWidth());
+    EXPECT_TRUE(Near(pic.At(pic.width - 20, pic.height - 20), Color::Green())) << "the layer covers the new size";
+    EXPECT_TRUE(Near(pic.At(pic.width / 2, 10), Color::Green()));
+    // The canvas scales with the window: the gauge's right part lies where only the new size puts it.
+    const float k = float(pic.height) / 720.0f;
+    EXPECT_TRUE(Near(pic.At(int(240 * k), int(200 * k)), Color::Red()));
+    EXPECT_TRUE(Near(pic.At(int(260 * k), int(200 * k)), Color::Green()));
+}
