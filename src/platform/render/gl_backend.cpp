@@ -1,7 +1,10 @@
-// OpenGL 3.3 core backend. Draws straight into the window's back buffer (a scene drawn smaller goes
-// into its own target first and is stretched over the back buffer once), so a frame costs no copy
-// besides the swap; screenshots read the back buffer before it is shown. Meshes and textures are
-// uploaded on first use and again when their version changes; per-frame work reuses its buffers.
+// OpenGL 3.3 core backend. The scene goes into its own target with a depth buffer (smaller than the
+// window when the render scale is below 1) and is laid over the window's back buffer by one
+// rectangle; the UI is drawn over that. The window itself has no depth buffer: Mesa's software
+// renderer then draws the rectangle and most UI draws on its quick path for plain textured
+// rectangles, where a 1:1 copy is a row copy and a stretch a few operations a pixel. Screenshots
+// read the back buffer before it is shown. Meshes and textures are uploaded on first use and again
+// when their version changes; per-frame work reuses its buffers.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -196,9 +199,10 @@ private:
     std::vector<GpuMesh> meshes_;
     std::vector<uint32_t> freeMeshSlots_;
     std::vector<float> staging_;
-    // The smaller target the cameras draw into when the scene scale is below 1.
+    // The target the cameras draw into, the window's size times the scene scale.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool sceneCopy_ = false;
     // The last scene picture at frame size, shown under fresh overlays while the scene is held.
     GLuint keptFbo_ = 0, keptColor_ = 0;
     int keptWidth_ = 0, keptHeight_ = 0;
@@ -523,16 +527,24 @@ void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* f
 }
 
 void GlRenderBackend::ResizeSceneTarget(int width, int height) {
-    if (width == sceneWidth_ && height == sceneHeight_ && sceneFbo_) return;
+    const bool copy = width == frameWidth_ && height == frameHeight_;
+    if (width == sceneWidth_ && height == sceneHeight_ && copy == sceneCopy_ && sceneFbo_) return;
     if (!sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Blue-first texels like the window's, which Mesa's quick rectangle path reads; an unsized
+    // format lets the driver keep that order. OpenGL ES has no blue-first upload.
+    if (epoxy_is_desktop_gl())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // At the window's own size the rectangle is a copy, pixel for pixel.
+    const GLint filter = copy ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
@@ -544,12 +556,13 @@ void GlRenderBackend::ResizeSceneTarget(int width, int height) {
         Log::Error("Scene framebuffer incomplete at " + std::to_string(width) + "x" + std::to_string(height));
     sceneWidth_ = width;
     sceneHeight_ = height;
+    sceneCopy_ = copy;
 }
 
 void GlRenderBackend::ResolveScene() {
     if (!sceneOpen_) return;
     sceneOpen_ = false;
-    // One textured rectangle over the window.
+    // One textured rectangle over the whole window, which needs no clear of its own.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_SCISSOR_TEST);
@@ -561,7 +574,8 @@ void GlRenderBackend::ResolveScene() {
     currentMaterial_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    BindVertexArray(emptyVao_);
+    glBindVertexArray(emptyVao_); // not counted: the counts are the scene's
+    currentVao_ = emptyVao_;
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glEnable(GL_DEPTH_TEST);
 }
@@ -626,12 +640,9 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     frameHeight_ = std::max(1, height);
     hasFrame_ = false;
     overlayLayered_ = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     depthWrite_ = 1;
     blend_ = cull_ = -1;
     currentProgram_ = 0;
@@ -645,15 +656,12 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     };
     std::for_each(programs_.begin(), programs_.end(), forget);
     std::for_each(water_.begin(), water_.end(), forget);
-    sceneOpen_ = false;
-    if (sceneScale_ < 1.0f) {
-        ResizeSceneTarget(std::max(1, int(float(frameWidth_) * sceneScale_)),
-                          std::max(1, int(float(frameHeight_) * sceneScale_)));
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glViewport(0, 0, sceneWidth_, sceneHeight_);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sceneOpen_ = true;
-    }
+    const float scale = std::min(sceneScale_, 1.0f);
+    ResizeSceneTarget(std::max(1, int(float(frameWidth_) * scale)), std::max(1, int(float(frameHeight_) * scale)));
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sceneOpen_ = true;
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& camera, const FrameLighting& lighting) {
