@@ -45,6 +45,7 @@ struct Program {
     GLuint id = 0;
     GLint model = -1, normalMatrix = -1, viewProj = -1, view = -1, cameraPos = -1, time = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogParams = -1, fogToBlack = -1;
+    GLint viewport = -1;
     struct MaterialUniform {
         int propertyId;
         GLint location;
@@ -125,6 +126,13 @@ Color SkyUnderfootColor(const Material& sky) {
     return Color(g.r + (h.r - g.r) * t, g.g + (h.g - g.g) * t, g.b + (h.b - g.b) * t, 1);
 }
 
+bool HasMainTexture(const Material& m) {
+    static const int mainTex = Shader::PropertyToID("_MainTex");
+    for (const Material::Value& v : m.values())
+        if (v.id == mainTex) return v.texture != nullptr;
+    return false;
+}
+
 class GlRenderBackend final : public RenderBackend {
 public:
     bool Initialise();
@@ -194,6 +202,8 @@ private:
     std::vector<DrawVertex2D> layerVertices_;
     std::vector<uint32_t> layerIndices_;
     std::vector<uint8_t> layerReadback_;
+    // Unlit materials without a texture.
+    Program unlitPlain_;
     // The sea by water detail; programs_[Water] is unused.
     std::array<Program, QualitySettings::kWaterDetailCount> water_{};
     std::vector<GpuMesh> meshes_;
@@ -227,6 +237,7 @@ private:
 
     CameraView camera_;
     FrameLighting lighting_;
+    int viewport_[2] = {1, 1}; // the camera's in pixels of the target drawn into
     uint64_t cameraSerial_ = 0;
     GLuint currentProgram_ = 0;
     GLuint currentVao_ = 0;
@@ -266,6 +277,7 @@ bool GlRenderBackend::Initialise() {
 
     BuildSkyDome();
     SetupProgram(sun_, ShaderProgram::Sky, kSunFragmentSource, kSunVertexSource);
+    SetupProgram(unlitPlain_, ShaderProgram::Unlit, GlUnlitPlainFragmentSource(), GlUnlitPlainVertexSource());
     BuildSunDisc();
     glGenVertexArrays(1, &emptyVao_);
     upscale_ = Link(kUpscaleVertexSource, kUpscaleFragmentSource, "upscale");
@@ -347,6 +359,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &skyVbo_);
     glDeleteBuffers(1, &skyIbo_);
     if (sun_.id) glDeleteProgram(sun_.id);
+    if (unlitPlain_.id) glDeleteProgram(unlitPlain_.id);
     glDeleteVertexArrays(1, &sunVao_);
     glDeleteBuffers(1, &sunVbo_);
     glDeleteBuffers(1, &sunIbo_);
@@ -505,6 +518,7 @@ void GlRenderBackend::SetupProgram(Program& p, ShaderProgram kind, const char* f
     p.fogColor = loc("uFogColor");
     p.fogParams = loc("uFogParams");
     p.fogToBlack = loc("uFogToBlack");
+    p.viewport = loc("uViewport");
     // Every uniform named like a material property ("_Color") is fed from the material.
     GLint count = 0;
     glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
@@ -678,6 +692,8 @@ void GlRenderBackend::BeginCamera(const CameraView& camera, const FrameLighting&
         vp[3] = std::max(1, int(float(vp[3]) * sy));
     }
     glViewport(vp[0], vp[1], vp[2], vp[3]);
+    viewport_[0] = vp[2];
+    viewport_[1] = vp[3];
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp[0], vp[1], vp[2], vp[3]);
     SetDepthWrite(true);
@@ -720,6 +736,7 @@ void GlRenderBackend::SetFrameUniforms(Program& p) {
     const Color& f = lighting_.fogColor;
     if (p.fogColor >= 0) glUniform4f(p.fogColor, f.r, f.g, f.b, f.a);
     if (p.fogParams >= 0) glUniform3f(p.fogParams, lighting_.fogStart, lighting_.fogEnd, lighting_.fog ? 1.0f : 0.0f);
+    if (p.viewport >= 0) glUniform2f(p.viewport, float(viewport_[0]), float(viewport_[1]));
 }
 
 void GlRenderBackend::SetBlend(BlendMode mode) {
@@ -943,6 +960,8 @@ void GlRenderBackend::Draw(const DrawItem& item) {
     Program* p = shader->program() == ShaderProgram::Water ? &water_[size_t(QualitySettings::WaterDetail())]
                                                            : &programs_[size_t(shader->program())];
     if (!p->id || shader->program() == ShaderProgram::Sky) p = &programs_[size_t(ShaderProgram::Error)];
+    if (shader->program() == ShaderProgram::Unlit && unlitPlain_.id && !HasMainTexture(*item.material))
+        p = &unlitPlain_;
     GpuMesh* g = Upload(*item.mesh);
     Mesh::SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
     if (!g || g->indexBytes == 0 || sub.indexCount == 0) return;

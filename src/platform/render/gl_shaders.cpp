@@ -101,22 +101,65 @@ void main() {
 }
 )";
 
+// Unlit without a texture (clouds, haze, markers): the colour and the fog are worked out per
+// vertex, since nothing changes across a triangle but the fog, which changes slowly with distance.
+// The fog's blend is linear in the fog factor, so only that factor is interpolated, not exact.
+const char* const kUnlitPlainVertex = R"(
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform vec4 _EmisColor;
+uniform float _NoFog;
+uniform vec3 uFogParams; // start, end, on
+uniform vec4 uFogColor;
+uniform float uFogToBlack;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vUv = aUv;
+    vec4 c = _Color * _TintColor * _EmisColor * aColor;
+    float d = distance(world.xyz, uCameraPos);
+    float f = uFogParams.z < 0.5 || _NoFog > 0.5
+                  ? 1.0
+                  : clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    c.rgb = uFogToBlack > 0.5 ? c.rgb * f : mix(uFogColor.rgb, c.rgb, f);
+    vColor = c;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kUnlitPlainFragment = R"(
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // Particles: position is the centre, normal.x the size, uv the corner; turned to face the camera.
 // A height in normal.y makes an upright streak that turns about the vertical only (rain). The
-// material's tints and the fog are worked out per corner: a software renderer pays for every
-// instruction of the fragment shader, and these hardly change across a quad.
+// material's tints, the fog and the widening of small dots are worked out per corner: a software
+// renderer pays for every instruction of the fragment shader, and these hardly change across a
+// quad. Where the particle is only a few pixels across (a far ripple, the width of a rain streak)
+// the dot is spread out by its narrower side and dimmed to match, as a texture's mipmaps would: a
+// thin streak shows as a faint line along its whole length, and nothing flickers or breaks up.
 const char* const kParticleVertex = R"(
 uniform vec4 _Color;
 uniform vec4 _TintColor;
 uniform vec4 _EmisColor;
 uniform float _NoFog;
 uniform vec3 uFogParams; // start, end, on
-out float vFog;
+uniform vec4 uFogColor;
+uniform float uFogToBlack;
+uniform vec2 uViewport; // pixels
+out vec2 vDot;
 void main() {
     vec3 centre = (uModel * vec4(aPosition, 1.0)).xyz;
     vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
     vec3 up = vec3(uView[0][1], uView[1][1], uView[2][1]);
     vec2 corner = (aUv - 0.5) * aNormal.x;
+    vec2 extent = vec2(aNormal.x);
+    // How far the dot's coordinate runs across it (a streak is a drop seen moving: bright along
+    // most of its length, fading only at the ends).
+    vec2 reach = vec2(1.0);
     if (aNormal.y > 0.0) {
         vec3 toEye = uCameraPos - centre;
         vec3 side = cross(vec3(0.0, 1.0, 0.0), toEye);
@@ -124,38 +167,41 @@ void main() {
         right = len > 1e-4 ? side / len : right;
         up = vec3(0.0, 1.0, 0.0);
         corner.y = (aUv.y - 0.5) * aNormal.y;
+        extent.y = aNormal.y;
+        reach.y = 0.6;
     }
     vWorld = centre + right * corner.x + up * corner.y;
     vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
-    // A streak is a drop seen moving: bright along most of its length, fading only at the ends.
-    vUv = aNormal.y > 0.0 ? vec2(aUv.x, 0.5 + (aUv.y - 0.5) * 0.6) : aUv;
-    vColor = aColor * _Color * _TintColor * _EmisColor;
-    // Things beyond the fog that still show through it (the stars) opt out.
-    float d = distance(vWorld, uCameraPos);
-    vFog = uFogParams.z < 0.5 || _NoFog > 0.5
-               ? 1.0
-               : clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    vUv = aUv;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
+    // The particle's width and height in pixels, and the spread of the dot: one plus two pixels'
+    // worth of its coordinate.
+    float w = max(abs((uViewProj * vec4(centre, 1.0)).w), 1e-4);
+    vec2 pixels = vec2(length((uViewProj * vec4(right * extent.x, 0.0)).xy * uViewport),
+                       length((uViewProj * vec4(up * extent.y, 0.0)).xy * uViewport)) * (0.5 / w);
+    vec2 spread = 1.0 + 2.0 * reach / max(pixels, vec2(1e-3));
+    vDot = (aUv * 2.0 - 1.0) * reach / max(spread.x, spread.y);
+    vec4 c = aColor * _Color * _TintColor * _EmisColor;
+    c.a /= spread.x * spread.y;
+    // Things beyond the fog that still show through it (the stars) opt out. Additive blending
+    // fades into fog by fading out; alpha blending takes the fog colour.
+    float d = distance(vWorld, uCameraPos);
+    float fog = uFogParams.z < 0.5 || _NoFog > 0.5
+                    ? 1.0
+                    : clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    c.rgb = uFogToBlack > 0.5 ? c.rgb * fog : mix(uFogColor.rgb, c.rgb, fog);
+    vColor = c;
 }
 )";
 
 // The soft round dot of every particle is worked out from the corner rather than read from a
-// texture, which costs a software renderer several times as much. Where the particle is only a
-// few pixels across (a far ripple, the width of a rain streak) the dot is spread out by its
-// narrower side and dimmed to match, as a texture's mipmaps would: a thin streak shows as a
-// faint line along its whole length, and nothing flickers or breaks up.
+// texture, which costs a software renderer several times as much. Its clear corners blend nothing
+// visible and are cheaper blended than discarded.
 const char* const kParticleFragment = R"(
-in float vFog;
-uniform float uFogToBlack;
+in vec2 vDot;
 void main() {
-    vec2 spread = 1.0 + fwidth(vUv) * 2.0;
-    vec2 d = (vUv * 2.0 - 1.0) / max(spread.x, spread.y);
-    float a = clamp(1.0 - sqrt(dot(d, d)), 0.0, 1.0);
-    vec4 c = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a) / (spread.x * spread.y));
-    if (c.a < 0.004) discard; // nothing to blend: spare the empty corners
-    // Additive blending fades into fog by fading out; alpha blending takes the fog colour.
-    c.rgb = uFogToBlack > 0.5 ? c.rgb * vFog : mix(uFogColor.rgb, c.rgb, vFog);
-    fragColor = c;
+    float a = clamp(1.0 - sqrt(dot(vDot, vDot)), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a));
 }
 )";
 
@@ -449,6 +495,16 @@ const char* GlFragmentSource(ShaderProgram program) {
     default:
         return error.c_str();
     }
+}
+
+const char* GlUnlitPlainVertexSource() {
+    static const std::string source = Join(kVertexCommon, kUnlitPlainVertex);
+    return source.c_str();
+}
+
+const char* GlUnlitPlainFragmentSource() {
+    static const std::string source = Join(kFragmentCommon, kUnlitPlainFragment);
+    return source.c_str();
 }
 
 const char* const kSunVertexSource = kSunVertex;

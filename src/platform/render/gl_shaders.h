@@ -14,6 +14,9 @@ const char* GlFragmentSource(ShaderProgram program);
 /// The sea's fragment shader at a water detail (QualitySettings::WaterDetail); GlFragmentSource
 /// gives the finest.
 const char* GlWaterFragmentSource(int detail);
+/// The unlit program for materials without a texture: colour and fog per vertex.
+const char* GlUnlitPlainVertexSource();
+const char* GlUnlitPlainFragmentSource();
 /// The sun's disk and glow, added over the sky on a disc of rings round the sun (kSunReach radians
 /// past the disk's edge).
 extern const char* const kSunVertexSource;

@@ -439,6 +439,10 @@ TEST_F(GlStateTest, RepeatedProgramMaterialAndMeshAreBoundOnce) {
     auto red = Material::Create("Portolan/Unlit"), green = Material::Create("Portolan/Unlit");
     red->SetColor(Color(1, 0, 0));
     green->SetColor(Color(0, 1, 0));
+    // Textured, so that each material binds its texture once (untextured unlit draws bind none).
+    const auto white = Texture::SolidColor(Color::White());
+    red->SetMainTexture(white);
+    green->SetMainTexture(white);
     // Nearest first puts the two red boxes (nearer) before the two green ones.
     struct Placed {
         float x, z;
