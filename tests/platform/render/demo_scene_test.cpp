@@ -632,3 +632,67 @@ TEST(SkyTest, FillsTheViewWithoutASeamAndShowsTheSun) {
 
 } // namespace
 } // namespace portolan
+
+namespace portolan {
+namespace {
+
+class ParticleLookTest : public GlWindowTest {};
+
+// The soft dot of a big billboard is full at its centre, half way out at half its radius and gone
+// at its rim; a rain streak about a pixel and a half wide is spread out and dimmed to match, so it
+// shows as an even faint line down its length rather than a full-strength one.
+TEST_F(ParticleLookTest, BigDotsAreSoftAndThinStreaksFaintButUnbroken) {
+    GameObject* eye = GameObject::Create("Camera");
+    Camera* cam = eye->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    auto place = [](const char* name, const Vector3& at, float size, float stretch) {
+        GameObject* go = GameObject::Create(name);
+        auto* system = go->AddComponent<ParticleSystem>();
+        system->main.simulationSpace = ParticleSystemSimulationSpace::World;
+        system->main.maxParticles = 1;
+        system->emission.enabled = false;
+        system->renderer.verticalStretch = stretch;
+        system->SetSharedMaterial(Material::Create("Particles/Additive"));
+        ParticleSystem::Particle p;
+        p.position = at;
+        p.size = size;
+        p.lifetime = 1e6f;
+        p.color = Color::White();
+        system->SetParticles({p});
+    };
+    const Vector3 dot{-5, 0, 20}, streak{4, 0, 40};
+    const float dotSize = 10, streakSize = 0.1f, stretch = 20;
+    place("Dot", dot, dotSize, 0);
+    place("Streak", streak, streakSize, stretch);
+    Engine::RunFrame(1.0f / 60.0f);
+    Picture pic;
+    ASSERT_TRUE(renderer->ReadPixels(pic.rgba, pic.width, pic.height));
+    auto luma = [](const Color& c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
+
+    const Vector3 centre = cam->WorldToScreenPoint(dot);
+    const float radius = cam->WorldToScreenPoint(dot + Vector3(dotSize * 0.5f, 0, 0)).x - centre.x;
+    auto ring = [&](float r) { return luma(pic.Average(int(centre.x + r * radius), int(centre.y), 1)); };
+    EXPECT_GT(ring(0), 0.9f);
+    EXPECT_NEAR(ring(0.5f), 0.5f, 0.1f);
+    EXPECT_LT(ring(0.97f), 0.03f);
+
+    // Down the middle of the streak, the brightest pixel of each row.
+    const Vector3 top = cam->WorldToScreenPoint(streak + Vector3(0, streakSize * stretch * 0.3f, 0));
+    const Vector3 bottom = cam->WorldToScreenPoint(streak - Vector3(0, streakSize * stretch * 0.3f, 0));
+    ASSERT_GT(top.y - bottom.y, 10.0f);
+    float faintest = 1, brightest = 0;
+    for (int y = int(bottom.y); y <= int(top.y); ++y) {
+        float row = 0;
+        for (int x = int(top.x) - 3; x <= int(top.x) + 3; ++x)
+            row = std::max(row, luma(pic.At(x, y)));
+        faintest = std::min(faintest, row);
+        brightest = std::max(brightest, row);
+    }
+    EXPECT_GT(faintest, 0.1f);
+    EXPECT_LT(brightest, 0.7f);
+    EXPECT_LT(brightest - faintest, 0.15f);
+}
+
+} // namespace
+} // namespace portolan
