@@ -235,9 +235,10 @@ void main() {
 
 // Water: three travelling waves, worked out at the vertices of the sea's grid (heights and
 // slopes), each only where the cells are fine enough to carry it: the mesh gives its cell size in
-// uv.x, and its rings are finest round the eye. The pixels add ripples from a small tiling texture
-// of slopes (WATER_RIPPLES fetches of it, by quality; its mipmaps calm them with the distance, so
-// nothing sparkles). Fog, the horizon blend, the directions to the eye and the sun and the lighting
+// uv.x, and its rings are finest round the eye. With WATER_DETAIL 1 the pixels add ripples from a
+// small tiling texture of slopes (its mipmaps calm them with the distance, so nothing sparkles);
+// with 2 also the longest wave where the grid is too coarse for it, which costs a software renderer
+// half what a second texture layer would. Fog, the horizon blend, the direction to the eye and the lighting
 // that does not depend on the slope are worked out per vertex too: a software renderer pays for
 // every instruction of every pixel, and the sea covers half the picture.
 const char* const kWaterVertex = R"(
@@ -254,9 +255,9 @@ uniform vec3 uAmbient;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams; // start, end, on
 out vec3 vToEye;
-out vec3 vHalf; // between the eye and the sun, normalised per pixel
 out vec3 vSlope; // the waves' slope in x and z, and in y how strongly the ripples tilt it
-out vec4 vRippleUv;
+out vec2 vRippleUv;
+out vec2 vSwell; // the longest wave's phase, and the slope of it the grid does not carry
 out vec4 vTint; // what fog and horizon add (rgb) and how much of the lit water is left (a)
 out float vBand;
 flat out vec3 vBase;
@@ -287,16 +288,18 @@ void main() {
     vec3 eye = uCameraPos - world.xyz;
     float eyeDistance = length(eye);
     vToEye = eye / max(eyeDistance, 0.001);
-    vHalf = vToEye - uLightDir;
     // Ripples as steep as the waves, fading far out where the mipmaps have evened them anyway.
     float dist = length(eye.xz);
     float ripples = 14.0 * _WaveHeight / len * (1.0 - smoothstep(250.0, 900.0, dist));
     vSlope = vec3(slope.x, ripples, slope.y);
-    vRippleUv.xy = world.xz / (1.6 * len) + vec2(0.6, 0.8) * (uTime * _WaveSpeed * 1.2 / (1.6 * len));
-    vRippleUv.zw = mat2(0.8, -0.6, 0.6, 0.8) * world.xz / (4.3 * len) +
-                   vec2(0.8, 0.6) * (uTime * _WaveSpeed * 2.5 / (4.3 * len));
+    vRippleUv = world.xz / (1.6 * len) + vec2(0.6, 0.8) * (uTime * _WaveSpeed * 1.2 / (1.6 * len));
+    // The phase is linear in the position, so it interpolates exactly; the swell calms down where
+    // it would be finer than a pixel.
+    float k = 6.2831853 / len;
+    vSwell = vec2(dot(vec2(0.8, 0.6), world.xz) * k + uTime * _WaveSpeed * sqrt(9.81 * k),
+                  _WaveHeight * k * (1.0 - Carried(len, cell)) * (1.0 - smoothstep(40.0, 280.0, dist)));
     // The glitter path's banding by the longest wave, even where the grid cannot carry that.
-    float band = sin(dot(vec2(0.8, 0.6), world.xz) * 6.2831853 / len + uTime * _WaveSpeed);
+    float band = sin(dot(vec2(0.8, 0.6), world.xz) * k + uTime * _WaveSpeed);
     vBand = 0.55 + 0.45 * band * Carried(len, cell);
     // Far water takes the horizon colour itself, so the sea meets the sky without a seam.
     float far = smoothstep(_HorizonStart, _HorizonEnd, dist);
@@ -315,9 +318,9 @@ void main() {
 // the ripples would have to be to show the sun (about 0.14 either way), banded by the longest wave.
 const char* const kWaterFragment = R"(
 in vec3 vToEye;
-in vec3 vHalf;
 in vec3 vSlope;
-in vec4 vRippleUv;
+in vec2 vRippleUv;
+in vec2 vSwell;
 in vec4 vTint;
 in float vBand;
 flat in vec3 vBase;
@@ -331,11 +334,11 @@ uniform vec4 _SkyColor;
 uniform float _Glossiness;
 void main() {
     vec2 slope = vSlope.xz;
-#if WATER_RIPPLES > 0
-    slope += (texture(uRipples, vRippleUv.xy).xy * 2.0 - 1.0) * vSlope.y;
+#if WATER_DETAIL > 0
+    slope += (texture(uRipples, vRippleUv).xy * 2.0 - 1.0) * vSlope.y;
 #endif
-#if WATER_RIPPLES > 1
-    slope += (texture(uRipples, vRippleUv.zw).xy * 2.0 - 1.0) * (vSlope.y * 0.8);
+#if WATER_DETAIL > 1
+    slope += vec2(0.8, 0.6) * (vSwell.y * cos(vSwell.x));
 #endif
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     float glance = 1.0 - clamp(dot(n, vToEye), 0.0, 1.0);
@@ -345,15 +348,14 @@ void main() {
     // The sea mirrors the sky overhead when seen from above and the horizon at a glance; a
     // mirrored colour is not lit again.
     vec3 water = mix(body, mix(_SkyColor.rgb, _HorizonColor.rgb, fresnel), 0.15 + 0.6 * fresnel);
-    vec3 hv = normalize(vHalf);
-#if WATER_RIPPLES > 0
+    vec3 hv = normalize(vToEye - uLightDir);
+#if WATER_DETAIL > 0
     float toSun = max(30.0 * dot(n, hv) - 29.0, 0.0);
     toSun *= toSun;
     float specular = toSun * toSun * _Glossiness * 2.0;
 #else
     float up = max(hv.y, 0.05);
-    up *= up;
-    float specular = exp2(-36.0 * (1.0 - up) / up) * vBand * _Glossiness * 2.5;
+    float specular = exp2(36.0 - 36.0 / (up * up)) * vBand * _Glossiness * 2.5;
 #endif
     fragColor = vec4((water + uLightColor * specular) * vTint.a + vTint.rgb, 1.0);
 }
@@ -532,9 +534,9 @@ void main() {
 
 const char* GlWaterFragmentSource(int detail) {
     static const std::string sources[QualitySettings::kWaterDetailCount] = {
-        std::string("#define WATER_RIPPLES 0\n") + kWaterFragment,
-        std::string("#define WATER_RIPPLES 1\n") + kWaterFragment,
-        std::string("#define WATER_RIPPLES 2\n") + kWaterFragment,
+        std::string("#define WATER_DETAIL 0\n") + kWaterFragment,
+        std::string("#define WATER_DETAIL 1\n") + kWaterFragment,
+        std::string("#define WATER_DETAIL 2\n") + kWaterFragment,
     };
     return sources[std::clamp(detail, 0, QualitySettings::kWaterDetailCount - 1)].c_str();
 }

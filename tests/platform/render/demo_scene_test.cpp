@@ -488,7 +488,7 @@ namespace {
 
 // The quality preset's water detail reaches the sea's pixels: at Low the sea away from the sun is
 // one even colour where its grid is too coarse for waves, at Medium and High the ripples show in
-// every pixel, and High's second layer of them changes the picture again.
+// every pixel, and High's long swell worked out per pixel changes the picture again.
 TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
     GameObject* eye = GameObject::Create("Camera");
     eye->transform().SetPosition({0, 12, 0});
@@ -543,7 +543,7 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
             for (int y = 220; y < 320; y += 3)
                 for (int x = 440; x < 840; x += 3)
                     apart += std::fabs(luma(pic.At(x, y)) - luma(medium.At(x, y)));
-            EXPECT_GT(apart / float(n), 0.002f) << "High ripples in two layers, Medium in one";
+            EXPECT_GT(apart / float(n), 0.002f) << "High adds the swell the coarse grid cannot carry";
         }
     }
     QualitySettings::SetQualityLevel(2);
