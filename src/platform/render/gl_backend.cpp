@@ -1076,7 +1076,12 @@ bool GlRenderBackend::EnsureOverlayLayer(int layer, int width, int height) {
     glGenTextures(1, &layerColor_[size_t(layer)]);
     glBindTexture(GL_TEXTURE_2D, layerColor_[size_t(layer)]);
     // Eight bits a channel: its blends round as the window's do (sixteen bits strays further).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Blue first, like the window, so that Mesa's software renderer puts it back on its quick
+    // paths; an unsized format lets the driver keep that order. OpenGL ES has no blue-first upload.
+    if (epoxy_is_desktop_gl())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Put back pixel for pixel: nearest is exact and the cheapest sample.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
