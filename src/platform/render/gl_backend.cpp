@@ -81,6 +81,17 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
     return s;
 }
 
+// Storage for the bound texture as a target drawn into and then laid over the window: eight bits
+// a channel in blue-first order like the window's, which Mesa's software renderer reads on its
+// quick path for plain textured rectangles. An unsized format lets the driver keep that order;
+// OpenGL ES has no blue-first upload.
+void AllocateDrawTarget(int width, int height) {
+    if (epoxy_is_desktop_gl())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 // The version line for the current context: desktop GLSL 3.30 or GLSL ES 3.00.
 const char* g_glslHeader = kGlslHeader;
 
@@ -549,12 +560,7 @@ void GlRenderBackend::ResizeSceneTarget(int width, int height) {
         glGenRenderbuffers(1, &sceneDepth_);
     }
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    // Blue-first texels like the window's, which Mesa's quick rectangle path reads; an unsized
-    // format lets the driver keep that order. OpenGL ES has no blue-first upload.
-    if (epoxy_is_desktop_gl())
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    AllocateDrawTarget(width, height);
     // At the window's own size the rectangle is a copy, pixel for pixel.
     const GLint filter = copy ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -1076,12 +1082,7 @@ bool GlRenderBackend::EnsureOverlayLayer(int layer, int width, int height) {
     glGenTextures(1, &layerColor_[size_t(layer)]);
     glBindTexture(GL_TEXTURE_2D, layerColor_[size_t(layer)]);
     // Eight bits a channel: its blends round as the window's do (sixteen bits strays further).
-    // Blue first, like the window, so that Mesa's software renderer puts it back on its quick
-    // paths; an unsized format lets the driver keep that order. OpenGL ES has no blue-first upload.
-    if (epoxy_is_desktop_gl())
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    AllocateDrawTarget(width, height);
     // Put back pixel for pixel: nearest is exact and the cheapest sample.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
