@@ -266,7 +266,7 @@ bool GlRenderBackend::Initialise() {
     BuildRipples();
     for (int detail = 0; detail < QualitySettings::kWaterDetailCount; ++detail) {
         Program& water = water_[size_t(detail)];
-        SetupProgram(water, ShaderProgram::Water, GlWaterFragmentSource(detail));
+        SetupProgram(water, ShaderProgram::Water, GlWaterFragmentSource(detail), GlWaterVertexSource(detail));
         if (!water.id) continue;
         glUseProgram(water.id);
         glUniform1i(glGetUniformLocation(water.id, "uRipples"), kRippleUnit);

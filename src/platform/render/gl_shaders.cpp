@@ -235,10 +235,10 @@ void main() {
 
 // Water: three travelling waves, worked out at the vertices of the sea's grid (heights and
 // slopes), each only where the cells are fine enough to carry it: the mesh gives its cell size in
-// uv.x, and its rings are finest round the eye. With WATER_DETAIL 1 the pixels add ripples from a
-// small tiling texture of slopes (its mipmaps calm them with the distance, so nothing sparkles);
-// with 2 also the longest wave where the grid is too coarse for it, which costs a software renderer
-// half what a second texture layer would. Fog, the horizon blend, the direction to the eye and the lighting
+// uv.x, and its rings are finest round the eye. With WATER_DETAIL 1 the pixels add the longest wave
+// where the grid is too coarse for it (a cosine costs a software renderer half what a texture
+// fetch does); with 2 also ripples from a small tiling texture of slopes (its mipmaps calm them
+// with the distance, so nothing sparkles). Fog, the horizon blend, the direction to the eye and the lighting
 // that does not depend on the slope are worked out per vertex too: a software renderer pays for
 // every instruction of every pixel, and the sea covers half the picture.
 const char* const kWaterVertex = R"(
@@ -267,13 +267,14 @@ flat out vec3 vLit;
 float Carried(float len, float cell) {
     return 1.0 - smoothstep(0.25 * len, 0.4 * len, cell);
 }
-void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, float cell, inout float h, inout vec2 slope) {
+// `shaded` of the slope is left to the grid, the rest to the pixels (the longest wave at Medium and High).
+void Wave(vec2 dir, float lengthScale, float amp, vec2 xz, float cell, float shaded, inout float h, inout vec2 slope) {
     float len = max(_WaveLength * lengthScale, 0.01);
     float k = 6.2831853 / len;
     amp *= Carried(len, cell);
     float phase = dot(dir, xz) * k + uTime * _WaveSpeed * sqrt(9.81 * k);
     h += amp * sin(phase);
-    slope += dir * (amp * k * cos(phase));
+    slope += dir * (amp * shaded * k * cos(phase));
 }
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -281,9 +282,14 @@ void main() {
     float len = max(_WaveLength, 0.01);
     float h = 0.0;
     vec2 slope = vec2(0.0);
-    Wave(vec2(0.8, 0.6), 1.0, _WaveHeight, world.xz, cell, h, slope);
-    Wave(vec2(-0.53, 0.85), 0.53, _WaveHeight * 0.5, world.xz, cell, h, slope);
-    Wave(vec2(0.96, -0.28), 0.29, _WaveHeight * 0.25, world.xz, cell, h, slope);
+    // The longest wave's slope shades smoothly from the grid only on cells under a tenth of it.
+    float shaded = 1.0 - smoothstep(0.1 * len, 0.2 * len, cell);
+#if WATER_DETAIL == 0
+    shaded = 1.0;
+#endif
+    Wave(vec2(0.8, 0.6), 1.0, _WaveHeight, world.xz, cell, shaded, h, slope);
+    Wave(vec2(-0.53, 0.85), 0.53, _WaveHeight * 0.5, world.xz, cell, 1.0, h, slope);
+    Wave(vec2(0.96, -0.28), 0.29, _WaveHeight * 0.25, world.xz, cell, 1.0, h, slope);
     world.y += h;
     vec3 eye = uCameraPos - world.xyz;
     float eyeDistance = length(eye);
@@ -297,7 +303,7 @@ void main() {
     // it would be finer than a pixel.
     float k = 6.2831853 / len;
     vSwell = vec2(dot(vec2(0.8, 0.6), world.xz) * k + uTime * _WaveSpeed * sqrt(9.81 * k),
-                  _WaveHeight * k * (1.0 - Carried(len, cell)) * (1.0 - smoothstep(40.0, 280.0, dist)));
+                  _WaveHeight * k * (1.0 - shaded * Carried(len, cell)) * (1.0 - smoothstep(40.0, 280.0, dist)));
     // The glitter path's banding by the longest wave, even where the grid cannot carry that.
     float band = sin(dot(vec2(0.8, 0.6), world.xz) * k + uTime * _WaveSpeed);
     vBand = 0.55 + 0.45 * band * Carried(len, cell);
@@ -335,10 +341,10 @@ uniform float _Glossiness;
 void main() {
     vec2 slope = vSlope.xz;
 #if WATER_DETAIL > 0
-    slope += (texture(uRipples, vRippleUv).xy * 2.0 - 1.0) * vSlope.y;
+    slope += vec2(0.8, 0.6) * (vSwell.y * cos(vSwell.x));
 #endif
 #if WATER_DETAIL > 1
-    slope += vec2(0.8, 0.6) * (vSwell.y * cos(vSwell.x));
+    slope += (texture(uRipples, vRippleUv).xy * 2.0 - 1.0) * vSlope.y;
 #endif
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     float glance = 1.0 - clamp(dot(n, vToEye), 0.0, 1.0);
@@ -459,14 +465,13 @@ const char* GlVertexSource(ShaderProgram program) {
     static const std::string standard = Join(kVertexCommon, kStandardVertex);
     static const std::string particle = Join(kVertexCommon, kParticleVertex);
     static const std::string line = Join(kVertexCommon, kLineVertex);
-    static const std::string water = Join(kVertexCommon, kWaterVertex);
     switch (program) {
     case ShaderProgram::Particle:
         return particle.c_str();
     case ShaderProgram::Line:
         return line.c_str();
     case ShaderProgram::Water:
-        return water.c_str();
+        return GlWaterVertexSource(QualitySettings::kWaterDetailCount - 1);
     case ShaderProgram::Sky:
         return kSkyVertex;
     default:
@@ -531,6 +536,15 @@ void main() {
     fragColor = texture(uScene, vUv);
 }
 )";
+
+const char* GlWaterVertexSource(int detail) {
+    static const std::string sources[QualitySettings::kWaterDetailCount] = {
+        std::string("#define WATER_DETAIL 0\n") + kVertexCommon + kWaterVertex,
+        std::string("#define WATER_DETAIL 1\n") + kVertexCommon + kWaterVertex,
+        std::string("#define WATER_DETAIL 2\n") + kVertexCommon + kWaterVertex,
+    };
+    return sources[std::clamp(detail, 0, QualitySettings::kWaterDetailCount - 1)].c_str();
+}
 
 const char* GlWaterFragmentSource(int detail) {
     static const std::string sources[QualitySettings::kWaterDetailCount] = {

@@ -11,8 +11,9 @@ extern const char* const kGlslEsHeader;
 extern const char* const kGlslPrologue;
 const char* GlVertexSource(ShaderProgram program);
 const char* GlFragmentSource(ShaderProgram program);
-/// The sea's fragment shader at a water detail (QualitySettings::WaterDetail); GlFragmentSource
-/// gives the finest.
+/// The sea's shaders at a water detail (QualitySettings::WaterDetail); GlVertexSource and
+/// GlFragmentSource give the finest.
+const char* GlWaterVertexSource(int detail);
 const char* GlWaterFragmentSource(int detail);
 /// The unlit program for materials without a texture: colour and fog per vertex.
 const char* GlUnlitPlainVertexSource();

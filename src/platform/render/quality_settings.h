@@ -14,9 +14,9 @@ public:
     static void SetQualityLevel(int index);
     /// Share (0 ... 1) of each particle system's emission that is really emitted.
     static float ParticleBudget();
-    /// How the sea's pixels are shaded: 1 ripples read from a small texture over the grid's waves,
-    /// 2 also the longest wave where the grid is too coarse for it, 0 the grid's waves only (and
-    /// the sun's glitter path).
+    /// How the sea's pixels are shaded: 1 the longest wave where the grid is too coarse for it
+    /// over the grid's waves, 2 also ripples read from a small texture, 0 the grid's waves only
+    /// (and the sun's glitter path).
     static constexpr int kWaterDetailCount = 3;
     static int WaterDetail();
 };

@@ -487,9 +487,9 @@ namespace portolan {
 namespace {
 
 // The quality preset's water detail reaches the sea's pixels: at Low the sea away from the sun is
-// one even colour where its grid is too coarse for waves, at Medium and High the ripples show in
-// every pixel, and High's long swell worked out per pixel changes the picture again.
-TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
+// one even colour where its grid is too coarse for waves, at Medium and High the swell the grid
+// cannot carry shows in every pixel, and High's ripples change the picture again.
+TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutPerPixelWaves) {
     GameObject* eye = GameObject::Create("Camera");
     eye->transform().SetPosition({0, 12, 0});
     eye->transform().LookAt({0, 0, 80});
@@ -511,7 +511,7 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
 
     struct Case {
         int preset;
-        bool ripples;
+        bool waves;
     };
     const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
     Picture medium;
@@ -533,8 +533,8 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
         brightness /= float(n);
         change /= float(n);
         EXPECT_GT(brightness, 0.02f) << "preset " << c.preset << ": the sea is drawn";
-        if (c.ripples)
-            EXPECT_GT(change, 0.002f) << "preset " << c.preset << " shows its ripples";
+        if (c.waves)
+            EXPECT_GT(change, 0.002f) << "preset " << c.preset << " shows its waves";
         else
             EXPECT_LT(change, 0.001f) << "preset " << c.preset << " is even";
         if (c.preset == 1) medium = pic;
@@ -543,7 +543,7 @@ TEST_F(WaterDetailTest, PresetsShadeTheSeaWithAndWithoutRipples) {
             for (int y = 220; y < 320; y += 3)
                 for (int x = 440; x < 840; x += 3)
                     apart += std::fabs(luma(pic.At(x, y)) - luma(medium.At(x, y)));
-            EXPECT_GT(apart / float(n), 0.002f) << "High adds the swell the coarse grid cannot carry";
+            EXPECT_GT(apart / float(n), 0.002f) << "High adds ripples";
         }
     }
     QualitySettings::SetQualityLevel(2);
