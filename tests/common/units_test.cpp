@@ -23,8 +23,6 @@ protected:
     void TearDown() override { GeneralFunctions::SetMetric(Metrics::Knots); }
 };
 
-} // namespace
-
 TEST_F(UnitsTest, DistanceSpeedAltitudeAndWeightConvertAndTruncate) {
     using F = int (*)(float, Metrics);
     const struct {
@@ -98,3 +96,5 @@ TEST_F(UnitsTest, WildValuesStayInsideInt) {
     EXPECT_EQ(GeneralFunctions::GetDistance(-inf, Metrics::Imperial), std::numeric_limits<int>::min());
     EXPECT_EQ(GeneralFunctions::GetDistance(1e12f, Metrics::Metric), std::numeric_limits<int>::max());
 }
+
+} // namespace

@@ -42,8 +42,6 @@ Routine Forever(int* ticks) {
     }
 }
 
-} // namespace
-
 class SchedulerTest : public EngineTest {
 protected:
     Host* host = nullptr;
@@ -164,3 +162,5 @@ TEST_F(SchedulerTest, FixedStepsComeFromAnAccumulator) {
     Frames(30);
     EXPECT_EQ(counter->steps, 100);
 }
+
+} // namespace
