@@ -379,6 +379,24 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &overlayIbo_);
 }
 
+// A static mesh of positions only (three floats a vertex), indexed; returns its index count.
+GLsizei UploadPositionMesh(const std::vector<float>& vertices, const std::vector<uint32_t>& indices, GLuint& vao,
+                           GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return GLsizei(indices.size());
+}
+
 void GlRenderBackend::BuildSkyDome() {
     // Heights in degrees: close together round the horizon, where haze and ground colour change
     // within a few degrees; wide apart overhead. Below the lowest ring the sky is one colour, which
@@ -405,19 +423,7 @@ void GlRenderBackend::BuildSkyDome() {
             const uint32_t c = a + kSegments, d = b + kSegments;
             indices.insert(indices.end(), {a, b, d, a, d, c});
         }
-    skyIndexCount_ = GLsizei(indices.size());
-    glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glGenBuffers(1, &skyIbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    glBindVertexArray(0);
+    skyIndexCount_ = UploadPositionMesh(vertices, indices, skyVao_, skyVbo_, skyIbo_);
 }
 
 void GlRenderBackend::BuildSunDisc() {
@@ -442,19 +448,7 @@ void GlRenderBackend::BuildSunDisc() {
             const uint32_t c = a + kSegments, d = b + kSegments;
             indices.insert(indices.end(), {a, b, d, a, d, c});
         }
-    sunIndexCount_ = GLsizei(indices.size());
-    glGenVertexArrays(1, &sunVao_);
-    glGenBuffers(1, &sunVbo_);
-    glGenBuffers(1, &sunIbo_);
-    glBindVertexArray(sunVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sunIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    glBindVertexArray(0);
+    sunIndexCount_ = UploadPositionMesh(vertices, indices, sunVao_, sunVbo_, sunIbo_);
 }
 
 void GlRenderBackend::BuildRipples() {
