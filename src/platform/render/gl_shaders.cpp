@@ -402,6 +402,7 @@ void main() {
 }
 )";
 
+// Also the sun disc's: both carry their colour in vSky.
 const char* const kSkyFragment = R"(
 in vec3 vSky;
 out vec4 fragColor;
@@ -422,7 +423,7 @@ uniform vec3 uLightDir;
 uniform float _SunSize;
 uniform vec4 _SunTint;
 uniform float _StormBlend;
-out vec3 vSun;
+out vec3 vSky;
 const float kSunReach = 0.375;
 float Glow(float d) { return exp2(69.25 * (d - 1.0)); }
 void main() {
@@ -437,17 +438,9 @@ void main() {
     float d = cos(angle);
     float disk = 1.0 - smoothstep(size * 0.02, size * 0.03, 1.0 - d);
     float glow = max(Glow(d) - Glow(cos(outer + kSunReach)), 0.0) * 0.35 * clamp(size * 25.0, 0.0, 1.0);
-    vSun = _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend);
+    vSky = _SunTint.rgb * (disk + glow) * (1.0 - _StormBlend);
     vec4 clip = uViewProj * vec4(dir, 0.0);
     gl_Position = vec4(clip.xy, clip.w * 0.999999, clip.w);
-}
-)";
-
-const char* const kSunFragment = R"(
-in vec3 vSun;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vSun, 1.0);
 }
 )";
 
@@ -515,7 +508,7 @@ const char* GlUnlitPlainFragmentSource() {
 }
 
 const char* const kSunVertexSource = kSunVertex;
-const char* const kSunFragmentSource = kSunFragment;
+const char* const kSunFragmentSource = kSkyFragment;
 
 // The reduced scene over the whole window: a rectangle of two triangles, with a fragment shader
 // that only samples, the form llvmpipe draws on its fast path for rectangles.
